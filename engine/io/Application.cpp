@@ -1,0 +1,244 @@
+// Application.cpp — reachability, links, sharing and the quit flag.
+//
+// Sections: reachability · links · sharing · quit.
+#include "io/Application.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <ifaddrs.h>
+#include <linux/close_range.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+namespace Engine::Io {
+
+namespace {
+
+void Log(const std::string& message) {
+    std::fprintf(stderr, "[app] %s\n", message.c_str());
+}
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return out;
+}
+
+std::optional<Reachability> g_override;
+std::function<bool(const std::string&)> g_urlOpener;
+std::function<void(std::string)> g_noticeHandler;
+std::atomic<bool> g_quit{false};
+
+}  // namespace
+
+// ---- reachability
+
+std::optional<Reachability> ParseReachability(std::string_view text) {
+    std::string t = Lower(text);
+    if (t == "none") return Reachability::NotReachable;
+    if (t == "carrier") return Reachability::ReachableViaCarrierDataNetwork;
+    if (t == "lan") return Reachability::ReachableViaLocalAreaNetwork;
+    return std::nullopt;
+}
+
+Reachability ClassifyInterfaces(std::span<const NetInterface> interfaces) {
+    static constexpr std::string_view CarrierPrefixes[] = {"wwan", "rmnet", "ppp", "wwp"};
+    bool carrier = false;
+    for (const NetInterface& i : interfaces) {
+        // Up and running (it has a carrier), not loopback, and an address to talk from.
+        bool usable =
+            (i.flags & IFF_UP) && (i.flags & IFF_RUNNING) && !(i.flags & IFF_LOOPBACK) && i.hasAddress;
+        if (!usable) continue;
+        bool isCarrier = std::any_of(std::begin(CarrierPrefixes), std::end(CarrierPrefixes),
+                                     [&](std::string_view p) { return i.name.starts_with(p); });
+        if (!isCarrier) return Reachability::ReachableViaLocalAreaNetwork;  // a LAN link wins
+        carrier = true;
+    }
+    return carrier ? Reachability::ReachableViaCarrierDataNetwork : Reachability::NotReachable;
+}
+
+std::vector<NetInterface> ListInterfaces() {
+    std::vector<NetInterface> out;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) {
+        Log(std::string("getifaddrs failed: ") + std::strerror(errno));
+        return out;
+    }
+    std::map<std::string, size_t> index;
+    for (ifaddrs* a = list; a; a = a->ifa_next) {
+        if (!a->ifa_name) continue;
+        auto [it, fresh] = index.try_emplace(a->ifa_name, out.size());
+        if (fresh) out.push_back({a->ifa_name, 0, false});
+        NetInterface& n = out[it->second];
+        n.flags |= a->ifa_flags;
+        if (!a->ifa_addr) continue;
+        if (a->ifa_addr->sa_family == AF_INET) {
+            n.hasAddress = true;
+        } else if (a->ifa_addr->sa_family == AF_INET6) {
+            const in6_addr& ip = reinterpret_cast<const sockaddr_in6*>(a->ifa_addr)->sin6_addr;
+            if (!IN6_IS_ADDR_LINKLOCAL(&ip) && !IN6_IS_ADDR_LOOPBACK(&ip)) n.hasAddress = true;
+        }
+    }
+    freeifaddrs(list);
+    return out;
+}
+
+void SetReachabilityOverride(std::optional<Reachability> value) {
+    g_override = value;
+}
+
+Reachability InternetReachability() {
+    if (g_override) return *g_override;
+    if (const char* env = std::getenv("BRICKVOLLEY_REACHABILITY"); env && *env) {
+        if (auto r = ParseReachability(env)) return *r;
+        static bool told = false;
+        if (!told)
+            Log(std::string("BRICKVOLLEY_REACHABILITY=") + env + " is not none, carrier or lan; ignored");
+        told = true;
+    }
+    auto interfaces = ListInterfaces();
+    return ClassifyInterfaces(interfaces);
+}
+
+// ---- links
+
+bool IsOpenableUrl(std::string_view url) {
+    if (url.empty() || url.size() > 4096) return false;
+    // Printable ASCII only: no spaces, no control characters (newlines), nothing for a shell to eat.
+    for (unsigned char c : url)
+        if (c <= 0x20 || c >= 0x7f) return false;
+    std::string lower = Lower(url);
+    if (lower.starts_with("mailto:")) return url.size() > 7;
+    std::string_view rest;
+    if (lower.starts_with("https://"))
+        rest = url.substr(8);
+    else if (lower.starts_with("http://"))
+        rest = url.substr(7);
+    else
+        return false;
+    std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+    if (size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+    std::string_view host = authority.starts_with('[') ? authority : authority.substr(0, authority.find(':'));
+    return !host.empty();
+}
+
+namespace {
+
+// Runs "xdg-open <url>" detached (double fork, so no zombie is left), never through a shell.
+// Returns false when xdg-open could not be started; its own outcome is not waited for.
+bool XdgOpen(const std::string& url) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return false;
+    // Everything the children need is prepared before fork: only async-signal-safe calls follow.
+    std::string program = "xdg-open";
+    std::string argument = url;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t child = fork();
+    if (child < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return false;
+    }
+    if (child == 0) {
+        pid_t grandchild = fork();
+        if (grandchild != 0) _exit(grandchild < 0 ? 1 : 0);
+        setsid();
+        int devnull = open("/dev/null", O_RDWR);
+        if (devnull >= 0) {
+            dup2(devnull, STDIN_FILENO);
+            dup2(devnull, STDOUT_FILENO);
+        }
+        close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);  // no inherited descriptors reach the browser
+        execvp(argv[0], argv);
+        int err = errno;
+        ssize_t ignored = write(fds[1], &err, sizeof err);
+        (void)ignored;
+        _exit(127);
+    }
+    close(fds[1]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    int err = 0;
+    ssize_t n;
+    do {
+        n = read(fds[0], &err, sizeof err);
+    } while (n < 0 && errno == EINTR);
+    close(fds[0]);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+    if (n > 0) {
+        Log("cannot run xdg-open: " + std::string(std::strerror(err)));
+        return false;
+    }
+    return true;  // end of file: the exec went through
+}
+
+}  // namespace
+
+bool OpenUrl(const std::string& url) {
+    if (!IsOpenableUrl(url)) {
+        Log("refused to open a link that is not a plain http(s) or mailto address");
+        return false;
+    }
+    if (g_urlOpener) return g_urlOpener(url);
+    return XdgOpen(url);
+}
+
+void SetUrlOpener(std::function<bool(const std::string&)> opener) {
+    g_urlOpener = std::move(opener);
+}
+
+// ---- sharing
+
+namespace {
+void Notice(std::string message) {
+    if (g_noticeHandler)
+        g_noticeHandler(std::move(message));
+    else
+        Log("notice: " + message);
+}
+}  // namespace
+
+bool ShareText(const std::string& text) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        Log("share (no clipboard without a window): " + text);
+        return false;
+    }
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+        Log(std::string("share: clipboard refused the text (") + SDL_GetError() + "): " + text);
+        return false;
+    }
+    Notice(ClipboardNotice);
+    return true;
+}
+
+void SetNoticeHandler(std::function<void(std::string)> handler) {
+    g_noticeHandler = std::move(handler);
+}
+
+// ---- quit
+
+void RequestQuit() {
+    g_quit = true;
+}
+bool QuitRequested() {
+    return g_quit;
+}
+void ResetQuitRequest() {
+    g_quit = false;
+}
+
+}  // namespace Engine::Io

@@ -1,0 +1,280 @@
+// Input.cpp — the touch state machine.
+//
+// Sections: view mapping · frame start · SDL events · injected input · the action queue.
+//
+// Every source (mouse, SDL fingers, scripts, tests) becomes an Action {Down, Move, Up, Cancel} for
+// one finger id. An action is applied at once unless applying it would hide a phase the game must
+// see (a touch that began this frame cannot move or end in the same frame; a touch that ended this
+// frame cannot begin again); then it, and every later action of the same finger, waits in _deferred
+// and is applied at the next BeginFrame(), in order.
+#include "io/Input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace Engine::Io {
+
+namespace {
+constexpr long long MouseSource = -0x4d4f555345LL;  // a key no SDL touch device uses
+}
+
+// ---- view mapping
+
+ViewMapping LetterboxView(int windowW, int windowH) {
+    ViewMapping m;
+    m.windowW = windowW;
+    m.windowH = windowH;
+    // Widest 9:16 rectangle that fits; integer pixels, centred.
+    if (int64_t(windowW) * 16 <= int64_t(windowH) * 9) {
+        m.viewW = windowW;
+        m.viewH = int(int64_t(windowW) * 16 / 9);
+    } else {
+        m.viewH = windowH;
+        m.viewW = int(int64_t(windowH) * 9 / 16);
+    }
+    m.viewX = (windowW - m.viewW) / 2;
+    m.viewY = (windowH - m.viewH) / 2;
+    return m;
+}
+
+Vec2 WindowToView(const ViewMapping& m, float wx, float wy) {
+    float sx = (m.viewPixelW > 0 && m.viewW > 0) ? m.viewPixelW / float(m.viewW) : 1.f;
+    float sy = (m.viewPixelH > 0 && m.viewH > 0) ? m.viewPixelH / float(m.viewH) : 1.f;
+    return {(wx - float(m.viewX)) * sx, (float(m.viewY + m.viewH) - wy) * sy};
+}
+
+// ---- frame start
+
+void InputState::BeginFrame() {
+    std::erase_if(_touches, [](const Record& r) {
+        return r.touch.phase == TouchPhase::Ended || r.touch.phase == TouchPhase::Canceled;
+    });
+    for (Record& r : _touches) {
+        r.framePrev = r.touch.position;
+        r.touch.phase = TouchPhase::Stationary;
+        r.touch.deltaPosition = {};
+    }
+    _backReleased = false;
+    if (_pendingBacks > 0) {
+        --_pendingBacks;
+        _backReleased = true;
+    }
+    std::deque<Action> carried;
+    carried.swap(_deferred);
+    for (const Action& a : carried) Apply(a);
+}
+
+// ---- SDL events
+
+void InputState::HandleEvent(const SDL_Event& e, const ViewMapping& mapping) {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+            Vec2 p = WindowToView(mapping, float(e.button.x), float(e.button.y));
+            _hover = p;
+            auto key = std::make_pair(MouseSource, 0LL);
+            auto it = _sources.find(key);
+            if (e.type == SDL_MOUSEBUTTONDOWN) {
+                if (it != _sources.end()) return;  // already down (a lost up): keep the touch
+                int f = AllocateFinger();
+                _sources[key] = f;
+                Submit({Kind::Down, f, p});
+            } else if (it != _sources.end()) {
+                int f = it->second;
+                _sources.erase(it);
+                Submit({Kind::Up, f, p});
+            }
+            return;
+        }
+        case SDL_MOUSEMOTION: {
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+            Vec2 p = WindowToView(mapping, float(e.motion.x), float(e.motion.y));
+            _hover = p;
+            auto it = _sources.find(std::make_pair(MouseSource, 0LL));
+            if (it != _sources.end()) Submit({Kind::Move, it->second, p});
+            return;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
+            int ww = mapping.windowW, wh = mapping.windowH;
+            if (ww <= 0 || wh <= 0) {
+                if (SDL_Window* w = SDL_GetWindowFromID(e.tfinger.windowID)) SDL_GetWindowSize(w, &ww, &wh);
+            }
+            if (ww <= 0 || wh <= 0) {  // no window to measure: the view is the window
+                ww = mapping.viewX * 2 + mapping.viewW;
+                wh = mapping.viewY * 2 + mapping.viewH;
+            }
+            Vec2 p = WindowToView(mapping, e.tfinger.x * float(ww), e.tfinger.y * float(wh));
+            auto key = std::make_pair((long long)e.tfinger.touchId, (long long)e.tfinger.fingerId);
+            auto it = _sources.find(key);
+            if (e.type == SDL_FINGERDOWN) {
+                if (it != _sources.end()) {
+                    Submit({Kind::Move, it->second, p});
+                    return;
+                }
+                int f = AllocateFinger();
+                _sources[key] = f;
+                Submit({Kind::Down, f, p});
+            } else if (it != _sources.end()) {
+                int f = it->second;
+                if (e.type == SDL_FINGERUP) {
+                    _sources.erase(it);
+                    Submit({Kind::Up, f, p});
+                } else {
+                    Submit({Kind::Move, f, p});
+                }
+            }
+            return;
+        }
+        case SDL_KEYUP:
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) InjectBack();
+            return;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelAll();
+            return;
+        case SDL_APP_WILLENTERBACKGROUND:
+            CancelAll();
+            return;
+        default:
+            return;
+    }
+}
+
+// ---- injected input
+
+void InputState::InjectTouchDown(Vec2 p, int finger) {
+    Submit({Kind::Down, finger, p});
+}
+void InputState::InjectTouchMove(Vec2 p, int finger) {
+    Submit({Kind::Move, finger, p});
+}
+void InputState::InjectTouchUp(Vec2 p, int finger) {
+    Submit({Kind::Up, finger, p});
+}
+void InputState::InjectCancel(int finger) {
+    Submit({Kind::Cancel, finger, {}});
+}
+
+void InputState::InjectBack() {
+    // One release per frame is visible; a second one in the same frame shows up in the next.
+    if (_backReleased)
+        ++_pendingBacks;
+    else
+        _backReleased = true;
+}
+
+void InputState::CancelAll() {
+    std::vector<int> down(_down.begin(), _down.end());
+    for (int f : down) Submit({Kind::Cancel, f, {}});
+    _sources.clear();
+}
+
+const Touch& InputState::GetTouch(int i) const {
+    if (i < 0 || i >= int(_touches.size()))
+        throw std::out_of_range("InputState::GetTouch: no touch " + std::to_string(i));
+    return _touches[size_t(i)].touch;
+}
+
+Vec2 InputState::PointerPosition() const {
+    return _touches.empty() ? _hover : _touches.front().touch.position;
+}
+
+bool InputState::PointerDown() const {
+    if (_touches.empty()) return false;
+    TouchPhase ph = _touches.front().touch.phase;
+    return ph != TouchPhase::Ended && ph != TouchPhase::Canceled;
+}
+
+// ---- the action queue
+
+void InputState::Submit(Action a) {
+    // _down is the state after every queued action: it decides what a new action means.
+    bool isDown = _down.count(a.finger) != 0;
+    switch (a.kind) {
+        case Kind::Down:
+            if (isDown) a.kind = Kind::Move;  // a second down of a held finger only moves it
+            _down.insert(a.finger);
+            break;
+        case Kind::Move:
+            if (!isDown) return;
+            break;
+        case Kind::Up:
+        case Kind::Cancel:
+            if (!isDown) return;
+            _down.erase(a.finger);
+            break;
+    }
+    if (a.kind == Kind::Cancel) a.pos = LastKnownPosition(a.finger);  // a cancel keeps the last position
+    Apply(a);
+}
+
+void InputState::Apply(const Action& a) {
+    if (HasDeferred(a.finger)) {
+        _deferred.push_back(a);
+        return;
+    }
+    Record* r = Find(a.finger);
+    bool ended = r && (r->touch.phase == TouchPhase::Ended || r->touch.phase == TouchPhase::Canceled);
+    bool began = r && r->touch.phase == TouchPhase::Began;
+    switch (a.kind) {
+        case Kind::Down:
+            if (r) {  // the previous touch of this finger ended this frame: begin next frame
+                _deferred.push_back(a);
+                return;
+            }
+            _touches.push_back({{a.finger, TouchPhase::Began, a.pos, {}}, a.pos});
+            return;
+        case Kind::Move:
+        case Kind::Up:
+        case Kind::Cancel:
+            if (!r || ended) return;  // nothing to move or end (stale)
+            if (began) {              // the Began frame shows the touch-down point; the rest comes next frame
+                _deferred.push_back(a);
+                return;
+            }
+            r->touch.position = a.pos;
+            r->touch.deltaPosition = a.pos - r->framePrev;
+            if (a.kind == Kind::Up)
+                r->touch.phase = TouchPhase::Ended;
+            else if (a.kind == Kind::Cancel)
+                r->touch.phase = TouchPhase::Canceled;
+            else
+                r->touch.phase = (a.pos != r->framePrev) ? TouchPhase::Moved : TouchPhase::Stationary;
+            return;
+    }
+}
+
+Vec2 InputState::LastKnownPosition(int finger) {
+    for (auto it = _deferred.rbegin(); it != _deferred.rend(); ++it)
+        if (it->finger == finger) return it->pos;
+    if (Record* r = Find(finger)) return r->touch.position;
+    return {};
+}
+
+bool InputState::HasDeferred(int finger) const {
+    return std::any_of(_deferred.begin(), _deferred.end(),
+                       [&](const Action& d) { return d.finger == finger; });
+}
+
+InputState::Record* InputState::Find(int finger) {
+    for (Record& r : _touches)
+        if (r.touch.fingerId == finger) return &r;
+    return nullptr;
+}
+
+int InputState::AllocateFinger() const {
+    // Prefer an id that is free everywhere, so a new touch never waits behind an old one's end.
+    for (int f = 0;; ++f) {
+        bool used = _down.count(f) != 0 || HasDeferred(f) ||
+                    std::any_of(_touches.begin(), _touches.end(),
+                                [&](const Record& r) { return r.touch.fingerId == f; });
+        if (!used) return f;
+    }
+}
+
+}  // namespace Engine::Io

@@ -1,0 +1,172 @@
+// ScriptedInput.cpp — parsing the input timeline and replaying it frame by frame.
+#include "io/ScriptedInput.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace Engine::Io {
+
+namespace {
+
+std::vector<std::string_view> Tokens(std::string_view line) {
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        size_t j = i;
+        while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
+        if (j > i) out.push_back(line.substr(i, j - i));
+        i = j;
+    }
+    return out;
+}
+
+class LineParser {
+public:
+    LineParser(std::string_view source, size_t line) : _source(source), _line(line) {}
+
+    [[noreturn]] void Fail(const std::string& message) const {
+        throw ScriptError(std::string(_source) + ":" + std::to_string(_line) + ": " + message);
+    }
+
+    uint64_t Integer(std::string_view t, const char* what) const {
+        uint64_t v = 0;
+        auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+        if (ec != std::errc() || end != t.data() + t.size())
+            Fail(std::string(what) + " must be a non-negative integer, not \"" + std::string(t) + "\"");
+        return v;
+    }
+
+    // "12", "-3.5", "50%".
+    std::pair<float, bool> Number(std::string_view t) const {
+        bool percent = !t.empty() && t.back() == '%';
+        std::string_view body = percent ? t.substr(0, t.size() - 1) : t;
+        if (!body.empty() && body.front() == '+') body.remove_prefix(1);
+        float v = 0;
+        auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), v);
+        if (body.empty() || ec != std::errc() || end != body.data() + body.size() || !std::isfinite(v))
+            Fail("\"" + std::string(t) + "\" is not a number");
+        return {v, percent};
+    }
+
+private:
+    std::string_view _source;
+    size_t _line;
+};
+
+}  // namespace
+
+ScriptedInput ScriptedInput::Parse(std::string_view text, std::string_view sourceName) {
+    ScriptedInput script;
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // UTF-8 byte-order mark
+
+    uint64_t lastFrame = 0;
+    size_t lineNo = 0;
+    while (!text.empty()) {
+        size_t nl = text.find('\n');
+        std::string_view line = text.substr(0, nl);
+        text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
+        ++lineNo;
+        if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        auto tok = Tokens(line);
+        if (tok.empty()) continue;
+
+        LineParser p(sourceName, lineNo);
+        if (tok.size() < 2) p.Fail("expected \"<frame> <command> ...\"");
+        uint64_t frame = p.Integer(tok[0], "the frame");
+        if (frame < lastFrame)
+            p.Fail("frame " + std::to_string(frame) + " comes after frame " + std::to_string(lastFrame) +
+                   " (commands must be in frame order)");
+        lastFrame = frame;
+
+        std::string_view cmd = tok[1];
+        auto expect = [&](size_t values) {
+            if (tok.size() != values + 2)
+                p.Fail("\"" + std::string(cmd) + "\" takes " + std::to_string(values) + " value" +
+                       (values == 1 ? "" : "s") + ", got " + std::to_string(tok.size() - 2));
+        };
+        auto coord = [&](size_t i) {
+            auto [v, percent] = p.Number(tok[i]);
+            return percent ? Coord{0, v} : Coord{v, 0};
+        };
+
+        if (cmd == "down" || cmd == "move" || cmd == "up") {
+            expect(2);
+            Kind k = cmd == "down" ? Kind::Down : cmd == "move" ? Kind::Move : Kind::Up;
+            script._events.push_back({frame, k, coord(2), coord(3)});
+        } else if (cmd == "cancel") {
+            expect(0);
+            script._events.push_back({frame, Kind::Cancel, {}, {}});
+        } else if (cmd == "back") {
+            expect(0);
+            script._events.push_back({frame, Kind::Back, {}, {}});
+        } else if (cmd == "drag") {
+            expect(5);
+            Coord x0 = coord(2), y0 = coord(3), x1 = coord(4), y1 = coord(5);
+            uint64_t n = p.Integer(tok[6], "the drag's frame count");
+            if (n < 1) p.Fail("the drag's frame count must be at least 1");
+            if (n > 1'000'000) p.Fail("the drag's frame count is too large");
+            auto lerp = [](Coord a, Coord b, float t) {
+                return Coord{a.px + (b.px - a.px) * t, a.percent + (b.percent - a.percent) * t};
+            };
+            script._events.push_back({frame, Kind::Down, x0, y0});
+            for (uint64_t k = 1; k <= n; ++k) {
+                float t = float(double(k) / double(n));
+                script._events.push_back({frame + k, Kind::Move, lerp(x0, x1, t), lerp(y0, y1, t)});
+            }
+            script._events.push_back({frame + n + 1, Kind::Up, x1, y1});
+        } else {
+            p.Fail("unknown command \"" + std::string(cmd) +
+                   "\" (expected down, move, up, cancel, back or drag)");
+        }
+    }
+    // A drag's later steps are merged with the following commands by frame; equal frames keep
+    // file order because the sort is stable.
+    std::stable_sort(script._events.begin(), script._events.end(),
+                     [](const Event& a, const Event& b) { return a.frame < b.frame; });
+    return script;
+}
+
+ScriptedInput ScriptedInput::Load(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ScriptError(path.string() + ": cannot open the input script");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) throw ScriptError(path.string() + ": cannot read the input script");
+    return Parse(text.str(), path.string());
+}
+
+void ScriptedInput::Apply(uint64_t frame, InputState& input, Vec2 viewSize) const {
+    auto first = std::lower_bound(_events.begin(), _events.end(), frame,
+                                  [](const Event& e, uint64_t f) { return e.frame < f; });
+    for (auto it = first; it != _events.end() && it->frame == frame; ++it) {
+        Vec2 p{it->x.px + it->x.percent * 0.01f * viewSize.x, it->y.px + it->y.percent * 0.01f * viewSize.y};
+        switch (it->kind) {
+            case Kind::Down:
+                input.InjectTouchDown(p);
+                break;
+            case Kind::Move:
+                input.InjectTouchMove(p);
+                break;
+            case Kind::Up:
+                input.InjectTouchUp(p);
+                break;
+            case Kind::Cancel:
+                input.InjectCancel();
+                break;
+            case Kind::Back:
+                input.InjectBack();
+                break;
+        }
+    }
+}
+
+uint64_t ScriptedInput::LastFrame() const {
+    return _events.empty() ? 0 : _events.back().frame;
+}
+
+}  // namespace Engine::Io
