@@ -10,7 +10,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev
   libcairo2-dev fonts-dejavu-core
-  xvfb xauth
+  xvfb xauth sox
 )
 
 missing=()
