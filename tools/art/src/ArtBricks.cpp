@@ -1,0 +1,148 @@
+// ArtBricks.cpp — square and shaped bricks, mini-map cells and break-effect textures.
+//
+// Look: flat colour with a soft light rim inside the edge and a faint top sheen; the middle stays
+// plain so the game's bold white number (dark outline) reads on every colour.
+#include <cmath>
+#include <functional>
+
+#include "Art.h"
+
+namespace Art {
+
+namespace {
+
+using PathFn = std::function<void(cairo_t*)>;
+
+void PolygonPath(cairo_t* cr, const std::vector<Point>& px) {
+    cairo_new_sub_path(cr);
+    for (size_t i = 0; i < px.size(); ++i) {
+        if (i == 0)
+            cairo_move_to(cr, px[i].x, px[i].y);
+        else
+            cairo_line_to(cr, px[i].x, px[i].y);
+    }
+    cairo_close_path(cr);
+}
+
+// Paints a brick body inside `path` on a size x size surface; nothing leaves the path.
+void PaintBody(Surface& s, const PathFn& path, const Rgb& c, double rim, bool sheen) {
+    Pen pen(s);
+    cairo_t* cr = *pen;
+    double h = s.Height();
+    path(cr);
+    cairo_clip(cr);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+    AddStop(g, 0.0, Shade(c, 1.16));
+    AddStop(g, 0.55, c);
+    AddStop(g, 1.0, Shade(c, 0.82));
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+    if (sheen) {
+        cairo_pattern_t* sh = cairo_pattern_create_linear(0, 0, 0, h * 0.5);
+        AddStop(sh, 0.0, WithAlpha(Style::White, 0.16));
+        AddStop(sh, 1.0, WithAlpha(Style::White, 0.0));
+        cairo_set_source(cr, sh);
+        cairo_paint(cr);
+        cairo_pattern_destroy(sh);
+    }
+    // Soft light rim: a wide faint stroke and a narrow bright one, both clipped to the inside.
+    path(cr);
+    SetColour(cr, WithAlpha(Shade(c, 1.6), 0.35));
+    cairo_set_line_width(cr, rim * 3.2);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    cairo_stroke(cr);
+    path(cr);
+    SetColour(cr, WithAlpha(Shade(c, 1.75), 0.9));
+    cairo_set_line_width(cr, rim);
+    cairo_stroke(cr);
+}
+
+Surface SquareBrick(int size, double inset, double radius, const Rgb& c, double rim, bool sheen) {
+    Surface s(size, size);
+    PaintBody(
+        s, [&](cairo_t* cr) { RoundedRect(cr, inset, inset, size - 2 * inset, size - 2 * inset, radius); }, c,
+        rim, sheen);
+    return s;
+}
+
+// The unit-cell outline (y up, [-0.5, 0.5]) as pixels of a size x size sprite with an inset.
+std::vector<Point> UnitToPixels(const std::vector<Point>& unit, int size, double inset) {
+    std::vector<Point> px;
+    double span = size - 2 * inset;
+    for (const Point& p : unit) px.push_back({size / 2.0 + p.x * span, size / 2.0 - p.y * span});
+    return px;
+}
+
+Surface ShapedBrick(int size, const std::vector<Point>& px, const Rgb& c, double rim, bool sheen) {
+    Surface s(size, size);
+    PaintBody(
+        s, [&](cairo_t* cr) { PolygonPath(cr, px); }, c, rim, sheen);
+    return s;
+}
+
+}  // namespace
+
+Rgb BrickSpriteColour(int sprite) {
+    if (sprite < 10) return BrickColours()[sprite];
+    if (sprite < 22) return ShapeColours()[(sprite - 10) / 4];
+    return BrickColours()[(sprite - 22) / 4];
+}
+
+int BrickSpriteTemplate(int sprite) {
+    if (sprite < 10) return -1;
+    if (sprite < 22) return sprite - 10;
+    return 8 + (sprite - 22) % 4;
+}
+
+Atlas BuildBrickAtlas(const std::vector<BrickTemplate>& templates) {
+    Atlas atlas("BrickAtlas", BoardPixelsPerUnit);
+    for (int i = 0; i < 62; ++i) {
+        Rgb c = BrickSpriteColour(i);
+        int t = BrickSpriteTemplate(i);
+        if (t < 0)
+            atlas.AddIndexed(SquareBrick(CellPixels, BrickInsetPixels, 7, c, 4, true));
+        else
+            atlas.AddIndexed(ShapedBrick(CellPixels, OutlinePixels(templates[t].outline), c, 4, true));
+    }
+    return atlas;
+}
+
+Atlas BuildMiniBrick() {
+    // Pixel density chosen so that one cell is exactly MiniCellUnits wide.
+    Atlas atlas("MiniBrick", MiniCellPixels / MiniCellUnits);
+    auto shapeColour = [](int i) {
+        return i < 10 ? BrickColours()[i] : i < 13 ? ShapeColours()[i - 10] : BrickColours()[i - 13];
+    };
+    for (int i = 0; i < 23; ++i) {
+        Rgb c = shapeColour(i);
+        if (i < 10) {
+            atlas.AddIndexed(SquareBrick(MiniCellPixels, 1, 3, c, 2, false));
+        } else {
+            ShapeKind kind = i == 10 ? ShapeKind::Spike : i == 11 ? ShapeKind::Fan : ShapeKind::Wedge;
+            // Mini-map sprites are the base outline turned by 180 degrees (see Shapes.h).
+            auto px = UnitToPixels(TurnCcw(BaseOutline(kind), 180), MiniCellPixels, 1);
+            atlas.AddIndexed(ShapedBrick(MiniCellPixels, px, c, 2, false));
+        }
+    }
+    return atlas;
+}
+
+Atlas BuildBrickParticles() {
+    // Break-effect textures: the brick's base shape and colour, small, with a bright rim that
+    // reads on a tumbling fragment. Index = material index of the brick-value table.
+    constexpr int size = 64;
+    Atlas atlas("BrickParticlesMaterial", BoardPixelsPerUnit);
+    for (int i = 0; i < 23; ++i) {
+        if (i < 10) {
+            atlas.AddIndexed(SquareBrick(size, 2, 6, BrickColours()[i], 4, true));
+            continue;
+        }
+        ShapeKind kind = i == 10 ? ShapeKind::Spike : i == 11 ? ShapeKind::Fan : ShapeKind::Wedge;
+        Rgb c = i < 13 ? ShapeColours()[i - 10] : BrickColours()[i - 13];
+        atlas.AddIndexed(ShapedBrick(size, UnitToPixels(BaseOutline(kind), size, 2), c, 4, true));
+    }
+    return atlas;
+}
+
+}  // namespace Art
