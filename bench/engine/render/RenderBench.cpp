@@ -1,0 +1,179 @@
+// RenderBench — goal: a busy play frame (999 balls of about 17 px, 180 bricks of 45 px with their
+// cached numbers) drawn into the 540 × 960 software surface in at most 3 ms (median).
+// BM_RawSdlBaseline draws the same copies with plain SDL_RenderCopy from textures already at their
+// drawn size, so the overhead of the sprite layer is visible as a ratio.
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+
+#include "render/Render.h"
+
+using namespace Engine;
+using namespace Engine::Render;
+
+namespace {
+
+constexpr int Balls = 999, Columns = 12, Rows = 15;
+constexpr float Cell = 0.46875f, BallDiameter = 0.18f;
+
+std::shared_ptr<Sprite> Disc(int size, float ppu, Color c) {
+    std::vector<uint32_t> px(size_t(size) * size_t(size), 0);
+    float r = float(size) / 2;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float dx = float(x) + 0.5f - r, dy = float(y) + 0.5f - r;
+            float a = std::clamp(r - std::sqrt(dx * dx + dy * dy), 0.f, 1.f);
+            uint32_t a8 = uint32_t(a * 255);
+            px[size_t(y) * size_t(size) + size_t(x)] =
+                (a8 << 24) | (uint32_t(c.r * 255) << 16) | (uint32_t(c.g * 255) << 8) | uint32_t(c.b * 255);
+        }
+    auto s = std::make_shared<Sprite>();
+    s->texture = Texture::FromPixels(size, size, px);
+    s->region = {0, 0, size, size};
+    s->pixelsPerUnit = ppu;
+    return s;
+}
+
+struct Scene {
+    std::vector<Vec2> balls, ballVelocity;
+    std::vector<Vec2> bricks;
+    std::vector<int> brickKind;
+    std::vector<std::string> numbers;
+
+    Scene() {
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<float> x(-2.7f, 2.7f), y(-3.5f, 3.4f), v(-0.05f, 0.05f);
+        for (int i = 0; i < Balls; ++i) {
+            balls.push_back({x(rng), y(rng)});
+            ballVelocity.push_back({v(rng), v(rng)});
+        }
+        for (int row = 0; row < Rows; ++row)
+            for (int c = 0; c < Columns; ++c) {
+                bricks.push_back(
+                    {-2.8125f + (float(c) + 0.5f) * Cell, -3.5625f + (float(row) + 0.5f) * Cell});
+                brickKind.push_back((row * Columns + c) % 10);
+                numbers.push_back(std::to_string(1 + (row * Columns + c) * 7 % 250));
+            }
+    }
+    void Step() {
+        for (size_t i = 0; i < balls.size(); ++i) {
+            balls[i] += ballVelocity[i];
+            if (std::fabs(balls[i].x) > 2.7f) ballVelocity[i].x = -ballVelocity[i].x;
+            if (balls[i].y < -3.5f || balls[i].y > 3.4f) ballVelocity[i].y = -ballVelocity[i].y;
+        }
+    }
+};
+
+void BM_RenderFrame(benchmark::State& state) {
+    auto r = Renderer::Offscreen(540, 960);
+    r->SetFontFolder(BV_BENCH_FONT_DIR);
+    // Ball art 64 px drawn at 17 px; brick art 96 px drawn at 45 px: the renderer pre-scales.
+    auto ball = Disc(64, 64 / BallDiameter, {1, 1, 1});
+    std::vector<std::shared_ptr<Sprite>> bricks;
+    for (int k = 0; k < 10; ++k) {
+        auto s = MakeSolidSprite(*r, Color{0.1f * float(k), 0.5f, 1 - 0.1f * float(k)}, 96, 96, 96 / Cell);
+        bricks.push_back(s);
+    }
+    Scene scene;
+    auto frame = [&] {
+        r->BeginFrame({0.05f, 0.05f, 0.1f});
+        uint64_t seq = 0;
+        for (size_t i = 0; i < scene.bricks.size(); ++i) {
+            SpriteDraw d;
+            d.sprite = bricks[size_t(scene.brickKind[i])].get();
+            d.position = scene.bricks[i];
+            d.sortingOrder = 1;
+            d.sequence = seq++;
+            r->Submit(d);
+            TextDraw t;
+            t.utf8 = scene.numbers[i];
+            t.pixelSize = 20;
+            t.position = scene.bricks[i];
+            t.boxSize = {Cell, Cell};
+            t.sortingOrder = 2;
+            t.sequence = seq++;
+            r->Submit(t);
+        }
+        for (Vec2 p : scene.balls) {
+            SpriteDraw d;
+            d.sprite = ball.get();
+            d.position = p;
+            d.color = {1, 1, 1, 1};
+            d.sortingOrder = 3;
+            d.sequence = seq++;
+            r->Submit(d);
+        }
+        r->EndFrame();
+        scene.Step();
+    };
+    frame();  // warm the variant and text caches
+    for (auto _ : state) frame();
+    state.counters["sprites"] = double(r->Stats().spriteDraws);
+    state.counters["texts"] = double(r->Stats().textDraws);
+    state.counters["built"] = double(r->Stats().variantsBuilt + r->Stats().textsBuilt);
+}
+
+void BM_RawSdlBaseline(benchmark::State& state) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    TTF_Init();
+    TTF_Font* font = TTF_OpenFont(BV_BENCH_FONT_DIR "/DejaVuSans-Bold.ttf", 20);
+    auto makeTex = [&](int w, int h, uint32_t argb) {
+        SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        std::vector<uint32_t> px(size_t(w) * size_t(h), argb);
+        SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        return t;
+    };
+    SDL_Texture* ball = makeTex(17, 17, 0xC0FFFFFFu);
+    std::vector<SDL_Texture*> bricks;
+    for (int k = 0; k < 10; ++k)
+        bricks.push_back(makeTex(45, 45, 0xFF000000u | uint32_t(k * 25) << 16 | 0x8080u));
+    Scene scene;
+    std::vector<SDL_Texture*> numbers;
+    std::vector<SDL_Rect> numberSize;
+    for (const std::string& n : scene.numbers) {
+        SDL_Surface* s = TTF_RenderUTF8_Blended(font, n.c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+        numbers.push_back(t);
+        numberSize.push_back({0, 0, s->w, s->h});
+        SDL_FreeSurface(s);
+    }
+    auto toOut = [](Vec2 w) { return Vec2{270 + 96 * w.x, 480 - 96 * w.y}; };
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(r, 12, 12, 25, 255);
+        SDL_RenderClear(r);
+        for (size_t i = 0; i < scene.bricks.size(); ++i) {
+            Vec2 o = toOut(scene.bricks[i]);
+            SDL_Rect d{int(o.x) - 22, int(o.y) - 22, 45, 45};
+            SDL_RenderCopy(r, bricks[size_t(scene.brickKind[i])], nullptr, &d);
+            SDL_Rect t{int(o.x) - numberSize[i].w / 2, int(o.y) - numberSize[i].h / 2, numberSize[i].w,
+                       numberSize[i].h};
+            SDL_RenderCopy(r, numbers[i], nullptr, &t);
+        }
+        for (Vec2 p : scene.balls) {
+            Vec2 o = toOut(p);
+            SDL_Rect d{int(o.x) - 8, int(o.y) - 8, 17, 17};
+            SDL_RenderCopy(r, ball, nullptr, &d);
+        }
+        SDL_RenderFlush(r);
+        scene.Step();
+    }
+    for (SDL_Texture* t : numbers) SDL_DestroyTexture(t);
+    for (SDL_Texture* t : bricks) SDL_DestroyTexture(t);
+    SDL_DestroyTexture(ball);
+    TTF_CloseFont(font);
+    TTF_Quit();
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
+}
+
+}  // namespace
+
+BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RawSdlBaseline)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_MAIN();

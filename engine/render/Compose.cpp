@@ -1,0 +1,355 @@
+// Compose.cpp — CPU rasteriser for sprite variants.
+//
+// Sections: quantisation and keys · the per-sample mapping (rectangle → texture coordinates with
+// 9-slice, tiling, fills and the uv effects) · the pixel loop (row spans, supersampling) · colour.
+#include "render/internal/Compose.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine::Render::Internal {
+
+namespace {
+
+constexpr float Pi = 3.14159265358979f;
+constexpr float TwoPi = 2 * Pi;
+
+int32_t Q(float& x, float steps) {
+    int32_t i = int32_t(std::lround(double(x) * steps));
+    x = float(i) / steps;
+    return i;
+}
+
+int32_t Q8(float& c) {
+    c = std::clamp(c, 0.f, 1.f);
+    return Q(c, 255.f);
+}
+
+float Wrap01(float x) {
+    return x - std::floor(x);
+}
+
+// Maps a normalised coordinate along one axis of a 9-sliced rectangle to the source region.
+// a = size of the rectangle (output px), k = output px per source px, b0/b1 = borders (source px),
+// n = region size (source px). Borders shrink together when the rectangle is smaller than both.
+float SliceAxis(float s, float a, float k, float b0, float b1, float n) {
+    float e0 = b0 * k, e1 = b1 * k;
+    if (e0 + e1 > a && e0 + e1 > 0) {
+        float f = a / (e0 + e1);
+        e0 *= f;
+        e1 *= f;
+    }
+    float p = s * a, src;
+    if (p < e0)
+        src = e0 > 0 ? p / e0 * b0 : 0;
+    else if (p > a - e1)
+        src = e1 > 0 ? n - (a - p) / e1 * b1 : n;
+    else {
+        float mid = a - e0 - e1;
+        src = b0 + (mid > 0 ? (p - e0) / mid : 0.f) * (n - b0 - b1);
+    }
+    return n > 0 ? src / n : 0;
+}
+
+struct Sampler {
+    const VariantSpec& sp;
+    const Texture& tex;
+    float c = 1, sn = 0;  // rotation of the rectangle
+    float invW = 0, invH = 0, absW = 0, absH = 0;
+    bool wrap = false;  // texture coordinates repeat (tiling or a scroll offset)
+    bool rotUv = false;
+    float uc = 1, us = 0;  // texture rotation
+    float clipRight = 1;   // samples with s above this are empty
+    float fillOrigin = 0;  // radial origin angle
+
+    explicit Sampler(const VariantSpec& s) : sp(s), tex(*s.texture) {
+        float deg = s.rotationDeg;
+        if (deg == 0) {
+            c = 1, sn = 0;
+        } else if (deg == 90) {
+            c = 0, sn = 1;
+        } else if (deg == 180) {
+            c = -1, sn = 0;
+        } else if (deg == 270) {
+            c = 0, sn = -1;
+        } else {
+            c = std::cos(deg * Pi / 180.f);
+            sn = std::sin(deg * Pi / 180.f);
+        }
+        invW = s.w != 0 ? 1.f / s.w : 0;
+        invH = s.h != 0 ? 1.f / s.h : 0;
+        absW = std::fabs(s.w);
+        absH = std::fabs(s.h);
+        const MaterialParams& m = s.material;
+        wrap = s.mode == DrawMode::Tiled || m.mainTexOffset.x != 0 || m.mainTexOffset.y != 0;
+        rotUv = m.rotateUvAmount != 0;
+        // Sample at the inverse rotation so that the image appears turned counter-clockwise.
+        uc = std::cos(m.rotateUvAmount);
+        us = std::sin(m.rotateUvAmount);
+        clipRight = 1.f - std::clamp(m.clipUvRight, 0.f, 1.f);
+        static constexpr float origins[4] = {-Pi / 2, 0, Pi / 2, Pi};  // bottom, right, top, left
+        fillOrigin = origins[std::clamp(s.fillOrigin, 0, 3)];
+    }
+
+    bool FillKeeps(float s, float t) const {
+        float amount = sp.fillAmount;
+        switch (sp.fill) {
+            case FillMethod::None:
+                return true;
+            case FillMethod::Horizontal:
+                return sp.fillOrigin == 1 ? s >= 1 - amount : s <= amount;
+            case FillMethod::Vertical:
+                return sp.fillOrigin == 1 ? t >= 1 - amount : t <= amount;
+            case FillMethod::Radial360: {
+                if (amount >= 1) return true;
+                if (amount <= 0) return false;
+                float a = std::atan2(t - 0.5f, s - 0.5f);
+                float sweep = sp.fillClockwise ? fillOrigin - a : a - fillOrigin;
+                sweep = sweep - TwoPi * std::floor(sweep / TwoPi);
+                return sweep <= amount * TwoPi;
+            }
+        }
+        return true;
+    }
+
+    uint32_t Texel(int x, int y) const {
+        const RectI& r = sp.region;
+        if (wrap) {
+            x %= r.w;
+            if (x < 0) x += r.w;
+            y %= r.h;
+            if (y < 0) y += r.h;
+        } else {
+            x = std::clamp(x, 0, r.w - 1);
+            y = std::clamp(y, 0, r.h - 1);
+        }
+        return tex.Premultiplied(r.x + x, r.y + y);
+    }
+
+    // Adds the premultiplied colour (0..255 per channel) seen at offset (ox, oy) from the pivot.
+    void Sample(float ox, float oy, float acc[4]) const {
+        float rx = ox, ry = -oy;  // y up
+        float lx = c * rx + sn * ry, ly = -sn * rx + c * ry;
+        float s = lx * invW + sp.pivot.x, t = ly * invH + sp.pivot.y;
+        if (!(s >= 0 && s < 1 && t >= 0 && t < 1)) return;
+        if (s > clipRight) return;
+        if (!FillKeeps(s, t)) return;
+        const RectI& r = sp.region;
+        float u, v;
+        switch (sp.mode) {
+            case DrawMode::Sliced:
+                u = SliceAxis(s, absW, sp.kx, sp.border.left, sp.border.right, float(r.w));
+                v = SliceAxis(t, absH, sp.ky, sp.border.bottom, sp.border.top, float(r.h));
+                break;
+            case DrawMode::Tiled:
+                u = (s - sp.pivot.x) * absW / (float(r.w) * sp.kx);
+                v = (t - sp.pivot.y) * absH / (float(r.h) * sp.ky);
+                break;
+            default:
+                u = s, v = t;
+                break;
+        }
+        if (rotUv) {
+            float du = u - 0.5f, dv = v - 0.5f;
+            u = 0.5f + uc * du + us * dv;
+            v = 0.5f - us * du + uc * dv;
+            if (!wrap && !(u >= 0 && u <= 1 && v >= 0 && v <= 1)) return;
+        }
+        if (wrap) {
+            u = Wrap01(u + sp.material.mainTexOffset.x);
+            v = Wrap01(v + sp.material.mainTexOffset.y);
+        }
+        float fx = u * float(r.w) - 0.5f, fy = (1 - v) * float(r.h) - 0.5f;
+        float x0f = std::floor(fx), y0f = std::floor(fy);
+        float tx = fx - x0f, ty = fy - y0f;
+        int x0 = int(x0f), y0 = int(y0f);
+        uint32_t p00 = Texel(x0, y0), p10 = Texel(x0 + 1, y0), p01 = Texel(x0, y0 + 1),
+                 p11 = Texel(x0 + 1, y0 + 1);
+        float w00 = (1 - tx) * (1 - ty), w10 = tx * (1 - ty), w01 = (1 - tx) * ty, w11 = tx * ty;
+        for (int ch = 0; ch < 4; ++ch) {
+            int shift = ch == 3 ? 24 : 16 - 8 * ch;  // r, g, b, a
+            acc[ch] += w00 * float((p00 >> shift) & 0xFF) + w10 * float((p10 >> shift) & 0xFF) +
+                       w01 * float((p01 >> shift) & 0xFF) + w11 * float((p11 >> shift) & 0xFF);
+        }
+    }
+};
+
+void Corners(const VariantSpec& sp, float xs[4], float ys[4]) {
+    float deg = sp.rotationDeg * Pi / 180.f;
+    float c = std::cos(deg), s = std::sin(deg);
+    if (sp.rotationDeg == 0) c = 1, s = 0;
+    if (sp.rotationDeg == 90) c = 0, s = 1;
+    if (sp.rotationDeg == 180) c = -1, s = 0;
+    if (sp.rotationDeg == 270) c = 0, s = -1;
+    float lxs[2] = {-sp.pivot.x * sp.w, (1 - sp.pivot.x) * sp.w};
+    float lys[2] = {-sp.pivot.y * sp.h, (1 - sp.pivot.y) * sp.h};
+    int order[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};  // a closed loop around the rectangle
+    for (int i = 0; i < 4; ++i) {
+        float lx = lxs[order[i][0]], ly = lys[order[i][1]];
+        xs[i] = c * lx - s * ly;
+        ys[i] = -(s * lx + c * ly);
+    }
+}
+
+}  // namespace
+
+size_t VariantKeyHash::operator()(const VariantKey& k) const {
+    uint64_t h = 1469598103934665603ull ^ k.texture;
+    for (int32_t x : k.v) {
+        h ^= uint64_t(uint32_t(x));
+        h *= 1099511628211ull;
+        h ^= h >> 29;
+    }
+    return size_t(h);
+}
+
+VariantKey Quantise(VariantSpec& sp) {
+    VariantKey k;
+    k.texture = sp.texture ? sp.texture->Id() : 0;
+    auto& v = k.v;
+    MaterialParams& m = sp.material;
+    v[0] = sp.region.x, v[1] = sp.region.y, v[2] = sp.region.w, v[3] = sp.region.h;
+    v[4] = Q(sp.pivot.x, 4096), v[5] = Q(sp.pivot.y, 4096);
+    v[6] = Q(sp.w, 8), v[7] = Q(sp.h, 8);
+    float deg = std::fmod(sp.rotationDeg, 360.f);
+    if (deg < 0) deg += 360.f;
+    v[8] = Q(deg, 8) % 2880;
+    sp.rotationDeg = float(v[8]) / 8.f;
+    v[9] = int32_t(sp.mode);
+    if (sp.mode == DrawMode::Simple) {
+        sp.kx = sp.ky = 1;
+        sp.border = {};
+    } else {
+        v[10] = Q(sp.kx, 256), v[11] = Q(sp.ky, 256);
+        if (sp.kx <= 0 || sp.ky <= 0) sp.kx = sp.ky = 1, v[10] = v[11] = 256;
+    }
+    if (sp.mode == DrawMode::Sliced) {
+        v[12] = Q(sp.border.left, 16), v[13] = Q(sp.border.bottom, 16);
+        v[14] = Q(sp.border.right, 16), v[15] = Q(sp.border.top, 16);
+    } else {
+        sp.border = {};
+    }
+    v[16] = (Q8(sp.tint.r) << 24) | (Q8(sp.tint.g) << 16) | (Q8(sp.tint.b) << 8) | Q8(sp.tint.a);
+    m.hsvBright = std::max(0.f, m.hsvBright);
+    v[17] = Q(m.hsvBright, 100);
+    m.hitEffectBlend = std::clamp(m.hitEffectBlend, 0.f, 1.f);
+    v[19] = Q(m.hitEffectBlend, 255);
+    if (v[19] == 0) {
+        m.hitEffectColor = {0, 0, 0, 1};
+    } else {
+        m.hitEffectColor.a = 1;
+        v[18] = (Q8(m.hitEffectColor.r) << 16) | (Q8(m.hitEffectColor.g) << 8) | Q8(m.hitEffectColor.b);
+    }
+    m.clipUvRight = std::clamp(m.clipUvRight, 0.f, 1.f);
+    v[20] = Q(m.clipUvRight, 1024);
+    m.mainTexOffset = {Wrap01(m.mainTexOffset.x), Wrap01(m.mainTexOffset.y)};
+    v[21] = Q(m.mainTexOffset.x, 1024) % 1024, v[22] = Q(m.mainTexOffset.y, 1024) % 1024;
+    m.mainTexOffset = {float(v[21]) / 1024.f, float(v[22]) / 1024.f};
+    float rot = std::fmod(m.rotateUvAmount, TwoPi);
+    if (rot < 0) rot += TwoPi;
+    v[23] = Q(rot, 1024);
+    m.rotateUvAmount = rot;
+    if (sp.fill != FillMethod::None && sp.fillAmount >= 1) sp.fill = FillMethod::None;
+    if (sp.fill == FillMethod::None) {
+        sp.fillAmount = 1, sp.fillOrigin = 0, sp.fillClockwise = true;
+    } else {
+        sp.fillAmount = std::max(0.f, sp.fillAmount);
+        v[24] = int32_t(sp.fill);
+        v[25] = Q(sp.fillAmount, 1024);
+        sp.fillOrigin = std::clamp(sp.fillOrigin, 0, 3);
+        v[26] = sp.fillOrigin;
+        v[27] = sp.fillClockwise ? 1 : 0;
+    }
+    return k;
+}
+
+RectI VariantBounds(const VariantSpec& sp) {
+    float xs[4], ys[4];
+    Corners(sp, xs, ys);
+    float minX = *std::min_element(xs, xs + 4), maxX = *std::max_element(xs, xs + 4);
+    float minY = *std::min_element(ys, ys + 4), maxY = *std::max_element(ys, ys + 4);
+    // A small tolerance keeps exact pixel edges (a 45 px brick stays 45 px wide).
+    int x0 = int(std::floor(minX + 1e-3f)), x1 = int(std::ceil(maxX - 1e-3f));
+    int y0 = int(std::floor(minY + 1e-3f)), y1 = int(std::ceil(maxY - 1e-3f));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+Bitmap BuildVariant(const VariantSpec& sp, RectI bounds) {
+    Bitmap bm;
+    bm.x0 = bounds.x, bm.y0 = bounds.y, bm.w = bounds.w, bm.h = bounds.h;
+    if (bm.w <= 0 || bm.h <= 0 || !sp.texture || sp.region.w <= 0 || sp.region.h <= 0 || sp.w == 0 ||
+        sp.h == 0)
+        return bm;
+    bm.argb.assign(size_t(bm.w) * size_t(bm.h), 0u);
+    Sampler smp(sp);
+
+    // Supersample when shrinking (so a 96 px ball drawn at 17 px averages its texels) and when
+    // rotated by an odd angle (smooth edges).
+    float sx = sp.mode == DrawMode::Simple ? smp.absW / float(sp.region.w) : sp.kx;
+    float sy = sp.mode == DrawMode::Simple ? smp.absH / float(sp.region.h) : sp.ky;
+    float shrink = 1.f / std::max(1e-3f, std::min(sx, sy));
+    int n = std::clamp(int(std::ceil(shrink - 1e-3f)), 1, 4);
+    float rot = sp.rotationDeg;
+    if (rot != 0 && rot != 90 && rot != 180 && rot != 270) n = std::max(n, 2);
+    const float inv = 1.f / float(n * n);
+
+    const MaterialParams& m = sp.material;
+    const Color t = sp.tint;
+    const float tr = t.r * t.a, tg = t.g * t.a, tb = t.b * t.a;
+    const float bright = m.hsvBright, blend = m.hitEffectBlend;
+    const Color hit = m.hitEffectColor;
+
+    float xs[4], ys[4];
+    Corners(sp, xs, ys);
+    for (int by = 0; by < bm.h; ++by) {
+        // The rectangle's horizontal extent within this pixel row (it is convex).
+        float y0 = float(bm.y0 + by), y1 = y0 + 1;
+        float lo = 1e30f, hi = -1e30f;
+        for (int i = 0; i < 4; ++i) {
+            float ax = xs[i], ay = ys[i], bx = xs[(i + 1) % 4], byy = ys[(i + 1) % 4];
+            float ya = std::min(ay, byy), yb = std::max(ay, byy);
+            if (yb < y0 || ya > y1) continue;
+            if (yb - ya < 1e-6f) {
+                lo = std::min({lo, ax, bx});
+                hi = std::max({hi, ax, bx});
+                continue;
+            }
+            for (float yy : {std::max(ya, y0), std::min(yb, y1)}) {
+                float x = ax + (bx - ax) * (yy - ay) / (byy - ay);
+                lo = std::min(lo, x);
+                hi = std::max(hi, x);
+            }
+        }
+        if (lo > hi) continue;
+        int xa = std::max(bm.x0, int(std::floor(lo)) - 1),
+            xb = std::min(bm.x0 + bm.w, int(std::ceil(hi)) + 1);
+        uint32_t* row = bm.argb.data() + size_t(by) * size_t(bm.w);
+        for (int x = xa; x < xb; ++x) {
+            float acc[4] = {0, 0, 0, 0};
+            for (int j = 0; j < n; ++j)
+                for (int i = 0; i < n; ++i)
+                    smp.Sample(float(x) + (float(i) + 0.5f) / float(n), y0 + (float(j) + 0.5f) / float(n),
+                               acc);
+            float a = acc[3] * inv / 255.f;
+            if (a <= 0.5f / 255.f) continue;
+            float r = acc[0] * inv / 255.f * tr, g = acc[1] * inv / 255.f * tg, b = acc[2] * inv / 255.f * tb;
+            a *= t.a;
+            if (a <= 0.5f / 255.f) continue;
+            if (bright != 1) {
+                r = std::min(r * bright, a), g = std::min(g * bright, a), b = std::min(b * bright, a);
+            }
+            if (blend > 0) {
+                r += (hit.r * a - r) * blend, g += (hit.g * a - g) * blend, b += (hit.b * a - b) * blend;
+            }
+            auto to8 = [a](float premul) {
+                return uint32_t(std::lround(std::clamp(premul / a, 0.f, 1.f) * 255.f));
+            };
+            uint32_t a8 = uint32_t(std::lround(std::min(a, 1.f) * 255.f));
+            row[x - bm.x0] = (a8 << 24) | (to8(r) << 16) | (to8(g) << 8) | to8(b);
+            bm.empty = false;
+        }
+    }
+    return bm;
+}
+
+}  // namespace Engine::Render::Internal

@@ -1,0 +1,279 @@
+// Render.h — the SDL2 drawing layer: atlases and sprites, the 2D camera, per-frame sprite and text
+// submissions with material effects, and frame capture (pixels, PNG).
+//
+// Contract:
+//   - This module knows nothing of game objects. Each frame the caller submits plain value records
+//     (SpriteDraw, TextDraw) between BeginFrame() and EndFrame(); EndFrame() sorts them by
+//     (sortingLayer, sortingOrder, sequence, submission order), draws and, in a window, presents.
+//   - Coordinates: world draws go through the camera (world units, y up). Screen-space draws
+//     (the UI) are in view pixels: the 9:16 view inside the output, origin bottom-left, y up.
+//     Everything outside the view is letterbox black. The overlay UI is not special: give it a
+//     sorting layer above the world sprites.
+//   - Material effects and every other per-draw look are baked on the CPU into cached pixel
+//     variants (keyed by drawn size, rotation, tint, effect values), so each draw is one plain copy.
+//     The cache is bounded (least recently used variants are dropped). Values that change every
+//     frame (a fading alpha, a scrolling offset) build a new variant per frame: fine for a few
+//     draws, not for thousands.
+//   - Ownership: a Sprite shares its Texture. A SpriteDraw holds a raw Sprite pointer that must stay
+//     valid until EndFrame() returns. Textures are plain pixel data and may outlive the Renderer;
+//     the GPU-side copies live in the Renderer.
+//   - Threading: everything runs on the main thread; a Renderer is not thread-safe.
+//   - Errors: loaders throw std::runtime_error whose message starts with the offending file's path.
+//     Bad data inside a frame (a font that cannot be opened, a non-finite position) is logged or
+//     skipped; EndFrame() never throws for it.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Vec.h"
+
+struct SDL_Window;
+struct SDL_Surface;
+
+namespace Engine::Render {
+
+// Integer pixel rectangle; in images and the output, (x, y) is the top-left corner.
+struct RectI {
+    int x = 0, y = 0, w = 0, h = 0;
+    constexpr bool operator==(const RectI&) const = default;
+};
+
+// 9-slice border widths in source pixels of the sprite's region.
+struct Border {
+    float left = 0, bottom = 0, right = 0, top = 0;
+};
+
+class Renderer;
+
+// Immutable RGBA pixel data shared by the sprites of one atlas. Stored premultiplied on the CPU;
+// the Renderer makes the drawable variants. Create through LoadTexture / LoadAtlas / FromPixels.
+class Texture {
+public:
+    // From straight-alpha 0xAARRGGBB pixels, row-major with top-left first (size w × h).
+    static std::shared_ptr<Texture> FromPixels(int w, int h, const std::vector<uint32_t>& argb);
+    // From any SDL surface (converted); the surface stays the caller's.
+    static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface);
+
+    // Width in pixels.
+    int Width() const { return _w; }
+    // Height in pixels.
+    int Height() const { return _h; }
+    // Process-unique id (never reused), used as the variant-cache key instead of the address.
+    uint64_t Id() const { return _id; }
+    // Premultiplied 0xAARRGGBB texel at (x, y), top-left origin; no bounds check.
+    uint32_t Premultiplied(int x, int y) const { return _pixels[size_t(y) * size_t(_w) + size_t(x)]; }
+    // Straight-alpha colour of the texel at (x, y), top-left origin (for tests and tools).
+    Color PixelAt(int x, int y) const;
+
+private:
+    Texture(int w, int h, std::vector<uint32_t> premultiplied);
+    int _w = 0, _h = 0;
+    uint64_t _id = 0;
+    std::vector<uint32_t> _pixels;
+};
+
+// One sprite: a region of a shared texture with its pivot and scale.
+struct Sprite {
+    std::string name;                  // name from the atlas manifest
+    std::shared_ptr<Texture> texture;  // shared with the other sprites of the atlas
+    RectI region;                      // pixels, top-left origin
+    Vec2 pivot{0.5f, 0.5f};            // normalised, (0, 0) is the region's bottom-left
+    float pixelsPerUnit = 100;         // source pixels per world unit
+    Border border;                     // 9-slice border (source pixels)
+
+    // Natural size in world units: region size / pixelsPerUnit.
+    Vec2 WorldSize() const;
+};
+
+// Loads a PNG (or anything SDL_image reads) into a texture; throws naming the file on failure.
+std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file);
+// Loads <Name>.atlas (XML manifest) and its image; sprites in document order. Throws
+// std::runtime_error naming the manifest (or image) on a missing file, bad XML, a missing or
+// malformed attribute, or a region outside the image.
+std::vector<std::shared_ptr<Sprite>> LoadAtlas(Renderer& renderer, const std::filesystem::path& manifest);
+// A w × h sprite of one colour (pivot centred), for tests and placeholders.
+std::shared_ptr<Sprite> MakeSolidSprite(Renderer& renderer, Color color, int w, int h, float ppu);
+
+// Orthographic 2D camera and the 9:16 view rectangle it maps to.
+struct Camera2D {
+    Vec2 center{0, 0};          // world point at the centre of the view
+    float halfHeight = 5;       // half the view height in world units (orthographic size)
+    float aspect = 9.f / 16.f;  // view width / height
+    RectI viewport;             // the view inside the output, output pixels (top-left origin)
+
+    // Half the view width in world units.
+    float HalfWidth() const { return halfHeight * aspect; }
+    // View pixels per world unit (from the viewport height).
+    float PixelsPerUnit() const;
+    // World point → view pixels (origin bottom-left, y up).
+    Vec2 WorldToScreen(Vec2 world) const;
+    // View pixels (origin bottom-left, y up) → world point.
+    Vec2 ScreenToWorld(Vec2 screen) const;
+    // Output pixels (top-left origin, e.g. a mouse position) → view pixels (bottom-left, y up).
+    Vec2 OutputToScreen(Vec2 output) const;
+    // View pixels (bottom-left, y up) → output pixels (top-left origin).
+    Vec2 ScreenToOutput(Vec2 screen) const;
+    // Column-major 4×4 orthographic projection of the world view (left, right, bottom, top, -1, 1).
+    void Projection(float out[16]) const;
+    // The largest rectangle of the given aspect centred in an output of outputW × outputH.
+    static RectI Letterbox(int outputW, int outputH, float aspect);
+};
+
+// How a sprite fills its rectangle.
+enum class DrawMode {
+    Simple,  // the whole region stretched to the rectangle
+    Sliced,  // 9-slice: corners keep their size, edges and centre stretch
+    Tiled,   // the region repeated at its natural size, starting at the pivot
+};
+
+// Image fill (a partially shown image), in the rectangle's own coordinates.
+enum class FillMethod {
+    None,
+    Horizontal,  // fillOrigin 0 = from the left, 1 = from the right
+    Vertical,    // fillOrigin 0 = from the bottom, 1 = from the top
+    Radial360,   // fillOrigin 0 = bottom, 1 = right, 2 = top, 3 = left; sweeps around the centre
+};
+
+// The material properties the game sets by name ("_HsvBright", "_HitEffectColor", ...).
+struct MaterialParams {
+    float hsvBright = 1;               // "_HsvBright": brightness multiplier of RGB; 1 normal, 2 bright
+    Color hitEffectColor{1, 1, 1, 1};  // "_HitEffectColor": flash colour (its alpha is ignored)
+    float hitEffectBlend = 0;          // "_HitEffectBlend": 0 normal, 1 fully the flash colour
+    float clipUvRight = 0;             // "_ClipUvRight": 0 full image, 1 nothing (clipped from right)
+    Vec2 mainTexOffset{0, 0};          // "_MainTex" offset: texture scroll in texture widths/heights
+    float rotateUvAmount = 0;          // "_RotateUvAmount": texture rotation inside the rect, radians,
+                                       //   counter-clockwise about the rect centre
+};
+
+// One sprite draw of the frame.
+struct SpriteDraw {
+    const Sprite* sprite = nullptr;     // must stay valid until EndFrame(); null draws nothing
+    Vec2 position;                      // where the sprite's pivot lands (world, or view px)
+    float rotationDeg = 0;              // counter-clockwise, about the pivot
+    Vec2 scale{1, 1};                   // multiplies size (and border / tile size)
+    Color color{1, 1, 1, 1};            // tint with alpha, multiplied into the texels
+    bool flipX = false, flipY = false;  // mirror about the pivot
+    DrawMode mode = DrawMode::Simple;   // how the rectangle is filled
+    Vec2 size{0, 0};  // rectangle size (world units, or view px); (0, 0) = natural size; a negative
+                      //   component mirrors the rectangle about the pivot
+    float unitsPerSourcePixel = 0;       // size of one border/tile source pixel in draw units; 0 = auto:
+                                         //   1 / ppu in the world, viewH/1920 × 100/ppu in screen space
+    std::optional<Vec2> pivot;           // rectangle pivot (a UI rect's own); unset = the sprite's pivot
+    MaterialParams material;             // shader properties
+    FillMethod fill = FillMethod::None;  // image fill
+    float fillAmount = 1;                // 0..1
+    int fillOrigin = 0;                  // see FillMethod
+    bool fillClockwise = true;           // radial direction
+    bool screenSpace = false;            // position/size in view pixels (y up) instead of world units
+    int sortingLayer = 0;                // first sort key
+    int sortingOrder = 0;                // second sort key (higher is drawn later, on top)
+    uint64_t sequence = 0;               // third sort key: creation order of the drawing object
+};
+
+// Horizontal text alignment inside the box.
+enum class HAlign { Left, Center, Right };
+// Vertical text alignment inside the box.
+enum class VAlign { Top, Middle, Bottom };
+
+// One text draw of the frame. Rendered text is cached by (text, font, size, colour, wrap, align).
+struct TextDraw {
+    std::string utf8;                      // the text; "\n" breaks lines
+    std::string font = "DejaVuSans-Bold";  // file stem in the font folder (.ttf)
+    float pixelSize = 24;                  // font size (em height) in output pixels
+    Color color{1, 1, 1, 1};               // glyph colour with alpha
+    Vec2 position;                         // the box's pivot point (world, or view px)
+    Vec2 boxSize{0, 0};                    // layout box (world units, or view px); (0,0) = a point
+    Vec2 pivot{0.5f, 0.5f};                // pivot inside the box, (0, 0) bottom-left
+    HAlign h = HAlign::Center;             // alignment inside the box
+    VAlign v = VAlign::Middle;             // alignment inside the box
+    bool wrap = false;                     // wrap lines at the box width
+    float rotationDeg = 0;                 // counter-clockwise, about the position
+    bool screenSpace = false;              // position/box in view pixels instead of world units
+    int sortingLayer = 0;                  // sort keys as for SpriteDraw
+    int sortingOrder = 0;
+    uint64_t sequence = 0;
+};
+
+// Counters of the last finished frame (for benchmarks and debugging).
+struct FrameStats {
+    int spriteDraws = 0;    // sprite copies issued
+    int textDraws = 0;      // text copies issued
+    int variantsBuilt = 0;  // sprite variants built this frame (cache misses)
+    int textsBuilt = 0;     // text images rendered this frame (cache misses)
+    size_t cacheBytes = 0;  // pixel bytes held by the variant and text caches
+};
+
+// Owns the SDL renderer, the variant and text caches and the fonts. Not copyable.
+class Renderer {
+public:
+    // A renderer for a window: accelerated (optionally vsynced), falling back to software.
+    // The window stays the caller's and must outlive the Renderer. Throws on failure.
+    static std::unique_ptr<Renderer> ForWindow(SDL_Window* window, bool vsync);
+    // Software drawing into its own w × h ARGB8888 surface (headless; cached images are blitted
+    // straight onto it). Needs no SDL_Init. Throws on failure.
+    static std::unique_ptr<Renderer> Offscreen(int w, int h);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Folder holding <font>.ttf files (normally resources/fonts). Drops loaded fonts and texts.
+    void SetFontFolder(std::filesystem::path folder);
+    // The camera; its viewport is recomputed from the output size at every BeginFrame().
+    Camera2D& Camera() { return _camera; }
+    // Read-only camera.
+    const Camera2D& Camera() const { return _camera; }
+    // Output size in pixels (the window's drawable size, or the offscreen surface).
+    RectI OutputRect() const;
+
+    // Starts a frame: the view will be cleared to `clear`, the letterbox to black.
+    void BeginFrame(Color clear);
+    // Queues a sprite draw (drawn at EndFrame).
+    void Submit(const SpriteDraw& draw);
+    // Queues a text draw (drawn at EndFrame). A font that cannot be opened is logged once, not drawn.
+    void Submit(const TextDraw& draw);
+    // Sorts and draws the queued draws; presents when windowed. The frame then becomes the
+    // "last finished frame" read by SavePng / ReadPixel.
+    void EndFrame();
+
+    // Windowed only: keep a copy of every finished frame so SavePng / ReadPixel work (slow; off by
+    // default). Offscreen renderers always keep their frame.
+    void SetCaptureFrames(bool on) { _captureFrames = on; }
+    // Writes the last finished frame as PNG; false (with SDL_GetError set) if there is none.
+    bool SavePng(const std::filesystem::path& file);
+    // Output pixel (top-left origin) of the last finished frame; transparent black if unavailable.
+    Color ReadPixel(int x, int y) const;
+    // Size in output pixels of the text as it would be drawn unwrapped (lines split at "\n").
+    // Throws naming the font file if the font cannot be opened.
+    Vec2 MeasureText(std::string_view utf8, const std::string& font, float pixelSize);
+
+    // Counters of the last finished frame.
+    const FrameStats& Stats() const { return _stats; }
+    // Upper bound of cached variant + text pixel bytes (default 64 MiB).
+    void SetCacheBudget(size_t bytes) { _cacheBudget = bytes; }
+    // Drops every cached variant and text image (e.g. after a window resize storm).
+    void ClearCaches();
+    // True when drawing in software (offscreen, or a window without an accelerated renderer).
+    bool IsSoftware() const { return _software; }
+
+    struct Impl;  // internal state, defined in Renderer.cpp
+
+private:
+    Renderer();
+    void DrawFrame();
+    void DrawText(uint32_t index);
+
+    std::unique_ptr<Impl> _impl;
+    Camera2D _camera;
+    FrameStats _stats;
+    size_t _cacheBudget = 64u << 20;
+    bool _captureFrames = false;
+    bool _software = false;
+};
+
+}  // namespace Engine::Render

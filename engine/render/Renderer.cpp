@@ -1,0 +1,601 @@
+// Renderer.cpp — frame queue, sorting, the variant and text caches, fonts and frame capture.
+//
+// Sections: caches · construction · frame (begin, submit, end) · sprite draws · text draws ·
+// capture (pixels, PNG).
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "render/Render.h"
+#include "render/internal/Compose.h"
+
+namespace Engine::Render {
+
+namespace {
+
+// A drawable image held by a cache, with its offset from the anchor point. Offscreen renderers
+// blit RLE-encoded surfaces straight onto their target (opaque runs become plain copies, which is
+// several times faster than SDL's per-pixel blend); windowed renderers use SDL textures.
+struct CachedImage {
+    SDL_Texture* texture = nullptr;  // windowed
+    SDL_Surface* surface = nullptr;  // offscreen
+    int x0 = 0, y0 = 0, w = 0, h = 0;
+    size_t bytes = 0;
+    uint64_t lastFrame = 0;
+
+    bool Drawable() const { return texture || surface; }
+    void Release() {
+        if (texture) SDL_DestroyTexture(texture);
+        if (surface) SDL_FreeSurface(surface);
+        texture = nullptr;
+        surface = nullptr;
+    }
+};
+
+// Least-recently-used cache of images, bounded by pixel bytes. Images used in the current frame
+// are never dropped (their draws may still be queued inside SDL).
+template <typename Key, typename Hash>
+class ImageCache {
+public:
+    ~ImageCache() { Clear(); }
+    CachedImage* Find(const Key& key, uint64_t frame) {
+        auto it = _map.find(key);
+        if (it == _map.end()) return nullptr;
+        it->second.lastFrame = frame;
+        return &it->second;
+    }
+    CachedImage* Insert(const Key& key, CachedImage image) {
+        _bytes += image.bytes;
+        auto [it, fresh] = _map.insert_or_assign(key, image);
+        (void)fresh;
+        return &it->second;
+    }
+    // Drops images unused for `maxAge` frames, then the oldest until at most `budget` bytes.
+    void Trim(uint64_t frame, uint64_t maxAge, size_t budget) {
+        for (auto it = _map.begin(); it != _map.end();) {
+            if (frame - it->second.lastFrame > maxAge)
+                it = Erase(it);
+            else
+                ++it;
+        }
+        if (_bytes <= budget) return;
+        std::vector<std::pair<uint64_t, const Key*>> ages;
+        ages.reserve(_map.size());
+        for (auto& [k, v] : _map)
+            if (v.lastFrame != frame) ages.emplace_back(v.lastFrame, &k);
+        std::sort(ages.begin(), ages.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        std::vector<Key> drop;
+        size_t bytes = _bytes;
+        for (auto& [age, key] : ages) {
+            if (bytes <= budget * 3 / 4) break;
+            bytes -= _map.find(*key)->second.bytes;
+            drop.push_back(*key);
+        }
+        for (const Key& k : drop) Erase(_map.find(k));
+    }
+    void Clear() {
+        for (auto& [k, v] : _map) v.Release();
+        _map.clear();
+        _bytes = 0;
+    }
+    size_t Bytes() const { return _bytes; }
+
+private:
+    using Map = std::unordered_map<Key, CachedImage, Hash>;
+    typename Map::iterator Erase(typename Map::iterator it) {
+        it->second.Release();
+        _bytes -= it->second.bytes;
+        return _map.erase(it);
+    }
+    Map _map;
+    size_t _bytes = 0;
+};
+
+struct TextKey {
+    std::string text, font;
+    int size = 0;
+    uint32_t color = 0;
+    int wrapPx = 0;
+    int align = 0;
+    bool operator==(const TextKey&) const = default;
+};
+
+struct TextKeyHash {
+    size_t operator()(const TextKey& k) const {
+        size_t h = std::hash<std::string>()(k.text);
+        h ^= std::hash<std::string>()(k.font) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        uint64_t rest = (uint64_t(uint32_t(k.size)) << 32) ^ k.color ^ (uint64_t(uint32_t(k.wrapPx)) << 8) ^
+                        uint64_t(k.align);
+        return h ^ (std::hash<uint64_t>()(rest) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+    }
+};
+
+uint8_t To8(float c) {
+    return uint8_t(std::lround(std::clamp(c, 0.f, 1.f) * 255.f));
+}
+
+// Makes the drawable form of straight-alpha ARGB8888 pixels: a texture of `r`, or (r null) an
+// RLE-accelerated surface for direct blits.
+void MakeImage(SDL_Renderer* r, CachedImage& img, int w, int h, const void* pixels, int pitch) {
+    if (r) {
+        img.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!img.texture) return;
+        SDL_UpdateTexture(img.texture, nullptr, pixels, pitch);
+        SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    img.surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!img.surface) return;
+    for (int y = 0; y < h; ++y)
+        std::memcpy(static_cast<uint8_t*>(img.surface->pixels) + y * img.surface->pitch,
+                    static_cast<const uint8_t*>(pixels) + y * pitch, size_t(w) * 4);
+    SDL_SetSurfaceBlendMode(img.surface, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceRLE(img.surface, 1);
+}
+
+bool Intersects(const SDL_Rect& a, const RectI& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+constexpr uint64_t MaxUnusedFrames = 300;  // about five seconds at 60 frames per second
+
+}  // namespace
+
+struct Renderer::Impl {
+    SDL_Renderer* sdl = nullptr;
+    SDL_Window* window = nullptr;    // not owned
+    SDL_Surface* target = nullptr;   // offscreen output (owned)
+    SDL_Surface* capture = nullptr;  // windowed copy of the last frame (owned)
+    bool haveFrame = false;
+    bool ttf = false;
+    Color clear{0, 0, 0, 1};
+    uint64_t frame = 1;
+
+    struct Item {
+        int layer, order;
+        uint64_t sequence;
+        uint32_t submission;
+        bool text;
+        uint32_t index;
+    };
+    std::vector<SpriteDraw> sprites;
+    std::vector<TextDraw> texts;
+    std::vector<Item> items;
+    std::vector<CachedImage> transient;  // uncached one-frame images, released after the frame
+
+    ImageCache<Internal::VariantKey, Internal::VariantKeyHash> variants;
+    ImageCache<TextKey, TextKeyHash> textImages;
+    std::filesystem::path fontFolder;
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    std::set<std::string> reportedFonts;  // fonts whose failure was already logged
+
+    // Draws an image with its top-left corner at (x, y); the caller has set the clip to the view.
+    void Blit(const CachedImage& img, int x, int y) {
+        SDL_Rect dst{x, y, img.w, img.h};
+        if (img.surface)
+            SDL_BlitSurface(img.surface, nullptr, target, &dst);
+        else
+            SDL_RenderCopy(sdl, img.texture, nullptr, &dst);
+    }
+
+    ~Impl() {
+        for (CachedImage& t : transient) t.Release();
+        variants.Clear();
+        textImages.Clear();
+        CloseFonts();
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (target) SDL_FreeSurface(target);
+        if (capture) SDL_FreeSurface(capture);
+        if (ttf) TTF_Quit();
+    }
+
+    void CloseFonts() {
+        for (auto& [k, f] : fonts) TTF_CloseFont(f);
+        fonts.clear();
+    }
+
+    TTF_Font* Font(const std::string& name, int size) {
+        auto key = std::make_pair(name, size);
+        if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+        // Font names are plain file stems inside the font folder.
+        if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+            name.find("..") != std::string::npos)
+            throw std::runtime_error("font name '" + name + "' is not a plain file name");
+        std::filesystem::path file = fontFolder / (name + ".ttf");
+        if (fonts.size() >= 64) CloseFonts();  // rendered texts stay cached; fonts reopen on demand
+        TTF_Font* f = TTF_OpenFont(file.string().c_str(), size);
+        if (!f) throw std::runtime_error(file.string() + ": cannot open font: " + TTF_GetError());
+        fonts[key] = f;
+        return f;
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Construction
+
+Renderer::Renderer() : _impl(std::make_unique<Impl>()) {
+    if (TTF_Init() != 0) throw std::runtime_error(std::string("TTF_Init failed: ") + TTF_GetError());
+    _impl->ttf = true;
+}
+
+Renderer::~Renderer() = default;
+
+std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, bool vsync) {
+    if (!window) throw std::invalid_argument("Renderer::ForWindow: null window");
+    std::unique_ptr<Renderer> r(new Renderer());
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    r->_impl->sdl = SDL_CreateRenderer(window, -1, flags);
+    if (!r->_impl->sdl) r->_impl->sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r->_impl->sdl) throw std::runtime_error(std::string("SDL_CreateRenderer failed: ") + SDL_GetError());
+    r->_impl->window = window;
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r->_impl->sdl, &info);
+    r->_software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    SDL_SetRenderDrawBlendMode(r->_impl->sdl, SDL_BLENDMODE_NONE);
+    r->_camera.viewport = Camera2D::Letterbox(r->OutputRect().w, r->OutputRect().h, r->_camera.aspect);
+    return r;
+}
+
+std::unique_ptr<Renderer> Renderer::Offscreen(int w, int h) {
+    if (w <= 0 || h <= 0) throw std::invalid_argument("Renderer::Offscreen: size must be positive");
+    std::unique_ptr<Renderer> r(new Renderer());
+    r->_impl->target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!r->_impl->target) throw std::runtime_error(std::string("offscreen surface: ") + SDL_GetError());
+    // No SDL_Renderer: images are blitted straight onto the surface (see CachedImage).
+    r->_software = true;
+    r->_camera.viewport = Camera2D::Letterbox(w, h, r->_camera.aspect);
+    return r;
+}
+
+void Renderer::SetFontFolder(std::filesystem::path folder) {
+    _impl->CloseFonts();
+    _impl->textImages.Clear();
+    _impl->fontFolder = std::move(folder);
+}
+
+RectI Renderer::OutputRect() const {
+    if (_impl->target) return {0, 0, _impl->target->w, _impl->target->h};
+    int w = 0, h = 0;
+    if (_impl->sdl) SDL_GetRendererOutputSize(_impl->sdl, &w, &h);
+    return {0, 0, w, h};
+}
+
+void Renderer::ClearCaches() {
+    _impl->variants.Clear();
+    _impl->textImages.Clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frame
+
+void Renderer::BeginFrame(Color clear) {
+    _impl->clear = clear;
+    RectI out = OutputRect();
+    _camera.viewport = Camera2D::Letterbox(out.w, out.h, _camera.aspect);
+}
+
+void Renderer::Submit(const SpriteDraw& draw) {
+    if (!draw.sprite) return;
+    Impl& m = *_impl;
+    m.items.push_back({draw.sortingLayer, draw.sortingOrder, draw.sequence, uint32_t(m.items.size()), false,
+                       uint32_t(m.sprites.size())});
+    m.sprites.push_back(draw);
+}
+
+void Renderer::Submit(const TextDraw& draw) {
+    if (draw.utf8.empty()) return;
+    Impl& m = *_impl;
+    m.items.push_back({draw.sortingLayer, draw.sortingOrder, draw.sequence, uint32_t(m.items.size()), true,
+                       uint32_t(m.texts.size())});
+    m.texts.push_back(draw);
+}
+
+namespace {
+
+// Output pixels per draw unit and the anchor point in output pixels.
+struct Placement {
+    float unit;
+    Vec2 anchor;
+};
+
+Placement Place(const Camera2D& cam, bool screenSpace, Vec2 position) {
+    if (screenSpace) return {1.f, cam.ScreenToOutput(position)};
+    return {cam.PixelsPerUnit(), cam.ScreenToOutput(cam.WorldToScreen(position))};
+}
+
+}  // namespace
+
+void Renderer::EndFrame() {
+    Impl& m = *_impl;
+    _stats = {};
+    DrawFrame();
+    if (m.window) {
+        if (_captureFrames) {
+            RectI out = OutputRect();
+            if (!m.capture || m.capture->w != out.w || m.capture->h != out.h) {
+                if (m.capture) SDL_FreeSurface(m.capture);
+                m.capture = SDL_CreateRGBSurfaceWithFormat(0, out.w, out.h, 32, SDL_PIXELFORMAT_ARGB8888);
+            }
+            m.haveFrame = m.capture && SDL_RenderReadPixels(m.sdl, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                                            m.capture->pixels, m.capture->pitch) == 0;
+        }
+        SDL_RenderPresent(m.sdl);
+    } else {
+        m.haveFrame = true;
+    }
+    for (CachedImage& t : m.transient) t.Release();
+    m.transient.clear();
+    m.sprites.clear();
+    m.texts.clear();
+    m.items.clear();
+    size_t variantBudget = _cacheBudget / 4 * 3, textBudget = _cacheBudget / 4;
+    if (m.frame % 60 == 0 || m.variants.Bytes() > variantBudget)
+        m.variants.Trim(m.frame, MaxUnusedFrames, variantBudget);
+    if (m.frame % 60 == 0 || m.textImages.Bytes() > textBudget)
+        m.textImages.Trim(m.frame, MaxUnusedFrames, textBudget);
+    _stats.cacheBytes = m.variants.Bytes() + m.textImages.Bytes();
+    ++m.frame;
+}
+
+void Renderer::DrawFrame() {
+    Impl& m = *_impl;
+    SDL_Renderer* r = m.sdl;  // null when blitting straight onto the offscreen surface
+    const RectI vp = _camera.viewport;
+    SDL_Rect view{vp.x, vp.y, vp.w, vp.h};
+    if (r) {
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        SDL_SetRenderDrawColor(r, To8(m.clear.r), To8(m.clear.g), To8(m.clear.b), 255);
+        SDL_RenderFillRect(r, &view);
+        SDL_RenderSetClipRect(r, &view);
+    } else {
+        SDL_SetClipRect(m.target, nullptr);
+        SDL_FillRect(m.target, nullptr, 0xFF000000u);
+        SDL_FillRect(
+            m.target, &view,
+            0xFF000000u | uint32_t(To8(m.clear.r)) << 16 | uint32_t(To8(m.clear.g)) << 8 | To8(m.clear.b));
+        SDL_SetClipRect(m.target, &view);
+    }
+
+    std::sort(m.items.begin(), m.items.end(), [](const Impl::Item& a, const Impl::Item& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.sequence != b.sequence) return a.sequence < b.sequence;
+        return a.submission < b.submission;
+    });
+    const RectI out = OutputRect();
+    const float viewUnitsPerCanvas = float(vp.h) / 1920.f;  // the UI canvas is 1080 × 1920 units
+
+    for (const Impl::Item& item : m.items) {
+        if (item.text) {
+            DrawText(item.index);
+            continue;
+        }
+        const SpriteDraw& d = m.sprites[item.index];
+        const Sprite& sp = *d.sprite;
+        if (!sp.texture || d.color.a <= 0 || sp.region.w <= 0 || sp.region.h <= 0) continue;
+        Placement pl = Place(_camera, d.screenSpace, d.position);
+        float ppu = sp.pixelsPerUnit > 0 ? sp.pixelsPerUnit : 100.f;
+        float upsp = d.unitsPerSourcePixel > 0 ? d.unitsPerSourcePixel
+                     : d.screenSpace           ? viewUnitsPerCanvas * 100.f / ppu
+                                               : 1.f / ppu;
+        Vec2 size = (d.size.x == 0 && d.size.y == 0)
+                        ? Vec2{float(sp.region.w) * upsp, float(sp.region.h) * upsp}
+                        : d.size;
+        Internal::VariantSpec spec;
+        spec.texture = sp.texture.get();
+        spec.region = sp.region;
+        spec.pivot = d.pivot ? *d.pivot : sp.pivot;
+        spec.w = size.x * d.scale.x * pl.unit * (d.flipX ? -1.f : 1.f);
+        spec.h = size.y * d.scale.y * pl.unit * (d.flipY ? -1.f : 1.f);
+        spec.rotationDeg = d.rotationDeg;
+        spec.mode = d.mode;
+        spec.kx = upsp * std::fabs(d.scale.x) * pl.unit;
+        spec.ky = upsp * std::fabs(d.scale.y) * pl.unit;
+        spec.border = sp.border;
+        spec.tint = d.color;
+        spec.material = d.material;
+        spec.fill = d.fill;
+        spec.fillAmount = d.fillAmount;
+        spec.fillOrigin = d.fillOrigin;
+        spec.fillClockwise = d.fillClockwise;
+        // Non-finite or absurd sizes (a million pixels across) are bad data: skip them.
+        if (!(std::fabs(spec.w) < 1e6f && std::fabs(spec.h) < 1e6f && std::isfinite(pl.anchor.x) &&
+              std::isfinite(pl.anchor.y) && std::isfinite(spec.rotationDeg)))
+            continue;
+        Internal::VariantKey key = Internal::Quantise(spec);
+        if (spec.w == 0 || spec.h == 0) continue;
+        const int ax = int(std::floor(pl.anchor.x + 0.5f)), ay = int(std::floor(pl.anchor.y + 0.5f));
+
+        CachedImage* img = m.variants.Find(key, m.frame);
+        CachedImage local;
+        if (!img) {
+            RectI bounds = Internal::VariantBounds(spec);
+            // A rectangle far larger than the output (a huge zoom) is built clipped to the view and
+            // not cached: its pixels then depend on the position.
+            bool huge = double(bounds.w) * double(bounds.h) > 4.0 * double(out.w) * double(out.h);
+            if (huge) {
+                int x0 = std::max(bounds.x, vp.x - ax), y0 = std::max(bounds.y, vp.y - ay);
+                int x1 = std::min(bounds.x + bounds.w, vp.x + vp.w - ax);
+                int y1 = std::min(bounds.y + bounds.h, vp.y + vp.h - ay);
+                bounds = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+            }
+            Internal::Bitmap bm = Internal::BuildVariant(spec, bounds);
+            ++_stats.variantsBuilt;
+            CachedImage ci;
+            ci.x0 = bm.x0, ci.y0 = bm.y0, ci.w = bm.w, ci.h = bm.h, ci.lastFrame = m.frame;
+            if (!bm.empty) {
+                MakeImage(r, ci, bm.w, bm.h, bm.argb.data(), bm.w * 4);
+                ci.bytes = size_t(bm.w) * size_t(bm.h) * 4;
+            }
+            ci.bytes += 64;  // bookkeeping, so that empty variants count too
+            if (huge) {
+                m.transient.push_back(ci);
+                local = ci;
+                img = &local;
+            } else {
+                img = m.variants.Insert(key, ci);
+            }
+        }
+        if (!img->Drawable()) continue;
+        SDL_Rect dst{ax + img->x0, ay + img->y0, img->w, img->h};
+        if (!Intersects(dst, vp)) continue;
+        m.Blit(*img, dst.x, dst.y);
+        ++_stats.spriteDraws;
+    }
+    if (r)
+        SDL_RenderSetClipRect(r, nullptr);
+    else
+        SDL_SetClipRect(m.target, nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text
+
+void Renderer::DrawText(uint32_t index) {
+    Impl& m = *_impl;
+    const TextDraw& d = m.texts[index];
+    if (d.color.a <= 0) return;
+    Placement pl = Place(_camera, d.screenSpace, d.position);
+    const float boxW = d.boxSize.x * pl.unit, boxH = d.boxSize.y * pl.unit;
+    if (!(std::isfinite(pl.anchor.x) && std::isfinite(pl.anchor.y) && std::fabs(boxW) < 1e6f &&
+          std::fabs(boxH) < 1e6f && std::isfinite(d.rotationDeg) && d.pixelSize < 4096))
+        return;
+    TextKey key;
+    key.text = d.utf8;
+    key.font = d.font;
+    key.size = std::max(1, int(std::lround(d.pixelSize)));
+    key.color = (uint32_t(To8(d.color.a)) << 24) | (uint32_t(To8(d.color.r)) << 16) |
+                (uint32_t(To8(d.color.g)) << 8) | To8(d.color.b);
+    key.wrapPx = d.wrap ? std::max(1, int(std::floor(boxW))) : 0;
+    key.align = int(d.h);
+
+    // Renders the text (straight-alpha ARGB8888, the caller frees it); null for an empty result.
+    auto render = [&]() -> SDL_Surface* {
+        TTF_Font* font = nullptr;
+        try {
+            font = m.Font(d.font, key.size);
+        } catch (const std::exception& e) {
+            // Bad data inside a frame: say so once and draw nothing rather than abort the frame.
+            if (m.reportedFonts.insert(d.font).second) SDL_LogError(SDL_LOG_CATEGORY_RENDER, "%s", e.what());
+            return nullptr;
+        }
+        TTF_SetFontWrappedAlign(font, d.h == HAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                      : d.h == HAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                             : TTF_WRAPPED_ALIGN_CENTER);
+        SDL_Color fg{To8(d.color.r), To8(d.color.g), To8(d.color.b), To8(d.color.a)};
+        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, d.utf8.c_str(), fg, Uint32(key.wrapPx));
+        if (!s) return nullptr;
+        SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(s);
+        return conv;
+    };
+
+    CachedImage* img = m.textImages.Find(key, m.frame);
+    if (!img) {
+        CachedImage ci;
+        ci.lastFrame = m.frame;
+        if (SDL_Surface* conv = render()) {
+            MakeImage(m.sdl, ci, conv->w, conv->h, conv->pixels, conv->pitch);
+            ci.w = conv->w, ci.h = conv->h;
+            ci.bytes = size_t(conv->w) * size_t(conv->h) * 4;
+            SDL_FreeSurface(conv);
+        }
+        ci.bytes += 64;
+        ++_stats.textsBuilt;
+        img = m.textImages.Insert(key, ci);
+    }
+    if (!img->Drawable()) return;
+    // The box in output pixels (y down), then the text aligned inside it.
+    float left = pl.anchor.x - d.pivot.x * boxW, top = pl.anchor.y - (1 - d.pivot.y) * boxH;
+    float x = d.h == HAlign::Left    ? left
+              : d.h == HAlign::Right ? left + boxW - float(img->w)
+                                     : left + (boxW - float(img->w)) / 2;
+    float y = d.v == VAlign::Top      ? top
+              : d.v == VAlign::Bottom ? top + boxH - float(img->h)
+                                      : top + (boxH - float(img->h)) / 2;
+    SDL_Rect dst{int(std::floor(x + 0.5f)), int(std::floor(y + 0.5f)), img->w, img->h};
+    if (d.rotationDeg == 0) {
+        if (!Intersects(dst, _camera.viewport)) return;
+        m.Blit(*img, dst.x, dst.y);
+    } else if (img->texture) {
+        SDL_Point center{int(std::lround(pl.anchor.x)) - dst.x, int(std::lround(pl.anchor.y)) - dst.y};
+        SDL_RenderCopyEx(m.sdl, img->texture, nullptr, &dst, -double(d.rotationDeg), &center, SDL_FLIP_NONE);
+    } else {
+        // A plain surface has no rotated blit: turn the text on the CPU (rare, so not cached).
+        SDL_Surface* conv = render();
+        if (!conv) return;
+        auto tex = Texture::FromSurface(conv);
+        SDL_FreeSurface(conv);
+        const int ax = int(std::floor(pl.anchor.x + 0.5f)), ay = int(std::floor(pl.anchor.y + 0.5f));
+        Internal::VariantSpec spec;
+        spec.texture = tex.get();
+        spec.region = {0, 0, tex->Width(), tex->Height()};
+        spec.pivot = {(float(ax) - float(dst.x)) / float(tex->Width()),
+                      1 - (float(ay) - float(dst.y)) / float(tex->Height())};
+        spec.w = float(tex->Width()), spec.h = float(tex->Height());
+        spec.rotationDeg = d.rotationDeg;
+        Internal::Quantise(spec);
+        Internal::Bitmap bm = Internal::BuildVariant(spec, Internal::VariantBounds(spec));
+        if (bm.empty) return;
+        CachedImage ci;
+        MakeImage(nullptr, ci, bm.w, bm.h, bm.argb.data(), bm.w * 4);
+        ci.w = bm.w, ci.h = bm.h;
+        m.transient.push_back(ci);
+        m.Blit(ci, ax + bm.x0, ay + bm.y0);
+    }
+    ++_stats.textDraws;
+}
+
+Vec2 Renderer::MeasureText(std::string_view utf8, const std::string& font, float pixelSize) {
+    TTF_Font* f = _impl->Font(font, std::max(1, int(std::lround(pixelSize))));
+    float w = 0;
+    int lines = 0;
+    size_t start = 0;
+    while (true) {
+        size_t end = utf8.find('\n', start);
+        std::string line(
+            utf8.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        int lw = 0, lh = 0;
+        if (!line.empty()) TTF_SizeUTF8(f, line.c_str(), &lw, &lh);
+        w = std::max(w, float(lw));
+        ++lines;
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    float h = lines == 1 ? float(TTF_FontHeight(f))
+                         : float(TTF_FontLineSkip(f)) * float(lines - 1) + float(TTF_FontHeight(f));
+    return {w, h};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Capture
+
+bool Renderer::SavePng(const std::filesystem::path& file) {
+    SDL_Surface* s = _impl->target ? _impl->target : _impl->capture;
+    if (!s || !_impl->haveFrame) {
+        SDL_SetError("no finished frame to save");
+        return false;
+    }
+    return IMG_SavePNG(s, file.string().c_str()) == 0;
+}
+
+Color Renderer::ReadPixel(int x, int y) const {
+    SDL_Surface* s = _impl->target ? _impl->target : _impl->capture;
+    if (!s || !_impl->haveFrame || x < 0 || y < 0 || x >= s->w || y >= s->h) return {0, 0, 0, 0};
+    uint32_t p =
+        *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4);
+    return {float((p >> 16) & 0xFF) / 255.f, float((p >> 8) & 0xFF) / 255.f, float(p & 0xFF) / 255.f,
+            float(p >> 24) / 255.f};
+}
+
+}  // namespace Engine::Render

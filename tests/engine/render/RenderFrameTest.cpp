@@ -1,0 +1,309 @@
+// Offscreen frames checked pixel by pixel: placement, letterbox, sorting, flips and rotation, and
+// every material effect and image fill the game relies on.
+#include "RenderTestUtil.h"
+
+namespace RenderTest {
+namespace {
+
+using RenderFrame = RenderFixture;
+
+// 20 × 20 sprite in quadrants: top-left red, top-right blue, bottom-left green, bottom-right white.
+std::shared_ptr<Sprite> Quadrants() {
+    return PaintedSprite(20, 20, 96, [](int x, int y) {
+        if (y < 10) return x < 10 ? Red : Blue;
+        return x < 10 ? Green : White;
+    });
+}
+
+// Colours of the four quadrant centres (12 px from the centre) of a 48 px draw at the view centre.
+struct Quad {
+    Color tl, tr, bl, br;
+};
+
+TEST_F(RenderFrame, TintedSpriteLandsOnExactPixels) {
+    auto white = MakeSolidSprite(*r, White, 48, 48, Ppu);  // 0.5 world units = 48 view pixels
+    SpriteDraw a;
+    a.sprite = white.get();
+    a.position = {1, 1};  // output pixel (366, 384)
+    a.color = Red;
+    SpriteDraw b = a;
+    b.position = {-1, -1};
+    b.color = Green;
+    SpriteDraw c = a;
+    c.position = {0, -3};
+    c.color = {0, 0, 1, 0.5f};
+    Frame({a, b, c});
+
+    EXPECT_LT(Diff(r->ReadPixel(366, 384), Red), 0.01f);
+    // Edges: 48 pixels from 342 to 389 and from 360 to 407.
+    EXPECT_LT(Diff(r->ReadPixel(342, 384), Red), 0.01f);
+    EXPECT_LT(Diff(r->ReadPixel(341, 384), Grey), 0.01f);
+    EXPECT_LT(Diff(r->ReadPixel(389, 384), Red), 0.01f);
+    EXPECT_LT(Diff(r->ReadPixel(390, 384), Grey), 0.01f);
+    EXPECT_LT(Diff(r->ReadPixel(366, 360), Red), 0.01f);
+    EXPECT_LT(Diff(r->ReadPixel(366, 359), Grey), 0.01f);
+    EXPECT_LT(Diff(r->ReadPixel(366, 407), Red), 0.01f);
+    EXPECT_LT(Diff(r->ReadPixel(366, 408), Grey), 0.01f);
+    EXPECT_LT(Diff(AtWorld({-1, -1}), Green), 0.01f) << "same sprite, other tint: its own variant";
+    EXPECT_LT(Diff(AtWorld({0, -3}), Color{0.125f, 0.125f, 0.625f}), 0.02f) << "half-transparent tint blends";
+    EXPECT_EQ(r->Stats().spriteDraws, 3);
+
+    // Moving sprites reuse their variants.
+    a.position = {1.3f, 0.7f};
+    b.position = {-1.7f, 2};
+    Frame({a, b, c});
+    EXPECT_EQ(r->Stats().variantsBuilt, 0);
+    EXPECT_LT(Diff(AtWorld({1.3f, 0.7f}), Red), 0.01f);
+}
+
+TEST_F(RenderFrame, OutsideTheViewIsLetterboxBlack) {
+    r = Renderer::Offscreen(700, 960);  // the 540 px view starts at x = 80
+    auto white = MakeSolidSprite(*r, White, 96, 96, Ppu);
+    SpriteDraw d;
+    d.sprite = white.get();
+    d.color = Red;
+    d.position = {-2.8125f, 0};  // on the view's left edge: half of it lies in the letterbox
+    Frame({d});
+    EXPECT_EQ(r->Camera().viewport, (RectI{80, 0, 540, 960}));
+    EXPECT_LT(Diff(r->ReadPixel(80, 480), Red), 0.01f);
+    EXPECT_LT(Diff(r->ReadPixel(79, 480), Black), 0.01f);
+    EXPECT_LT(Diff(r->ReadPixel(10, 100), Black), 0.01f);
+    EXPECT_LT(Diff(r->ReadPixel(650, 100), Black), 0.01f);
+    EXPECT_LT(Diff(r->ReadPixel(400, 100), Grey), 0.01f);
+}
+
+TEST_F(RenderFrame, SortsByLayerOrderSequenceThenSubmission) {
+    struct Case {
+        const char* what;
+        int layerA, orderA;
+        uint64_t seqA;
+        int layerB, orderB;
+        uint64_t seqB;
+        bool aOnTop;  // A (red) is submitted before B (blue)
+    };
+    const Case cases[] = {
+        {"higher order on top", 0, 2, 0, 0, 1, 0, true},
+        {"lower order below", 0, -1, 0, 0, 0, 0, false},
+        {"layer before order", 1, 0, 0, 0, 5, 0, true},
+        {"later sequence on top", 0, 3, 7, 0, 3, 2, true},
+        {"full tie: later submission on top", 0, 3, 2, 0, 3, 2, false},
+    };
+    auto white = MakeSolidSprite(*r, White, 48, 48, Ppu);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SpriteDraw a;
+        a.sprite = white.get();
+        a.color = Red;
+        a.sortingLayer = c.layerA, a.sortingOrder = c.orderA, a.sequence = c.seqA;
+        SpriteDraw b = a;
+        b.color = Blue;
+        b.sortingLayer = c.layerB, b.sortingOrder = c.orderB, b.sequence = c.seqB;
+        Frame({a, b});
+        EXPECT_LT(Diff(AtWorld({0, 0}), c.aOnTop ? Red : Blue), 0.01f);
+    }
+}
+
+TEST_F(RenderFrame, FlipsRotationsAndMirroredWidth) {
+    auto quad = Quadrants();
+    struct Case {
+        const char* what;
+        bool flipX, flipY;
+        float rotationDeg, rotateUv;
+        Color tl, tr, bl, br;
+    };
+    const float halfPi = 1.5707963f;
+    const Case cases[] = {
+        {"plain", false, false, 0, 0, Red, Blue, Green, White},
+        {"flipX", true, false, 0, 0, Blue, Red, White, Green},
+        {"flipY", false, true, 0, 0, Green, White, Red, Blue},
+        {"both", true, true, 0, 0, White, Green, Blue, Red},
+        {"sprite turned 90° counter-clockwise", false, false, 90, 0, Blue, White, Red, Green},
+        {"sprite turned -270°", false, false, -270, 0, Blue, White, Red, Green},
+        {"texture turned a quarter inside the rect (_RotateUvAmount)", false, false, 0, halfPi, Blue, White,
+         Red, Green},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SpriteDraw d;
+        d.sprite = quad.get();
+        d.flipX = c.flipX, d.flipY = c.flipY;
+        d.rotationDeg = c.rotationDeg;
+        d.material.rotateUvAmount = c.rotateUv;
+        Frame({d});
+        EXPECT_LT(Diff(r->ReadPixel(265, 475), c.tl), 0.02f);
+        EXPECT_LT(Diff(r->ReadPixel(275, 475), c.tr), 0.02f);
+        EXPECT_LT(Diff(r->ReadPixel(265, 485), c.bl), 0.02f);
+        EXPECT_LT(Diff(r->ReadPixel(275, 485), c.br), 0.02f);
+        EXPECT_LT(Diff(r->ReadPixel(281, 480), Grey), 0.01f) << "20 px wide, no more";
+    }
+
+    // A negative width mirrors the rectangle about its pivot (here its left edge).
+    SpriteDraw m;
+    m.sprite = quad.get();
+    m.pivot = Vec2{0, 0.5f};
+    m.size = {-20 / Ppu, 20 / Ppu};
+    Frame({m});
+    EXPECT_LT(Diff(r->ReadPixel(265, 475), Red), 0.02f) << "the image's left side stays at the pivot";
+    EXPECT_LT(Diff(r->ReadPixel(252, 475), Blue), 0.02f);
+    EXPECT_LT(Diff(r->ReadPixel(275, 475), Grey), 0.01f) << "nothing on the other side of the pivot";
+}
+
+TEST_F(RenderFrame, BrightnessAndHitFlash) {
+    auto grey = MakeSolidSprite(*r, Color{0.4f, 0.4f, 0.4f}, 48, 48, Ppu);
+    auto white = MakeSolidSprite(*r, White, 48, 48, Ppu);
+    auto halfWhite = MakeSolidSprite(*r, Color{1, 1, 1, 0.5f}, 48, 48, Ppu);
+    SpriteDraw normal;
+    normal.sprite = grey.get();
+    normal.position = {-2, 3};
+    SpriteDraw bright = normal;
+    bright.position = {-1, 3};
+    bright.material.hsvBright = 1.8f;
+    SpriteDraw full = normal;
+    full.sprite = white.get();
+    full.position = {-2, 0};
+    full.material.hitEffectColor = Red;
+    full.material.hitEffectBlend = 1;
+    SpriteDraw half = full;
+    half.position = {-1, 0};
+    half.material.hitEffectBlend = 0.5f;
+    SpriteDraw keepAlpha = full;
+    keepAlpha.sprite = halfWhite.get();
+    keepAlpha.position = {0, 0};
+    SpriteDraw none = full;
+    none.position = {1, 0};
+    none.material.hitEffectBlend = 0;
+    Frame({normal, bright, full, half, keepAlpha, none});
+
+    Color n = AtWorld({-2, 3}), b = AtWorld({-1, 3});
+    EXPECT_NEAR(n.r, 0.4f, 0.01f) << "_HsvBright 1 is the normal look";
+    EXPECT_NEAR(b.r, 0.72f, 0.01f) << "_HsvBright 1.8 is brighter";
+    EXPECT_LT(Diff(AtWorld({-2, 0}), Red), 0.01f);
+    EXPECT_LT(Diff(AtWorld({-1, 0}), Color{1, 0.5f, 0.5f}), 0.01f);
+    EXPECT_LT(Diff(AtWorld({0, 0}), Color{0.625f, 0.125f, 0.125f}), 0.02f) << "the flash keeps the alpha";
+    EXPECT_LT(Diff(AtWorld({1, 0}), White), 0.01f);
+}
+
+TEST_F(RenderFrame, ClipFromTheRight) {
+    auto white = MakeSolidSprite(*r, White, 48, 48, Ppu);
+    const struct {
+        float clip;
+        bool left, right;  // drawn at a quarter and three quarters of the width
+    } cases[] = {{0, true, true}, {0.5f, true, false}, {0.9f, false, false}, {1, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clip);
+        SpriteDraw d;
+        d.sprite = white.get();
+        d.material.clipUvRight = c.clip;
+        Frame({d});
+        EXPECT_LT(Diff(r->ReadPixel(258, 480), c.left ? White : Grey), 0.01f);
+        EXPECT_LT(Diff(r->ReadPixel(282, 480), c.right ? White : Grey), 0.01f);
+    }
+}
+
+TEST_F(RenderFrame, ImageFills) {
+    auto white = MakeSolidSprite(*r, White, 48, 48, Ppu);
+    struct Case {
+        const char* what;
+        FillMethod method;
+        float amount;
+        int origin;
+        bool clockwise;
+        bool tl, tr, bl, br;
+    };
+    const Case cases[] = {
+        {"radial quarter from the top, clockwise", FillMethod::Radial360, 0.25f, 2, true, false, true, false,
+         false},
+        {"radial quarter from the top, anticlockwise", FillMethod::Radial360, 0.25f, 2, false, true, false,
+         false, false},
+        {"radial half from the bottom, clockwise", FillMethod::Radial360, 0.5f, 0, true, true, false, true,
+         false},
+        {"radial three quarters from the right", FillMethod::Radial360, 0.75f, 1, true, true, false, true,
+         true},
+        {"radial empty", FillMethod::Radial360, 0, 0, true, false, false, false, false},
+        {"radial full", FillMethod::Radial360, 1, 0, true, true, true, true, true},
+        {"horizontal half from the left", FillMethod::Horizontal, 0.5f, 0, true, true, false, true, false},
+        {"horizontal half from the right", FillMethod::Horizontal, 0.5f, 1, true, false, true, false, true},
+        {"vertical half from the top", FillMethod::Vertical, 0.5f, 1, true, true, true, false, false},
+        {"vertical half from the bottom", FillMethod::Vertical, 0.5f, 0, true, false, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SpriteDraw d;
+        d.sprite = white.get();
+        d.fill = c.method;
+        d.fillAmount = c.amount;
+        d.fillOrigin = c.origin;
+        d.fillClockwise = c.clockwise;
+        Frame({d});
+        EXPECT_LT(Diff(r->ReadPixel(258, 468), c.tl ? White : Grey), 0.01f);
+        EXPECT_LT(Diff(r->ReadPixel(282, 468), c.tr ? White : Grey), 0.01f);
+        EXPECT_LT(Diff(r->ReadPixel(258, 492), c.bl ? White : Grey), 0.01f);
+        EXPECT_LT(Diff(r->ReadPixel(282, 492), c.br ? White : Grey), 0.01f);
+    }
+}
+
+TEST_F(RenderFrame, SlicedKeepsCornersTiledRepeatsAndScrolls) {
+    // 30 × 30 with a 10 px border: corners red, edges green, centre blue.
+    auto nine = PaintedSprite(30, 30, Ppu, [](int x, int y) {
+        bool bx = x < 10 || x >= 20, by = y < 10 || y >= 20;
+        return bx && by ? Red : (bx || by ? Green : Blue);
+    });
+    nine->border = {10, 10, 10, 10};
+    SpriteDraw s;
+    s.sprite = nine.get();
+    s.mode = DrawMode::Sliced;
+    s.size = {2, 1};  // 192 × 96 px: x 174..365, y 432..527
+    Frame({s});
+    EXPECT_LT(Diff(r->ReadPixel(176, 434), Red), 0.01f);
+    EXPECT_LT(Diff(r->ReadPixel(182, 440), Red), 0.01f) << "corners keep their 10 px";
+    EXPECT_LT(Diff(r->ReadPixel(200, 436), Green), 0.01f);
+    EXPECT_LT(Diff(r->ReadPixel(178, 480), Green), 0.01f);
+    EXPECT_LT(Diff(r->ReadPixel(270, 436), Green), 0.01f);
+    EXPECT_LT(Diff(r->ReadPixel(270, 480), Blue), 0.01f);
+    EXPECT_LT(Diff(r->ReadPixel(200, 460), Blue), 0.01f);
+    EXPECT_LT(Diff(r->ReadPixel(363, 525), Red), 0.01f);
+
+    // 10 px tiles, left half red: a 60 px segment from its pivot at the left end.
+    auto stripe = PaintedSprite(10, 10, Ppu, [](int x, int) { return x < 5 ? Red : Blue; });
+    SpriteDraw t;
+    t.sprite = stripe.get();
+    t.mode = DrawMode::Tiled;
+    t.pivot = Vec2{0, 0.5f};
+    t.size = {60 / Ppu, 10 / Ppu};  // x 270..329
+    Frame({t});
+    EXPECT_LT(Diff(r->ReadPixel(272, 480), Red), 0.01f);
+    EXPECT_LT(Diff(r->ReadPixel(277, 480), Blue), 0.01f);
+    EXPECT_LT(Diff(r->ReadPixel(282, 480), Red), 0.01f);
+    EXPECT_LT(Diff(r->ReadPixel(327, 480), Blue), 0.01f);
+    EXPECT_LT(Diff(r->ReadPixel(331, 480), Grey), 0.01f);
+    // "_MainTex" offset of half a tile shifts the dashes along the segment.
+    t.material.mainTexOffset = {0.5f, 0};
+    Frame({t});
+    EXPECT_LT(Diff(r->ReadPixel(272, 480), Blue), 0.01f);
+    EXPECT_LT(Diff(r->ReadPixel(277, 480), Red), 0.01f);
+    EXPECT_LT(Diff(r->ReadPixel(327, 480), Red), 0.01f);
+}
+
+TEST_F(RenderFrame, ScreenSpaceUsesViewPixels) {
+    auto white = MakeSolidSprite(*r, White, 40, 40, 100);
+    SpriteDraw d;
+    d.sprite = white.get();
+    d.screenSpace = true;
+    d.position = {10, 10};
+    d.pivot = Vec2{0, 0};
+    d.size = {20, 20};  // view pixels 10..29
+    SpriteDraw natural = d;
+    natural.position = {100, 10};
+    natural.size = {0, 0};  // 40 source px = 40 canvas units = 20 view px (view height 960 of 1920)
+    Frame({d, natural});
+    EXPECT_LT(Diff(AtView(10, 10), White), 0.01f);
+    EXPECT_LT(Diff(AtView(29, 29), White), 0.01f);
+    EXPECT_LT(Diff(AtView(9, 10), Grey), 0.01f);
+    EXPECT_LT(Diff(AtView(30, 29), Grey), 0.01f);
+    EXPECT_LT(Diff(AtView(10, 30), Grey), 0.01f);
+    EXPECT_LT(Diff(AtView(119, 29), White), 0.01f);
+    EXPECT_LT(Diff(AtView(120, 29), Grey), 0.01f);
+}
+
+}  // namespace
+}  // namespace RenderTest
