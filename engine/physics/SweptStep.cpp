@@ -1,0 +1,346 @@
+// SweptStep.cpp — the two parts of a Step that Box2D does not do for us.
+//
+// Sections
+//   1. Non-dynamic trigger pass: trigger overlaps between static and kinematic bodies, which Box2D
+//      never pairs (it only pairs bodies when one of them is dynamic).
+//   2. Swept-circle path: the many small dynamic circles (balls) that never collide with one
+//      another. Each is moved by continuous collision against the Box2D world: one broad-phase
+//      query per body with a box that covers every direction it can take this step, then up to
+//      MaxHits rounds of "earliest time of impact, advance, reflect" with the remaining time.
+//      Trigger overlaps are found along the whole path travelled, so a fast ball never skips a
+//      thin trigger. Kept out of Box2D's tree, these bodies cost nothing in its broad phase, whose
+//      pair search otherwise grows with the square of their number.
+#include <algorithm>
+
+#include "physics/internal/WorldImpl.h"
+
+namespace Engine::Physics::Detail {
+
+namespace {
+
+// A swept body is placed this far off a surface it hit, so that the next round starts clear of it.
+constexpr float Skin = 1e-4f;
+// Overlap deeper than this at the start of a round is pushed out (a kinematic moved into the ball,
+// or a teleport); shallower contact counts as touching.
+constexpr float StartSlop = 2e-4f;
+// Bounces per body per step; the rest of the step is dropped if a body is still boxed in.
+constexpr int MaxHits = 4;
+
+class CollectShapes : public b2QueryCallback {
+public:
+    explicit CollectShapes(std::vector<uint32_t>& out) : _out(out) {}
+    bool ReportFixture(b2Fixture* f) override {
+        _out.push_back(uint32_t(f->GetUserData().pointer));
+        return true;
+    }
+
+private:
+    std::vector<uint32_t>& _out;
+};
+
+// Gathers the shapes a swept body may meet: enabled, on a layer it collides with.
+class SweptCollector : public b2QueryCallback {
+public:
+    SweptCollector(WorldState& w, uint32_t mask) : _w(w), _mask(mask) {}
+    bool ReportFixture(b2Fixture* f) override {
+        auto slot = uint32_t(f->GetUserData().pointer);
+        const ShapeRec& s = _w.shapes[slot];
+        const BodyRec& b = _w.bodies[s.body];
+        if (!((_mask >> b.layer) & 1u) || !b.enabled) return true;
+        _w.sweepCandidates.push_back({slot, s.def.isTrigger, false, &_w.WorldGeom(slot)});
+        return true;
+    }
+
+private:
+    WorldState& _w;
+    uint32_t _mask;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// 1. Non-dynamic trigger pass
+// ---------------------------------------------------------------------------------------------
+
+bool WorldState::ShapesOverlap(uint32_t x, uint32_t y) {
+    return GeomOverlap(WorldGeom(x), WorldGeom(y), 1e-4f);
+}
+
+void WorldState::MarkStaticDirty(uint32_t bodySlot) {
+    const BodyRec& b = bodies[bodySlot];
+    if (b.type != BodyType::Static) return;
+    dirtyStatic.insert(dirtyStatic.end(), b.shapes.begin(), b.shapes.end());
+}
+
+void WorldState::AllStaticDirty() {
+    for (uint32_t i = 1; i < bodies.size(); ++i) {
+        if (bodies[i].alive) MarkStaticDirty(i);
+    }
+}
+
+namespace {
+
+void SortUnique(std::vector<WorldState::FoundPair>& found) {
+    using F = WorldState::FoundPair;
+    std::sort(found.begin(), found.end(), [](const F& a, const F& b) { return a.key < b.key; });
+    found.erase(
+        std::unique(found.begin(), found.end(), [](const F& a, const F& b) { return a.key == b.key; }),
+        found.end());
+}
+
+bool Contains(const std::vector<WorldState::FoundPair>& found, uint64_t key) {
+    auto it = std::lower_bound(found.begin(), found.end(), key,
+                               [](const WorldState::FoundPair& f, uint64_t k) { return f.key < k; });
+    return it != found.end() && it->key == key;
+}
+
+}  // namespace
+
+void WorldState::NonDynamicTriggerPass() {
+    CollectShapes collect(candidates);
+    auto usable = [&](uint32_t slot) {
+        const ShapeRec& s = shapes[slot];
+        return s.alive && s.fixture && bodies[s.body].enabled;
+    };
+    auto enter = [&](const FoundPair& f, bool staticPair) {
+        PairInfo p = MakePair(f.x, f.y, true);
+        p.owner = PairInfo::Custom;
+        p.staticPair = staticPair;
+        pairs.emplace(f.key, p);
+        EmitEnter(p, WorldGeom(p.shapeA.index).center, b2Vec2(0, 0));
+    };
+
+    // Pairs with a kinematic body: everything is re-tested every step, since kinematics move.
+    bool anyKinematicPair = std::any_of(pairs.begin(), pairs.end(), [](const auto& kv) {
+        return kv.second.owner == PairInfo::Custom && !kv.second.staticPair;
+    });
+    if (kinematicBodies > 0 || anyKinematicPair) {
+        foundPairs.clear();
+        for (uint32_t t : nonDynamicTriggers) {
+            if (!usable(t) || !shapes[t].def.isTrigger) continue;
+            const BodyRec& bt = bodies[shapes[t].body];
+            if (bt.type == BodyType::Dynamic) continue;
+            candidates.clear();
+            world.QueryAABB(&collect, GeomBounds(WorldGeom(t)));
+            for (uint32_t o : candidates) {
+                const ShapeRec& so = shapes[o];
+                const BodyRec& bo = bodies[so.body];
+                if (so.body == shapes[t].body || bo.type == BodyType::Dynamic || !bo.enabled) continue;
+                if (bt.type == BodyType::Static && bo.type == BodyType::Static) continue;
+                if (!Collide(bt.layer, bo.layer) || !ShapesOverlap(t, o)) continue;
+                foundPairs.push_back({PairKey(t, o), t, o});
+            }
+        }
+        SortUnique(foundPairs);
+        for (auto it = pairs.begin(); it != pairs.end();) {
+            const PairInfo& p = it->second;
+            if (p.owner == PairInfo::Custom && !p.staticPair && !Contains(foundPairs, it->first)) {
+                EmitExit(p);
+                it = pairs.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (const FoundPair& f : foundPairs) {
+            if (!pairs.count(f.key)) enter(f, false);
+        }
+    }
+
+    // Pairs of two static bodies: only those of shapes that changed since the last pass.
+    if (dirtyStatic.empty()) return;
+    std::sort(dirtyStatic.begin(), dirtyStatic.end());
+    dirtyStatic.erase(std::unique(dirtyStatic.begin(), dirtyStatic.end()), dirtyStatic.end());
+    foundPairs.clear();
+    for (uint32_t d : dirtyStatic) {
+        if (!usable(d) || bodies[shapes[d].body].type != BodyType::Static) continue;
+        const ShapeRec& sd = shapes[d];
+        candidates.clear();
+        world.QueryAABB(&collect, GeomBounds(WorldGeom(d)));
+        for (uint32_t o : candidates) {
+            const ShapeRec& so = shapes[o];
+            const BodyRec& bo = bodies[so.body];
+            if (so.body == sd.body || bo.type != BodyType::Static || !bo.enabled) continue;
+            if (!sd.def.isTrigger && !so.def.isTrigger) continue;
+            if (!Collide(bodies[sd.body].layer, bo.layer) || !ShapesOverlap(d, o)) continue;
+            foundPairs.push_back({PairKey(d, o), d, o});
+        }
+    }
+    SortUnique(foundPairs);
+    auto dirty = [&](uint32_t slot) {
+        return std::binary_search(dirtyStatic.begin(), dirtyStatic.end(), slot);
+    };
+    for (auto it = pairs.begin(); it != pairs.end();) {
+        const PairInfo& p = it->second;
+        if (p.owner == PairInfo::Custom && p.staticPair && (dirty(p.shapeA.index) || dirty(p.shapeB.index)) &&
+            !Contains(foundPairs, it->first)) {
+            EmitExit(p);
+            it = pairs.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const FoundPair& f : foundPairs) {
+        if (!pairs.count(f.key)) enter(f, true);
+    }
+    dirtyStatic.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// 2. Swept-circle path
+// ---------------------------------------------------------------------------------------------
+
+void WorldState::SweptStep(float dt) {
+    stats.sweptQueries = 0;
+    for (uint32_t slot : swept) SweepBody(slot, dt);
+}
+
+void WorldState::TouchShape(BodyRec& b, uint32_t ownSlot, uint32_t otherSlot, bool trigger, b2Vec2 point,
+                            b2Vec2 normalToOwn) {
+    for (Touch& t : b.touching) {
+        if (t.other.index == otherSlot) {
+            t.seen = true;
+            return;
+        }
+    }
+    Touch t;
+    t.other = ShapeHandle(otherSlot);
+    t.otherEpoch = shapes[otherSlot].epoch;
+    t.trigger = trigger;
+    t.seen = true;
+    t.info = MakePair(ownSlot, otherSlot, trigger);
+    b.touching.push_back(t);
+    bool ownIsA = t.info.shapeA.index == ownSlot;
+    if (trigger) {
+        EmitEnter(t.info, ownIsA ? point : WorldGeom(otherSlot).center, b2Vec2(0, 0));
+    } else {
+        EmitEnter(t.info, point, ownIsA ? normalToOwn : -normalToOwn);
+    }
+}
+
+void WorldState::SweepBody(uint32_t slot, float dt) {
+    BodyRec& b = bodies[slot];
+    if (!b.enabled) {
+        b.hasMove = false;
+        return;
+    }
+    const bool moving = b.hasMove;
+    b2Vec2 vel = moving ? (1.0f / dt) * (b.moveTarget - b.pos) : b.vel;
+    b.hasMove = false;
+    ShapeRec* own = b.shapes.empty() ? nullptr : &shapes[b.shapes[0]];
+    if (!own || !own->def.enabled) {  // nothing to collide with: plain motion
+        if (!b.touching.empty()) EndSweptTouches(b);
+        b.pos = moving ? b.moveTarget : b.pos + dt * vel;
+        return;
+    }
+    const uint32_t ownSlot = b.shapes[0];
+    const uint32_t mask = table[b.layer];
+
+    // Touches that can no longer hold (the other side is gone, disabled, switched between trigger
+    // and solid, or its layer pair was switched off) end before anything new begins.
+    for (size_t i = 0; i < b.touching.size();) {
+        Touch& t = b.touching[i];
+        const ShapeRec* o = GetShape(t.other);
+        bool keep = o && o->fixture && o->def.enabled && o->epoch == t.otherEpoch &&
+                    o->def.isTrigger == t.trigger && bodies[o->body].enabled &&
+                    ((mask >> bodies[o->body].layer) & 1u);
+        if (!keep) {
+            EmitExit(t.info);
+            b.touching.erase(b.touching.begin() + long(i));
+            continue;
+        }
+        t.seen = false;
+        ++i;
+    }
+
+    const b2Vec2 offset = b2Mul(b2Rot(b.angle), own->circle.m_p);
+    const float r = own->circle.m_radius;
+    b2Vec2 c = b.pos + offset;
+    const float reach = r + vel.Length() * dt + 0.01f;
+    b2AABB box;
+    box.lowerBound = c - b2Vec2(reach, reach);
+    box.upperBound = c + b2Vec2(reach, reach);
+    sweepCandidates.clear();
+    SweptCollector collector(*this, mask);
+    world.QueryAABB(&collector, box);
+    ++stats.sweptQueries;
+
+    float remaining = dt;
+    int hits = 0;
+    while (!sweepCandidates.empty()) {
+        const b2Vec2 d = remaining * vel;
+        Sweep best;
+        int bestIndex = -1;
+        for (int i = 0; i < int(sweepCandidates.size()); ++i) {
+            const Candidate& k = sweepCandidates[i];
+            if (k.trigger) continue;
+            Sweep s = SweepCircle(*k.geom, c, d, r, StartSlop);
+            if (s.kind == Sweep::Start) {
+                if (best.kind != Sweep::Start || s.separation < best.separation) best = s, bestIndex = i;
+            } else if (s.kind == Sweep::Hit && best.kind != Sweep::Start) {
+                if (best.kind == Sweep::None || s.t < best.t) best = s, bestIndex = i;
+            }
+        }
+        const float tLimit = best.kind == Sweep::Hit ? best.t : (best.kind == Sweep::Start ? 0.0f : 1.0f);
+        for (Candidate& k : sweepCandidates) {
+            if (!k.trigger || k.done) continue;
+            Sweep s = SweepCircle(*k.geom, c, d, r, 0.0f);
+            if (s.kind == Sweep::Start || (s.kind == Sweep::Hit && s.t <= tLimit)) {
+                k.done = true;
+                TouchShape(b, ownSlot, k.slot, true, s.kind == Sweep::Hit ? c + s.t * d : c, b2Vec2(0, 0));
+            }
+        }
+        if (best.kind == Sweep::None) {
+            c += d;
+            remaining = 0;
+            break;
+        }
+        const b2Vec2 n = best.normal;
+        b2Vec2 contact;
+        if (best.kind == Sweep::Start) {
+            contact = c - best.separation * n;
+        } else {
+            contact = c + best.t * d;
+            remaining *= 1.0f - best.t;
+        }
+        TouchShape(b, ownSlot, sweepCandidates[bestIndex].slot, false, contact - r * n, n);
+        // Everything else within Box2D's contact skin at the same instant begins too: a ball hitting
+        // the seam between two bricks touches both, as Box2D reports it.
+        for (int i = 0; i < int(sweepCandidates.size()); ++i) {
+            const Candidate& k = sweepCandidates[i];
+            if (k.trigger || i == bestIndex) continue;
+            b2Vec2 n2(0, 0);
+            if (PointSeparation(*k.geom, contact, &n2) - r <= b2_polygonRadius) {
+                TouchShape(b, ownSlot, k.slot, false, contact - r * n2, n2);
+            }
+        }
+        c = contact + Skin * n;
+        float vn = b2Dot(vel, n);
+        if (vn < 0) vel -= 2.0f * vn * n;  // restitution 1, no friction
+        if (++hits >= MaxHits || remaining <= 0) break;
+    }
+    if (sweepCandidates.empty()) c += remaining * vel;
+
+    if (moving) {
+        b.pos = hits == 0 ? b.moveTarget : c - offset;  // the body's own velocity stays as it was
+    } else {
+        b.pos = c - offset;
+        b.vel = vel;
+    }
+
+    // Touches from earlier steps that were not renewed hold while the two are still in contact.
+    for (size_t i = 0; i < b.touching.size();) {
+        Touch& t = b.touching[i];
+        if (!t.seen) {
+            b2Vec2 n(0, 0);
+            float sep = PointSeparation(WorldGeom(t.other.index), c, &n) - r;
+            if (sep > (t.trigger ? 0.0f : b2_linearSlop)) {
+                EmitExit(t.info);
+                b.touching.erase(b.touching.begin() + long(i));
+                continue;
+            }
+        }
+        ++i;
+    }
+}
+
+}  // namespace Engine::Physics::Detail

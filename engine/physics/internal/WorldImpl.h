@@ -1,0 +1,204 @@
+// WorldImpl.h — private state of Engine::Physics::World, shared by PhysicsWorld.cpp (API and Box2D
+// glue) and SweptStep.cpp (the swept-circle path and the kinematic trigger pass).
+//
+// Representation
+//   - Body and shape records live in slot vectors indexed by handle index (slot 0 unused); a
+//     generation counter per slot makes stale handles detectable.
+//   - A body is either on the Box2D path (`body` non-null, Box2D owns its motion) or on the swept
+//     path (`body` null, `pos`/`vel`/`angle` here are authoritative). Classify() moves bodies
+//     between the two at the start of a Step.
+//   - Touching pairs: pairs found by Box2D or by the kinematic trigger pass live in `pairs`, keyed by
+//     the two shape indices; a swept body keeps its own small list `touching`.
+//   - Trigger pairs without a dynamic body ("Custom" pairs) are found by our own pass: pairs with
+//     a kinematic body every step, pairs of two static bodies only when one of them changed.
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "physics/PhysicsWorld.h"
+#include "physics/internal/Geometry.h"
+
+namespace Engine::Physics::Detail {
+
+// A pair as it is reported: A, B in event order and the kind it began as.
+struct PairInfo {
+    ShapeId shapeA, shapeB;
+    BodyId bodyA, bodyB;
+    uint64_t userDataA = 0, userDataB = 0;
+    bool trigger = false;
+    enum Owner : uint8_t { Box2D, Custom } owner = Box2D;
+    bool adopted = false;     // handed over by a swept body; Box2D has not confirmed it yet
+    bool staticPair = false;  // Custom: both bodies static, re-tested only when one of them changes
+};
+
+// One entry of a swept body's touching list.
+struct Touch {
+    ShapeId other;
+    uint32_t otherEpoch = 0;  // the other shape's epoch when the touch began
+    bool trigger = false;
+    bool seen = false;  // touched during the current step
+    PairInfo info;      // what the Exit will report
+};
+
+struct ShapeRec {
+    uint32_t generation = 0;
+    bool alive = false;
+    uint32_t body = 0;   // body slot
+    uint32_t epoch = 1;  // bumped whenever the shape's pairs must end (trigger toggle, disable)
+    ShapeDef def;        // as the caller gave it
+    b2Shape::Type b2type = b2Shape::e_polygon;
+    b2CircleShape circle;          // local geometry, used when b2type is e_circle
+    b2PolygonShape polygon;        // local geometry, used when b2type is e_polygon
+    b2Fixture* fixture = nullptr;  // null when disabled, on a swept body, or on a disabled body
+    // Cached world geometry of shapes on static bodies (valid while geomStamp == body xfStamp).
+    Geom geom;
+    uint32_t geomStamp = 0;
+
+    const b2Shape& LocalShape() const {
+        return b2type == b2Shape::e_circle ? static_cast<const b2Shape&>(circle) : polygon;
+    }
+};
+
+struct BodyRec {
+    uint32_t generation = 0;
+    bool alive = false;
+    BodyType type = BodyType::Static;
+    int layer = 0;
+    bool enabled = true;
+    uint64_t userData = 0;
+    std::vector<uint32_t> shapes;  // shape slots, in the order added
+    b2Body* body = nullptr;        // Box2D path
+    uint32_t xfStamp = 1;          // bumped whenever a static body's transform changes
+    // Swept path state (authoritative only while body is null).
+    b2Vec2 pos{0, 0};
+    float angle = 0;
+    b2Vec2 vel{0, 0};
+    std::vector<Touch> touching;
+    // Pending MoveKinematic for the next Step.
+    bool hasMove = false;
+    b2Vec2 moveTarget{0, 0};
+};
+
+struct WorldState;
+
+// Buffers Box2D's begin/end callbacks into events; dispatches nothing.
+class ContactRecorder : public b2ContactListener {
+public:
+    explicit ContactRecorder(WorldState& w) : _w(w) {}
+    void BeginContact(b2Contact* contact) override;
+    void EndContact(b2Contact* contact) override;
+
+private:
+    WorldState& _w;
+};
+
+// Applies the 32 x 32 layer table to Box2D's candidate pairs.
+class LayerFilter : public b2ContactFilter {
+public:
+    explicit LayerFilter(WorldState& w) : _w(w) {}
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+
+private:
+    WorldState& _w;
+};
+
+struct WorldState {
+    static constexpr int LayerCount = World::LayerCount;
+    WorldState();
+
+    b2World world;
+    ContactRecorder recorder;
+    LayerFilter filter;
+    std::vector<BodyRec> bodies;
+    std::vector<ShapeRec> shapes;
+    std::vector<uint32_t> freeBodies, freeShapes;
+    uint32_t table[LayerCount];  // bit b of table[a]: layers a and b collide
+    std::map<uint64_t, PairInfo> pairs;
+    std::vector<ContactEvent> events;   // the last Step's
+    std::vector<ContactEvent> pending;  // caused between steps, reported at the next Step
+    bool inStep = false;
+    bool fastPath = true;
+    bool classifyDirty = true;
+    StepStats stats;
+    float lastDt = 0.02f;
+    // Rebuilt by Classify().
+    std::vector<uint32_t> swept;               // slots of bodies on the swept path, ascending
+    std::vector<uint32_t> nonDynamicTriggers;  // trigger shape slots on static/kinematic bodies
+    int kinematicBodies = 0;
+    int sweptPerLayer[LayerCount] = {};
+    struct SavedMove {
+        uint32_t slot;
+        b2Vec2 velocity;
+    };
+    std::vector<SavedMove> moveSaved;
+    // Scratch buffers reused by every step.
+    struct Candidate {
+        uint32_t slot;
+        bool trigger;
+        bool done;  // trigger already touched during this step
+        const Geom* geom;
+    };
+    std::vector<Candidate> sweepCandidates;
+    std::vector<uint32_t> candidates;
+    struct FoundPair {
+        uint64_t key;
+        uint32_t x, y;
+    };
+    std::vector<FoundPair> foundPairs;
+    std::vector<uint32_t> dirtyStatic;  // shapes of static bodies changed since the last pass
+
+    // Handles.
+    BodyRec* GetBody(BodyId id);
+    const BodyRec* GetBody(BodyId id) const;
+    ShapeRec* GetShape(ShapeId id);
+    const ShapeRec* GetShape(ShapeId id) const;
+    BodyId BodyHandle(uint32_t slot) const { return {slot, bodies[slot].generation}; }
+    ShapeId ShapeHandle(uint32_t slot) const { return {slot, shapes[slot].generation}; }
+
+    bool Collide(int a, int b) const { return (table[a] >> b) & 1u; }
+    b2Transform BodyTransform(const BodyRec& b) const;
+    const Geom& WorldGeom(uint32_t shapeSlot);
+
+    // Event plumbing.
+    void Emit(const ContactEvent& e) { (inStep ? events : pending).push_back(e); }
+    PairInfo MakePair(uint32_t shapeX, uint32_t shapeY, bool trigger) const;
+    static uint64_t PairKey(uint32_t a, uint32_t b) {
+        return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;
+    }
+    void EmitEnter(const PairInfo& p, b2Vec2 point, b2Vec2 normalToA);
+    void EmitExit(const PairInfo& p);
+    // Ends every pair of a shape now (Exit events), on every path.
+    void EndShapePairs(uint32_t shapeSlot);
+    void EndSweptTouches(BodyRec& b);
+
+    // Box2D objects.
+    void CreateB2Body(uint32_t bodySlot);
+    void DestroyB2Body(uint32_t bodySlot);
+    void CreateFixture(uint32_t shapeSlot);
+    void DestroyFixture(uint32_t shapeSlot);
+    bool WantsFixture(const ShapeRec& s) const;
+    bool BuildLocalShape(ShapeRec& s, const ShapeDef& def) const;
+
+    // Step phases.
+    bool SweptCandidate(const BodyRec& b) const;
+    void AddSwept(uint32_t bodySlot);
+    void RemoveSwept(uint32_t bodySlot);
+    uint32_t SweptLayerMask() const;
+    void Classify();
+    void ToSwept(uint32_t bodySlot);
+    void ToBox2D(uint32_t bodySlot);
+    void NonDynamicTriggerPass();
+    void MarkStaticDirty(uint32_t bodySlot);
+    void AllStaticDirty();
+    void SweptStep(float dt);
+    void SweepBody(uint32_t bodySlot, float dt);
+    void TouchShape(BodyRec& b, uint32_t ownSlot, uint32_t otherSlot, bool trigger, b2Vec2 point,
+                    b2Vec2 normalToOwn);
+    bool ShapesOverlap(uint32_t x, uint32_t y);
+};
+
+}  // namespace Engine::Physics::Detail
