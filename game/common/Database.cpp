@@ -1,0 +1,153 @@
+// Database.cpp — statements over the SQLite C API: prepare, bind every value, step, finalise.
+#include "GameCore/Database.h"
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <set>
+
+namespace GameCore {
+
+namespace {
+
+struct StatementFinalize {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalize>;
+
+}  // namespace
+
+int Row::Count() const {
+    return sqlite3_column_count(static_cast<sqlite3_stmt*>(_statement));
+}
+
+std::string_view Row::Name(int i) const {
+    const char* n = sqlite3_column_name(static_cast<sqlite3_stmt*>(_statement), i);
+    return n ? std::string_view(n) : std::string_view();
+}
+
+bool Row::IsNull(int i) const {
+    return sqlite3_column_type(static_cast<sqlite3_stmt*>(_statement), i) == SQLITE_NULL;
+}
+
+int64_t Row::Int(int i) const {
+    return sqlite3_column_int64(static_cast<sqlite3_stmt*>(_statement), i);
+}
+
+std::string Row::Text(int i) const {
+    auto* s = static_cast<sqlite3_stmt*>(_statement);
+    const unsigned char* t = sqlite3_column_text(s, i);
+    return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(s, i)))
+             : std::string();
+}
+
+Database::Database(const std::filesystem::path& file, int flags) : _file(file) {
+    int rc = sqlite3_open_v2(file.c_str(), &_db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string message = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
+        sqlite3_close(_db);
+        _db = nullptr;
+        throw DatabaseError("cannot open the player database " + file.string() + ": " + message);
+    }
+    sqlite3_extended_result_codes(_db, 1);
+}
+
+Database::~Database() {
+    sqlite3_close(_db);
+}
+
+std::string Database::Quote(std::string_view identifier) {
+    std::string q = "\"";
+    for (char c : identifier) {
+        if (c == '"') q += '"';
+        q += c;
+    }
+    q += '"';
+    return q;
+}
+
+int Database::Run(std::string_view sql, const SqlValue* params, size_t count,
+                  const std::function<void(const Row&)>* onRow) {
+    auto fail = [&](const char* step) -> DatabaseError {
+        return DatabaseError(_file.string() + ": " + step + " failed: " + sqlite3_errmsg(_db) + " [" +
+                             std::string(sql) + "]");
+    };
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(_db, sql.data(), static_cast<int>(sql.size()), &raw, nullptr) != SQLITE_OK) {
+        throw fail("prepare");
+    }
+    Statement statement(raw);
+    if (static_cast<size_t>(sqlite3_bind_parameter_count(raw)) != count) {
+        throw DatabaseError(_file.string() + ": statement expects " +
+                            std::to_string(sqlite3_bind_parameter_count(raw)) + " values, " +
+                            std::to_string(count) + " given [" + std::string(sql) + "]");
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const int index = static_cast<int>(i) + 1;
+        int rc = std::visit(
+            [&](const auto& v) -> int {
+                using V = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<V, std::nullptr_t>) {
+                    return sqlite3_bind_null(raw, index);
+                } else if constexpr (std::is_same_v<V, int64_t>) {
+                    return sqlite3_bind_int64(raw, index, v);
+                } else if constexpr (std::is_same_v<V, double>) {
+                    return sqlite3_bind_double(raw, index, v);
+                } else {
+                    return sqlite3_bind_text(raw, index, v.data(), static_cast<int>(v.size()),
+                                             SQLITE_TRANSIENT);
+                }
+            },
+            params[i]);
+        if (rc != SQLITE_OK) throw fail("bind");
+    }
+    Row row(raw);
+    while (true) {
+        int rc = sqlite3_step(raw);
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) throw fail("step");
+        if (onRow) (*onRow)(row);
+    }
+    return sqlite3_changes(_db);
+}
+
+int Database::Execute(std::string_view sql, std::initializer_list<SqlValue> params) {
+    return Run(sql, params.begin(), params.size(), nullptr);
+}
+
+void Database::Query(std::string_view sql, std::initializer_list<SqlValue> params,
+                     const std::function<void(const Row&)>& onRow) {
+    Run(sql, params.begin(), params.size(), &onRow);
+}
+
+int64_t Database::LastInsertId() const {
+    return sqlite3_last_insert_rowid(_db);
+}
+
+void Database::CreateTable(std::string_view table, std::span<const ColumnSpec> columns) {
+    auto declaration = [](const ColumnSpec& c) {
+        std::string d = Quote(c.name) + " " + std::string(c.type);
+        if (c.primaryKey) d += " primary key autoincrement not null";
+        return d;
+    };
+    _sql = "create table if not exists " + Quote(table) + "(";
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (i) _sql += ", ";
+        _sql += declaration(columns[i]);
+    }
+    _sql += ")";
+    Execute(_sql);
+
+    // An older file may lack columns added since; add them (SQLite cannot add key columns, so an
+    // Id missing from an existing table fails here with SQLite's message).
+    std::set<std::string, std::less<>> present;
+    Query("select name from pragma_table_info(?)", {std::string(table)},
+          [&](const Row& row) { present.insert(row.Text(0)); });
+    for (const ColumnSpec& c : columns) {
+        if (present.count(c.name)) continue;
+        _sql = "alter table " + Quote(table) + " add column " + declaration(c);
+        Execute(_sql);
+    }
+}
+
+}  // namespace GameCore

@@ -1,0 +1,178 @@
+// Core.h — the game's process-wide data service: the stage sets of the two stage modes, the
+// player database, the language tables and star thresholds, the endless-mode generator, and the
+// player's current mode and stage.
+//
+// Contract:
+//   - Instance() constructs the service on first use: build key pair, database "data.db" in the
+//     per-app data folder (tables created, first-run Config row inserted), stage sets "Data/c1b"
+//     and "Data/mt", "Data/languages", "Data/score" from the resource folder. When any step
+//     throws, the error (ResourceError, DataError, DataFolderError) leaves Instance(), no
+//     instance is kept, and the next Instance() tries again from the start.
+//   - Main thread only. The service is never destroyed in the game (tests reset it).
+//   - Stage() returns the list chosen by the last SetGameStages; writing GameMode alone does not
+//     change it. References to stage lists stay valid for the life of the instance.
+//   - Database operations use the current GameMode; every value is bound as a parameter.
+//   - The Encrypt* operations are the authoring converter's (stageconv); they are static, need no
+//     instance, and write output files whole or not at all.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "GameCore/Crypto.h"
+#include "GameCore/GameModeType.h"
+#include "GameCore/Language.h"
+#include "GameCore/Records.h"
+#include "GameCore/Stage.h"
+#include "GameCore/StarScore.h"
+
+namespace GameCore {
+
+class Database;
+
+// Stage-select scroll heights of the two authored sets.
+inline constexpr float OneBallMaxScrollSize = 5781.228f;
+inline constexpr float MultiStreamMaxScrollSize = 2389.228f;
+
+class Core {
+public:
+    // The single instance, constructed on first use (see the contract for failures).
+    static Core& Instance();
+    // Tests only: drops the instance (closing its database) so that the next Instance() builds anew.
+    static void ResetInstance();
+    // True when an instance exists.
+    static bool HasInstance();
+
+    Core(const Core&) = delete;
+    Core& operator=(const Core&) = delete;
+    ~Core();
+
+    // --- current mode and stage ----------------------------------------------------------------
+    // Sets GameMode and makes that mode's list the current Stage() list.
+    void SetGameStages(GameModeType type);
+    // The current mode.
+    GameModeType GameMode() const { return _gameMode; }
+    // Sets the mode only; Stage() keeps the previously selected list.
+    void GameMode(GameModeType value) { _gameMode = value; }
+    // The current mode's stage list (empty until the first SetGameStages).
+    const std::vector<GameCore::Stage>& Stage() const { return *_stages; }
+    // 0-based index into Stage() of the stage to play.
+    int32_t PlayStage() const { return _playStage; }
+    // Sets the stage to play.
+    void PlayStage(int32_t value) { _playStage = value; }
+    // Most items one generated row may receive (initially 1).
+    int32_t MaxRandomItemsRow() const { return _maxRandomItemsRow; }
+    // Sets the most items per generated row.
+    void MaxRandomItemsRow(int32_t value) { _maxRandomItemsRow = value; }
+    // Stages in the current mode's list (entry GameMode of the per-mode lists; 1 in OneStream).
+    int32_t GetGameModeStagesCount() const;
+    // Stage-select content height: 5781.228 (OneBall), 2389.228 (MultiStream), 0 otherwise.
+    float GetGameModeMaxScrollSize() const;
+    // The stage list of any mode.
+    const std::vector<GameCore::Stage>& StagesOf(GameModeType mode) const;
+
+    // --- texts and thresholds ------------------------------------------------------------------
+    // The chosen language's table; throws DataError when the file has no table of that name.
+    const Content& Language() const;
+    // The chosen language name ("english", "espanol", "portugues").
+    const std::string& LanguageName() const { return _langName; }
+    // All language tables.
+    const GameCore::Language& Languages() const { return _language; }
+    // The first threshold record of that mode and 1-based stage, or nothing.
+    std::optional<StarScore> GetStarScore(GameModeType mode, int32_t stage) const;
+    // All threshold records in file order.
+    const std::vector<StarScore>& StarScores() const { return _scoreList; }
+
+    // --- packaged data decoding ----------------------------------------------------------------
+    // Decrypts a resource and returns its text as UTF-8 bytes without a byte-order mark.
+    std::vector<uint8_t> DecryptFile(std::span<const uint8_t> bytes,
+                                     std::string_view what = "resource") const;
+    // Decrypts a resource to text (a leading byte-order mark selects the encoding and is dropped).
+    std::string DecryptStringFromBytes_Aes(std::span<const uint8_t> bytes,
+                                           std::string_view what = "resource") const;
+
+    // --- player database -----------------------------------------------------------------------
+    // Highest stage number with a result row in the current mode; 0 when none.
+    int32_t GetLastStage();
+    // LastStageOneBall in OneBall, else LastStageMultiThrow.
+    int32_t GetLastStagePlayed();
+    // Writes LastStageOneBall in OneBall, else LastStageMultiThrow.
+    void SetLastStagePlayed(int32_t stage);
+    // One entry per stage of Stage(): the stars of its result row, 0 when never won.
+    void GetPlayerStars(std::vector<int32_t>& data);
+    // The current mode's rows for one stage, given as decimal text ("3"; "0" for the endless row).
+    // Throws DataError when the text is not a decimal integer.
+    std::vector<PlayerData> GetPlayerAllData(std::string_view stage);
+    // All rows of the current mode, in stage order.
+    std::vector<PlayerData> GetPlayerAllData();
+    // Inserts a result row and sets its Id; returns rows inserted.
+    int32_t InsertPlayerData(PlayerData& data);
+    // Updates the row with data.Id; returns rows changed.
+    int32_t UpdatePlayerData(const PlayerData& data);
+    // The sound setting.
+    bool GetSound();
+    // Stores the sound setting; returns rows changed.
+    int32_t SetSound(bool value);
+    // Path of the open player database.
+    const std::filesystem::path& DatabasePath() const { return _dbPath; }
+
+    // --- endless-mode generator ----------------------------------------------------------------
+    // Replaces the OneStream list with one generated stage of width x height.
+    void CreateRandomStage(int32_t firstSquareBrick, int32_t lastSquareBrick, int32_t brickCount,
+                           int32_t minHit, int32_t maxHit, int32_t width, int32_t height, int32_t minBrick,
+                           int32_t maxBrick, std::span<const int32_t> itemRange);
+    // A generated stage (the caller passes height 1), not stored.
+    GameCore::Stage CreateRandomNextRow(int32_t firstSquareBrick, int32_t lastSquareBrick, int32_t brickCount,
+                                        int32_t minHit, int32_t maxHit, int32_t width, int32_t height,
+                                        int32_t minBrick, int32_t maxBrick,
+                                        std::span<const int32_t> itemRange);
+
+    // --- authoring converter (static) ----------------------------------------------------------
+    // Converts every map file of a folder (sorted by name; file n is stage n) into one encrypted
+    // stage-set file and returns the plain text written.
+    static std::string EncryptStages(const std::filesystem::path& sourcePath,
+                                     const std::filesystem::path& destinationFilename);
+    // Encrypts a text file (an .xml file must be well-formed XML).
+    static void EncryptFile(const std::filesystem::path& sourcePath,
+                            const std::filesystem::path& destinationFilename);
+    // The encrypted form of a text (UTF-8, no byte-order mark).
+    static std::vector<uint8_t> EncryptStringToBytes_Aes(std::string_view plainText);
+
+private:
+    Core();
+
+    void LoadAllGameMode();
+    std::vector<GameCore::Stage> LoadGameModeStages(std::string_view setName);
+    void LoadLanguages();
+    void LoadStarScores();
+    int32_t ModeValue() const { return static_cast<int32_t>(_gameMode); }
+
+    GameCore::Stage RandomStage(int32_t firstSquareBrick, int32_t lastSquareBrick, int32_t brickCount,
+                                int32_t minHit, int32_t maxHit, int32_t width, int32_t height,
+                                int32_t minBrick, int32_t maxBrick, std::span<const int32_t> itemRange);
+
+    static std::unique_ptr<Core> _instance;
+
+    AesKey _key{};
+    AesIv _iv{};
+    std::string _langName;
+    int32_t _playStage = 0;
+    int32_t _maxRandomItemsRow = 1;
+    std::string _strBld;  // reusable buffer for composing SQL text
+    GameCore::Language _language;
+    const std::vector<GameCore::Stage>* _stages = nullptr;
+    std::vector<GameCore::Stage> _noStages;  // what Stage() shows before the first SetGameStages
+    std::vector<std::vector<GameCore::Stage>> _stageList;
+    std::vector<StarScore> _scoreList;
+    std::filesystem::path _dbPath;
+    std::unique_ptr<Database> _db;
+    GameModeType _gameMode = GameModeType::OneBall;
+};
+
+}  // namespace GameCore

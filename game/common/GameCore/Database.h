@@ -1,0 +1,232 @@
+// Database.h — a small object mapper over the SQLite C API.
+//
+// A record type describes its table once:
+//     static constexpr std::string_view TableName = "PlayerData";
+//     static std::span<const Column<PlayerData>> Columns();   // in column order
+// and the mapper creates its table (adding any missing column), reads query rows into records by
+// column name, inserts (reading the new Id back) and updates by Id.
+//
+// Contract:
+//   - Values always travel as bound parameters (SqlValue); SQL text holds only fixed words and the
+//     quoted table and column names of the records. Never build SQL text from outside input.
+//   - Every failure throws DatabaseError with SQLite's message and the statement.
+//   - One connection, used from one thread; the Database owns it and closes it when destroyed.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "GameCore/DataError.h"
+
+struct sqlite3;
+
+namespace GameCore {
+
+// A failed open or statement.
+struct DatabaseError : DataError {
+    using DataError::DataError;
+};
+
+// One value bound to a "?" of a statement.
+using SqlValue = std::variant<std::nullptr_t, int64_t, double, std::string>;
+
+// The SQL type a member maps to: int32 and bool are "integer", text is "varchar".
+template <class T>
+using ColumnField = std::variant<int32_t T::*, bool T::*, std::string T::*>;
+
+// One column of a record: its name, the member it maps to, and whether it is the Id key.
+template <class T>
+struct Column {
+    std::string_view name;
+    ColumnField<T> field;
+    bool primaryKey = false;  // "primary key autoincrement not null"
+};
+
+// Column declaration as the create-table statement needs it.
+struct ColumnSpec {
+    std::string_view name;
+    std::string_view type;  // "integer" or "varchar"
+    bool primaryKey = false;
+};
+
+// A result row during a query; valid only inside the row callback.
+class Row {
+public:
+    // Number of result columns.
+    int Count() const;
+    // Name of result column i.
+    std::string_view Name(int i) const;
+    // True when the value is NULL.
+    bool IsNull(int i) const;
+    // The value as an integer (SQLite's conversion rules).
+    int64_t Int(int i) const;
+    // The value as text.
+    std::string Text(int i) const;
+
+private:
+    friend class Database;
+    explicit Row(void* statement) : _statement(statement) {}
+    void* _statement;
+};
+
+class Database {
+public:
+    // Opens (flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE by default) or throws.
+    explicit Database(const std::filesystem::path& file, int flags = 6);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Runs one statement; returns the number of rows it changed.
+    int Execute(std::string_view sql, std::initializer_list<SqlValue> params = {});
+    // Runs a query and calls onRow for each result row.
+    void Query(std::string_view sql, std::initializer_list<SqlValue> params,
+               const std::function<void(const Row&)>& onRow);
+    // Key of the row inserted last on this connection.
+    int64_t LastInsertId() const;
+    // Creates the table if missing, else adds each column it lacks.
+    void CreateTable(std::string_view table, std::span<const ColumnSpec> columns);
+    // The file the connection was opened on.
+    const std::filesystem::path& File() const { return _file; }
+
+    // Creates the record's table, or adds its missing columns.
+    template <class T>
+    void CreateTable();
+    // Runs a query and maps each row to a record by column name; absent columns keep defaults.
+    template <class T>
+    std::vector<T> Query(std::string_view sql, std::initializer_list<SqlValue> params = {});
+    // Inserts every column but Id, then stores the new key into the record's Id (if it has one).
+    template <class T>
+    int Insert(T& record);
+    // Sets every column but Id on the row whose Id equals the record's Id.
+    template <class T>
+    int Update(const T& record);
+
+    // Quotes an identifier for SQL text ("name", doubling inner quotes).
+    static std::string Quote(std::string_view identifier);
+
+private:
+    int Run(std::string_view sql, const SqlValue* params, size_t count,
+            const std::function<void(const Row&)>* onRow);
+
+    std::filesystem::path _file;
+    sqlite3* _db = nullptr;
+    std::string _sql;  // one reusable buffer for composing statement text
+};
+
+// --- templates -------------------------------------------------------------------------------
+
+template <class T>
+void Database::CreateTable() {
+    std::vector<ColumnSpec> specs;
+    for (const Column<T>& c : T::Columns()) {
+        std::string_view type = std::holds_alternative<std::string T::*>(c.field) ? "varchar" : "integer";
+        specs.push_back({c.name, type, c.primaryKey});
+    }
+    CreateTable(T::TableName, specs);
+}
+
+template <class T>
+std::vector<T> Database::Query(std::string_view sql, std::initializer_list<SqlValue> params) {
+    std::vector<T> records;
+    auto columns = T::Columns();
+    std::vector<const Column<T>*> map;
+    Query(sql, params, [&](const Row& row) {
+        if (map.empty()) {
+            map.resize(static_cast<size_t>(row.Count()), nullptr);
+            for (int i = 0; i < row.Count(); ++i) {
+                for (const Column<T>& c : columns) {
+                    if (c.name == row.Name(i)) map[static_cast<size_t>(i)] = &c;
+                }
+            }
+        }
+        T& record = records.emplace_back();
+        for (int i = 0; i < row.Count(); ++i) {
+            const Column<T>* c = map[static_cast<size_t>(i)];
+            if (!c || row.IsNull(i)) continue;
+            std::visit(
+                [&](auto member) {
+                    using M = std::remove_reference_t<decltype(record.*member)>;
+                    if constexpr (std::is_same_v<M, std::string>) {
+                        record.*member = row.Text(i);
+                    } else if constexpr (std::is_same_v<M, bool>) {
+                        record.*member = row.Int(i) != 0;
+                    } else {
+                        record.*member = static_cast<int32_t>(row.Int(i));
+                    }
+                },
+                c->field);
+        }
+    });
+    return records;
+}
+
+namespace Detail {
+template <class T>
+SqlValue ValueOf(const T& record, const ColumnField<T>& field) {
+    return std::visit(
+        [&](auto member) -> SqlValue {
+            using M = std::remove_cvref_t<decltype(record.*member)>;
+            if constexpr (std::is_same_v<M, std::string>) {
+                return record.*member;
+            } else {
+                return static_cast<int64_t>(record.*member);
+            }
+        },
+        field);
+}
+}  // namespace Detail
+
+template <class T>
+int Database::Insert(T& record) {
+    std::string sql = "insert into " + Quote(T::TableName) + " (";
+    std::string marks;
+    std::vector<SqlValue> values;
+    const Column<T>* key = nullptr;
+    for (const Column<T>& c : T::Columns()) {
+        if (c.primaryKey) {
+            key = &c;
+            continue;
+        }
+        if (!values.empty()) {
+            sql += ", ";
+            marks += ", ";
+        }
+        sql += Quote(c.name);
+        marks += "?";
+        values.push_back(Detail::ValueOf(record, c.field));
+    }
+    sql += ") values (" + marks + ")";
+    int changed = Run(sql, values.data(), values.size(), nullptr);
+    if (key) record.*std::get<int32_t T::*>(key->field) = static_cast<int32_t>(LastInsertId());
+    return changed;
+}
+
+template <class T>
+int Database::Update(const T& record) {
+    std::string sql = "update " + Quote(T::TableName) + " set ";
+    std::vector<SqlValue> values;
+    const Column<T>* key = nullptr;
+    for (const Column<T>& c : T::Columns()) {
+        if (c.primaryKey) {
+            key = &c;
+            continue;
+        }
+        if (!values.empty()) sql += ", ";
+        sql += Quote(c.name) + " = ?";
+        values.push_back(Detail::ValueOf(record, c.field));
+    }
+    if (!key) throw DatabaseError("update of " + std::string(T::TableName) + ": the record has no Id column");
+    sql += " where " + Quote(key->name) + " = ?";
+    values.push_back(Detail::ValueOf(record, key->field));
+    return Run(sql, values.data(), values.size(), nullptr);
+}
+
+}  // namespace GameCore
