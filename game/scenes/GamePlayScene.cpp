@@ -1,0 +1,459 @@
+// GamePlayScene.cpp — the play scene's objects: world (camera, background, floor, walls, sensor
+// lines), the canvas (HUD at the top and bottom, then the panels, drawn in that order), the audio
+// sources, the resource registry and the GameControl object with its templates.
+//
+// Sections: helpers · templates · world · HUD · panels · audio · controller · builder.
+#include "scenes/GamePlayScene.h"
+
+#include "aim/AimTemplates.h"
+#include "board/GameControl.h"
+#include "board/GameResource.h"
+#include "board/PanelControl.h"
+#include "pieces/LineLimit.h"
+#include "pieces/PieceTemplates.h"
+#include "ui/UI.h"
+
+using namespace Engine;
+using namespace GamePlayLayout;
+
+namespace {
+
+// ==== helpers ===============================================================================
+
+// Colours of the play scene.
+constexpr Color Navy{0.055f, 0.071f, 0.157f, 1};       // camera clear and HUD background
+constexpr Color BoardNavy{0.082f, 0.106f, 0.227f, 1};  // the board behind the bricks
+constexpr Color Gold{1.f, 0.784f, 0.271f, 1};
+constexpr Color Dim{0, 0, 0, 0.62f};
+constexpr Color PanelText{0.93f, 0.95f, 1.f, 1};
+
+// Sorting orders on the world layer (pieces use 1..9, see PieceTemplates.h).
+constexpr int BackgroundOrder = -100;
+constexpr int WallOrder = 20;
+// Sorting orders on the overlay layer, above the canvas (order 0): mini map and star effects.
+constexpr int OverlayEffectOrder = 50;
+constexpr int MiniMapOrder = 100;
+
+SpritePtr SceneSprite(std::string_view name) {
+    return Resources::Load<Sprite>("Scene/" + std::string(name));
+}
+
+// A UI object under parent with its layout rectangle.
+GameObject& UiObject(const char* name, Transform& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot,
+                     Vec2 pos, Vec2 size) {
+    GameObject& o = CreateObject(name, &parent);
+    auto& rt = o.AddComponent<UI::RectTransform>();
+    rt.SetLayout(UI::RectLayout{anchorMin, anchorMax, size, pivot}, pos);
+    return o;
+}
+
+// A UI object pinned to one anchor point.
+GameObject& UiAt(const char* name, Transform& parent, Vec2 anchor, Vec2 pos, Vec2 size,
+                 Vec2 pivot = {0.5f, 0.5f}) {
+    return UiObject(name, parent, anchor, anchor, pivot, pos, size);
+}
+
+// A UI object stretched over its parent.
+GameObject& UiStretch(const char* name, Transform& parent) {
+    return UiObject(name, parent, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+}
+
+UI::Image& AddImage(GameObject& o, SpritePtr sprite, Color color = {1, 1, 1, 1},
+                    UI::Image::Type type = UI::Image::Type::Simple) {
+    auto& img = o.AddComponent<UI::Image>();
+    img.SetSprite(std::move(sprite));
+    img.SetColor(color);
+    img.SetType(type);
+    return img;
+}
+
+UI::Text& AddText(GameObject& o, std::string text, float size, Color color,
+                  UI::TextAnchor align = UI::TextAnchor::MiddleCenter) {
+    auto& t = o.AddComponent<UI::Text>();
+    t.SetText(std::move(text));
+    t.SetFontSize(size);
+    t.SetColor(color);
+    t.SetAlignment(align);
+    t.SetRaycastTarget(false);
+    return t;
+}
+
+// A button: background image, optional icon, optional label (its first text).
+UI::Button& AddButton(GameObject& o, std::string_view background, std::string_view icon, float iconSize,
+                      const char* label = nullptr, float labelSize = 44) {
+    AddImage(o, SceneSprite(background), {1, 1, 1, 1}, UI::Image::Type::Sliced);
+    auto& b = o.AddComponent<UI::Button>();
+    if (!icon.empty()) {
+        Vec2 at = label ? Vec2{-210, 0} : Vec2{0, 0};
+        GameObject& i = UiAt("Icon", o.GetTransform(), {0.5f, 0.5f}, at, {iconSize, iconSize});
+        AddImage(i, SceneSprite(icon)).SetRaycastTarget(false);
+    }
+    if (label) {
+        GameObject& l = UiStretch("Label", o.GetTransform());
+        AddText(l, label, labelSize, {1, 1, 1, 1});
+    }
+    return b;
+}
+
+// A one-shot animation state on an object: scale and alpha keys, and destruction at the end.
+AnimState FadeZoom(const char* name, float length, float fromScale, float toScale, bool destroyAtEnd,
+                   GameObject& owner) {
+    AnimState s;
+    s.name = name;
+    s.length = length;
+    s.tracks.push_back({"",
+                        AnimProperty::LocalScale,
+                        {AnimTrack::Key(0, Vec3(fromScale, fromScale, 1)),
+                         AnimTrack::Key(length, Vec3(toScale, toScale, 1))}});
+    s.tracks.push_back({"", AnimProperty::Alpha, {AnimTrack::Key(0, 1.f), AnimTrack::Key(length, 0.f)}});
+    if (destroyAtEnd) {
+        Ref<GameObject> self(&owner);
+        s.events.push_back({length, [self] { Destroy(self); }});
+    }
+    return s;
+}
+
+// ==== templates =============================================================================
+
+Template MakeStarGlowTemplate() {
+    return {"StarGlow", [](GameObject& o) {
+                auto& sr = o.AddComponent<SpriteRenderer>();
+                sr.SetSprite(SceneSprite("StarGlow"));
+                sr.SetSortingLayer(SortingLayers::Overlay);
+                sr.SetSortingOrder(OverlayEffectOrder);
+                o.AddComponent<Animator>().AddState(FadeZoom("StarGlowZoom", 0.6f, 0.2f, 1.2f, true, o));
+            }};
+}
+
+Template MakeStarPrizeTemplate() {
+    return {
+        "StarPrize", [](GameObject& o) {
+            o.SetTag("starprize");
+            auto& sr = o.AddComponent<SpriteRenderer>();
+            sr.SetSprite(SceneSprite("StarPrize"));
+            sr.SetSortingLayer(SortingLayers::Overlay);
+            sr.SetSortingOrder(OverlayEffectOrder);
+            AnimState spin;
+            spin.name = "StarSpin";
+            spin.length = 0.5f;
+            spin.tracks.push_back(
+                {"", AnimProperty::Rotation, {AnimTrack::Key(0, -360.f), AnimTrack::Key(0.5f, 0.f)}});
+            spin.tracks.push_back({"",
+                                   AnimProperty::LocalScale,
+                                   {AnimTrack::Key(0, Vec3(0, 0, 1)), AnimTrack::Key(0.5f, Vec3(1, 1, 1))}});
+            o.AddComponent<Animator>().AddState(std::move(spin));
+        }};
+}
+
+Template MakeBallRewardTemplate() {
+    return {"BallReward", [](GameObject& o) {
+                auto& sr = o.AddComponent<SpriteRenderer>();
+                sr.SetSprite(SceneSprite("RewardBurst"));
+                sr.SetSortingLayer(SortingLayers::Overlay);
+                sr.SetSortingOrder(OverlayEffectOrder);
+                o.AddComponent<Animator>().AddState(FadeZoom("BallReward", 0.8f, 0.3f, 1.6f, true, o));
+            }};
+}
+
+Template MakeMiniBrickTemplate() {
+    // The sprite is set per cell by the mini map; the cell draws above the map's panel.
+    return {"MiniBrick", [](GameObject& o) {
+                auto& sr = o.AddComponent<SpriteRenderer>();
+                sr.SetSortingLayer(SortingLayers::Overlay);
+                sr.SetSortingOrder(MiniMapOrder);
+            }};
+}
+
+Template MakeMiniMapTargetTemplate() {
+    return {"MiniMapTarget", [](GameObject& o) {
+                auto& sr = o.AddComponent<SpriteRenderer>();
+                sr.SetSprite(SceneSprite("MiniMapTarget"));
+                sr.SetSortingLayer(SortingLayers::Overlay);
+                sr.SetSortingOrder(MiniMapOrder + 1);
+                sr.SetColor({1, 1, 1, 0.9f});
+            }};
+}
+
+// ==== world =================================================================================
+
+struct World {
+    Ref<LineLimit> lineAlert, lineEnd;
+};
+
+SpriteRenderer& AddWorldSprite(GameObject& o, SpritePtr sprite, int order) {
+    auto& sr = o.AddComponent<SpriteRenderer>();
+    sr.SetSprite(std::move(sprite));
+    sr.SetSortingOrder(order);
+    return sr;
+}
+
+World BuildWorld() {
+    World w;
+    GameObject& cam = CreateObject("Main Camera");
+    cam.GetTransform().SetPosition(Vec3(0, 0, -10));
+    auto& camera = cam.AddComponent<Camera>();
+    camera.SetOrthographicSize(5);
+    camera.SetBackgroundColor(Navy);
+
+    // The board behind the bricks, between the floor and the top wall.
+    const float boardHeight = WallTopLowerEdge - FloorTop;
+    GameObject& board = CreateObject("Board");
+    board.GetTransform().SetPosition(Vec3(0, FloorTop + boardHeight / 2, 0));
+    auto& bsr = AddWorldSprite(board, SceneSprite("WhiteSquare"), BackgroundOrder);
+    bsr.SetDrawMode(DrawMode::Sliced);
+    bsr.SetSize({2 * ViewHalfWidth, boardHeight});
+    bsr.SetColor(BoardNavy);
+
+    GameObject& floor = CreateObject("Floor");
+    floor.GetTransform().SetPosition(Vec3(0, FloorBottom + FloorHeight / 2, 0));
+    SetUpFloor(floor);
+
+    // Side walls just outside the view; their glow strip shows along the edge.
+    const float wallHeight = 12;
+    for (int side = -1; side <= 1; side += 2) {
+        GameObject& wall = CreateObject(side < 0 ? "WallLeft" : "WallRight");
+        wall.SetLayer(8);
+        wall.GetTransform().SetPosition(Vec3(float(side) * (ViewHalfWidth + 0.25f), 0, 0));
+        wall.AddComponent<BoxCollider2D>().SetSize({0.5f, wallHeight});
+        GameObject& strip = CreateObject("Strip", &wall.GetTransform());
+        strip.GetTransform().SetPosition(
+            Vec3(float(side) * (ViewHalfWidth + 0.02f), (FloorTop + WallTopLowerEdge) / 2, 0));
+        auto& sr = AddWorldSprite(strip, SceneSprite("WallSide"), WallOrder);
+        sr.SetDrawMode(DrawMode::Sliced);
+        sr.SetSize({0.125f, boardHeight});
+        sr.SetFlipX(side > 0);
+    }
+
+    // The top wall: its lower edge closes the board at the top of slot 14; rows enter behind it.
+    const float topHeight = 5 - WallTopLowerEdge;
+    GameObject& top = CreateObject("WallTop");
+    top.SetLayer(8);
+    top.GetTransform().SetPosition(Vec3(0, WallTopLowerEdge + topHeight / 2, 0));
+    top.AddComponent<BoxCollider2D>().SetSize({2 * ViewHalfWidth + 1, topHeight});
+    auto& tsr = AddWorldSprite(top, SceneSprite("WallTop"), WallOrder);
+    tsr.SetDrawMode(DrawMode::Sliced);
+    tsr.SetSize({2 * ViewHalfWidth, topHeight});
+
+    GameObject& alert = CreateObject("LineAlert");
+    alert.GetTransform().SetPosition(Vec3(-ViewHalfWidth, SlotY(1), 0));
+    AddLineLimit(alert, false);
+    w.lineAlert = alert.GetComponent<LineLimit>();
+    GameObject& end = CreateObject("LineEnd");
+    end.GetTransform().SetPosition(Vec3(-ViewHalfWidth, SlotY(0), 0));
+    AddLineLimit(end, true);
+    w.lineEnd = end.GetComponent<LineLimit>();
+    return w;
+}
+
+// ==== HUD ===================================================================================
+
+struct Hud {
+    Ref<UI::Button> pause, miniMap, reward, returnBall;
+};
+
+void BuildStarBars(Transform& canvas) {
+    // Three bars side by side at the top, a star at the right end of each.
+    const float barW = 118, barH = 24, gap = 26, starSize = 46;
+    const float x0 = -70;  // left end of the first bar, from the top centre
+    for (int i = 0; i < 3; ++i) {
+        const float x = x0 + float(i) * (barW + gap);
+        const std::string n = std::to_string(i + 1);
+        GameObject& back =
+            UiAt(("StarBarBack" + n).c_str(), canvas, {0.5f, 1}, {x, -132}, {barW, barH}, {0, 0.5f});
+        AddImage(back, SceneSprite("StarBarBack"), {1, 1, 1, 1}, UI::Image::Type::Sliced)
+            .SetRaycastTarget(false);
+        GameObject& bar =
+            UiAt(("ImageStarLevel" + n).c_str(), canvas, {0.5f, 1}, {x, -132}, {barW, barH}, {0, 0.5f});
+        auto& img = AddImage(bar, SceneSprite("StarBar"), {1, 1, 1, 1}, UI::Image::Type::Sliced);
+        img.SetRaycastTarget(false);
+        img.GetMaterial().SetFloat("_ClipUvRight", 1);
+        const Vec2 starAt{x + barW, -132};
+        GameObject& off = UiAt(("StarOff" + n).c_str(), canvas, {0.5f, 1}, starAt, {starSize, starSize});
+        AddImage(off, SceneSprite("StarSmallOff")).SetRaycastTarget(false);
+        GameObject& glow =
+            UiAt(("ImageStarGlow" + n).c_str(), canvas, {0.5f, 1}, starAt, {starSize, starSize});
+        auto& g = AddImage(glow, SceneSprite("StarSmall"));
+        g.SetRaycastTarget(false);
+        g.SetEnabled(false);
+    }
+}
+
+Hud BuildHud(Transform& canvas) {
+    Hud h;
+    // Top: stage and score (stage modes) or rows and best (endless), in the same place.
+    GameObject& stage = UiAt("PanelScoreStage", canvas, {0, 1}, {40, -40}, {460, 190}, {0, 1});
+    AddText(UiObject("TextStage", stage.GetTransform(), {0, 1}, {1, 1}, {0, 1}, {0, 0}, {0, 64}), "", 44,
+            {1, 1, 1, 1}, UI::TextAnchor::UpperLeft);
+    AddText(UiObject("TextScoreStage", stage.GetTransform(), {0, 1}, {1, 1}, {0, 1}, {0, -66}, {0, 96}), "0",
+            72, Gold, UI::TextAnchor::UpperLeft);
+    GameObject& endless = UiAt("PanelScoreEndLess", canvas, {0, 1}, {40, -40}, {460, 190}, {0, 1});
+    AddText(UiObject("TextScoreEndLess", endless.GetTransform(), {0, 1}, {1, 1}, {0, 1}, {0, 0}, {0, 96}),
+            "0", 72, Gold, UI::TextAnchor::UpperLeft);
+    AddText(UiObject("TextBestScore", endless.GetTransform(), {0, 1}, {1, 1}, {0, 1}, {0, -96}, {0, 56}), "0",
+            40, {1, 1, 1, 0.8f}, UI::TextAnchor::UpperLeft);
+
+    BuildStarBars(canvas);
+
+    GameObject& pause = UiAt("ButtonPause", canvas, {1, 1}, {-40, -40}, {100, 100}, {1, 1});
+    h.pause = &AddButton(pause, "ButtonRound", "IconPause", 60);
+    GameObject& map = UiAt("ButtonMiniMap", canvas, {1, 1}, {-40, -160}, {100, 100}, {1, 1});
+    h.miniMap = &AddButton(map, "ButtonRound", "IconMap", 60);
+
+    // Bottom: ball counter at the left, return-ball button at the right, the reward offer between.
+    GameObject& ballImage = UiAt("BallImage", canvas, {0, 0}, {66, 92}, {48, 48});
+    AddImage(ballImage, Resources::Load<Sprite>("ball")).SetRaycastTarget(false);
+    AddText(UiAt("BallCounter", canvas, {0, 0}, {104, 92}, {360, 70}, {0, 0.5f}), "x1", 46, {1, 1, 1, 1},
+            UI::TextAnchor::MiddleLeft);
+
+    GameObject& ret = UiAt("ButtonReturnBall", canvas, {1, 0}, {-84, 92}, {110, 110});
+    h.returnBall = &AddButton(ret, "ButtonRound", "IconReturnBall", 66);
+    auto& anim = ret.AddComponent<Animator>();
+    AnimState show;
+    show.name = "ButtonReturnBallShow";
+    show.length = 0.15f;
+    show.tracks.push_back({"",
+                           AnimProperty::LocalScale,
+                           {AnimTrack::Key(0, Vec3(0, 0, 1)), AnimTrack::Key(0.15f, Vec3(1, 1, 1))}});
+    AnimState hide;
+    hide.name = "ButtonReturnBallHide";
+    hide.length = 0.1f;
+    hide.tracks.push_back({"",
+                           AnimProperty::LocalScale,
+                           {AnimTrack::Key(0, Vec3(1, 1, 1)), AnimTrack::Key(0.1f, Vec3(0, 0, 1))}});
+    Ref<GameObject> retRef(&ret);
+    hide.events.push_back({0.1f, [retRef] {
+                               if (retRef) retRef->SetActive(false);
+                           }});
+    anim.AddState(std::move(show));
+    anim.AddState(std::move(hide));
+
+    GameObject& ad = UiAt("AdImage", canvas, {0.5f, 0}, {40, 150}, {520, 90});
+    AddImage(ad, SceneSprite("Panel"), {1, 1, 1, 0.95f}, UI::Image::Type::Sliced);
+    AddText(UiStretch("Text", ad.GetTransform()), "", 32, PanelText);
+    GameObject& reward = UiAt("ButtonReward", canvas, {0.5f, 0}, {-290, 150}, {150, 90});
+    h.reward = &AddButton(reward, "ButtonGold", "", 0, "+1", 40);
+    return h;
+}
+
+// ==== panels ================================================================================
+
+struct PanelButtons {
+    Ref<UI::Button> sound, menu, retry, resume, endMessage, miniMapClose, allStagesClose;
+};
+
+GameObject& PanelRoot(const char* name, Transform& canvas) {
+    GameObject& p = UiStretch(name, canvas);
+    AddImage(p, nullptr, Dim);  // blocks touches to the board below
+    return p;
+}
+
+GameObject& PanelBox(const char* name, Transform& parent, Vec2 pos, Vec2 size) {
+    GameObject& box = UiAt(name, parent, {0.5f, 0.5f}, pos, size);
+    AddImage(box, SceneSprite("Panel"), {1, 1, 1, 1}, UI::Image::Type::Sliced);
+    return box;
+}
+
+void BuildPanels(Transform& canvas, PanelButtons& b) {
+    // Pause: its texts in child order are the sound label, then the three menu entries.
+    GameObject& pause = PanelRoot("PanelPause", canvas);
+    GameObject& pbox = PanelBox("PanelPauseBox", pause.GetTransform(), {0, 0}, {780, 860});
+    const float rows[4] = {270, 90, -90, -270};
+    GameObject& sound = UiAt("ButtonSound", pbox.GetTransform(), {0.5f, 0.5f}, {0, rows[0]}, {600, 140});
+    b.sound = &AddButton(sound, "Button", "IconOptions", 80, "", 46);
+    GameObject& menu = UiAt("ButtonMenu", pbox.GetTransform(), {0.5f, 0.5f}, {0, rows[1]}, {600, 140});
+    b.menu = &AddButton(menu, "Button", "IconHome", 80, "", 46);
+    GameObject& retry = UiAt("ButtonRetry", pbox.GetTransform(), {0.5f, 0.5f}, {0, rows[2]}, {600, 140});
+    b.retry = &AddButton(retry, "ButtonRed", "IconRetry", 80, "", 46);
+    GameObject& resume = UiAt("ButtonContinue", pbox.GetTransform(), {0.5f, 0.5f}, {0, rows[3]}, {600, 140});
+    b.resume = &AddButton(resume, "ButtonGreen", "IconPlay", 80, "", 46);
+
+    // Message: texts in order are the button's label, the message, then the result and best lines.
+    GameObject& message = PanelRoot("PanelMessage", canvas);
+    GameObject& content = PanelBox("PanelContent", message.GetTransform(), {0, 0}, {860, 820});
+    GameObject& end = UiAt("ButtonEndMessage", content.GetTransform(), {0.5f, 0.5f}, {0, -280}, {520, 140});
+    b.endMessage = &AddButton(end, "ButtonGreen", "", 0, "", 50);
+    AddText(UiAt("TextMessage", content.GetTransform(), {0.5f, 0.5f}, {0, 290}, {760, 120}), "", 64,
+            PanelText);
+    const float starX[3] = {-265.7f, 10.4f, 277.8f};  // under the three prize-star positions
+    for (int i = 0; i < 3; ++i) {
+        GameObject& s = UiAt(("ImageStarMessage" + std::to_string(i + 1)).c_str(), content.GetTransform(),
+                             {0.5f, 0.5f}, {starX[i], 80}, {190, 190});
+        AddImage(s, Resources::Load<Sprite>("StarOff")).SetPreserveAspect(true);
+    }
+    AddText(UiAt("TextMessageResult", content.GetTransform(), {0.5f, 0.5f}, {0, -70}, {760, 100}), "", 72,
+            Gold);
+    AddText(UiAt("TextMessageBest", content.GetTransform(), {0.5f, 0.5f}, {0, -150}, {760, 70}), "", 40,
+            PanelText);
+
+    // Mini map: a frame behind the map's cells (drawn above the canvas) and the close button.
+    GameObject& mini = PanelRoot("PanelMiniMap", canvas);
+    PanelBox("PanelMiniMapFrame", mini.GetTransform(), {20, 230}, {540, 700});
+    GameObject& close =
+        UiAt("ButtonMiniMapPanelClose", mini.GetTransform(), {0.5f, 0.5f}, {0, -260}, {420, 130});
+    b.miniMapClose = &AddButton(close, "ButtonRed", "", 0, "", 46);
+
+    // All stages cleared: title, body, then the button's label.
+    GameObject& all = PanelRoot("PanelAllStagesClear", canvas);
+    GameObject& abox = PanelBox("PanelAllStagesClearBox", all.GetTransform(), {0, 0}, {880, 1000});
+    AddText(UiAt("TextTitle", abox.GetTransform(), {0.5f, 0.5f}, {0, 360}, {800, 120}), "", 64, Gold);
+    AddText(UiAt("TextBody", abox.GetTransform(), {0.5f, 0.5f}, {0, 40}, {780, 460}), "", 42, PanelText);
+    GameObject& aclose =
+        UiAt("ButtonCloseAllStagesClear", abox.GetTransform(), {0.5f, 0.5f}, {0, -360}, {520, 140});
+    b.allStagesClose = &AddButton(aclose, "ButtonGold", "", 0, "", 48);
+}
+
+// ==== audio =================================================================================
+
+void AddAudio(const char* name, AudioClipPtr clip) {
+    GameObject& o = CreateObject(name);
+    auto& src = o.AddComponent<AudioSource>();
+    src.SetClip(std::move(clip));
+}
+
+}  // namespace
+
+// ==== builder ===============================================================================
+
+void BuildGamePlayScene(Scene&) {
+    // The registry survives scene loads: only the first play (or menu) scene makes it.
+    if (!GameResource::instance) CreateObject("GameResource").AddComponent<GameResource>();
+
+    World world = BuildWorld();
+
+    GameObject& canvasObj = CreateObject("Canvas");
+    canvasObj.AddComponent<UI::Canvas>();
+    Transform& canvas = canvasObj.GetTransform();
+    Hud hud = BuildHud(canvas);
+    PanelButtons pb;
+    BuildPanels(canvas, pb);
+    auto& panel = canvasObj.AddComponent<PanelControl>();
+    panel.ButtonMenu = pb.menu;
+    panel.ButtonRetry = pb.retry;
+    panel.ButtonContinue = pb.resume;
+    panel.ButtonEndMessage = pb.endMessage;
+    panel.ButtonReturnBall = hud.returnBall;
+    panel.ButtonSound = pb.sound;
+    panel.ButtonMiniMapPanelClose = pb.miniMapClose;
+
+    AddAudio("AudioGeneral", nullptr);
+    AddAudio("AudioBrickImpact", Resources::Load<AudioClip>("Sfx/brick_hit"));
+    AddAudio("AudioWin", Resources::Load<AudioClip>("Sfx/win"));
+
+    GameObject& controller = CreateObject("GameControl");
+    auto& gc = controller.AddComponent<GameControl>();
+    gc.Brick = MakeBrickTemplate();
+    gc.Item = MakeItemTemplate();
+    gc.LineAlert = world.lineAlert;
+    gc.LineEnd = world.lineEnd;
+    gc.WarningSign = MakeWarningSignTemplate();
+    gc.WarningGlow = MakeWarningGlowTemplate();
+    gc.StarPrizeObject = MakeStarPrizeTemplate();
+    gc.StarGlowObject = MakeStarGlowTemplate();
+    gc.ButtonPause = hud.pause;
+    gc.ButtonMiniMap = hud.miniMap;
+    gc.ButtonCloseAllStagesClear = pb.allStagesClose;
+    gc.ButtonReward = hud.reward;
+    gc.MiniBrick = MakeMiniBrickTemplate();
+    gc.MiniMapTarget = MakeMiniMapTargetTemplate();
+    gc.BallReward = MakeBallRewardTemplate();
+}

@@ -1,0 +1,364 @@
+// GameControl.h — the controller of the play scene "GamePlay": lays the board out from a stage,
+// runs the turn cycle and the row scrolling, decides wins and losses, keeps the stage score, the
+// ball counters and the panel state that every other play component reads.
+//
+// Contract:
+//   - One live controller per play scene, reached through GameControl::instance (tests false once
+//     the scene is gone). A second controller in the same scene destroys itself at creation.
+//   - The scene builder fills the scene-set fields (templates, sensor lines, buttons) before the
+//     scene's Awake pass; code never assigns them afterwards.
+//   - Components read the shared play state through the properties (X() / SetX(v)); the setters
+//     carry the rules (BallStored never below 0, BallReturned never above MaxBalls, MaxBalls capped
+//     at MaxBallLimit, a turn ends when BallReturned reaches MaxBalls). Never write the counters
+//     around them.
+//   - Board lists keep entries of destroyed pieces (they test false); skip them, never erase.
+//   - Main thread only; called from updates, routines, contact callbacks and button handlers.
+//
+// Index of the implementation:
+//   GameControl.cpp        creation, start, properties, tables, sound, panels (pause, mini map)
+//   GameControlBoard.cpp   DrawStage, DrawRow, DrawNextRow, DrawRandomStage, endless tables
+//   GameControlTurn.cpp    ball counters, end of turn, scrolling, recall, sensor-line handlers
+//   GameControlResult.cpp  hit score, star bars, the end-of-stage message, GoToNextStage
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "GameCore/GameModeType.h"
+#include "GameCore/Stage.h"
+#include "GameCore/StarScore.h"
+#include "core/Engine.h"
+
+namespace Engine::UI {
+class Button;
+class Image;
+class Text;
+}  // namespace Engine::UI
+
+class BaseControl;
+class BrickControl;
+class GameResource;
+class ItemControl;
+class LineLimit;
+class PanelControl;
+
+// The play scene's controller component.
+class GameControl : public Engine::Component {
+public:
+    // The game modes (OneBall = 0, OneStream = 1, MultiStream = 2).
+    using GameModeType = GameCore::GameModeType;
+    // The panel that holds the play scene.
+    enum class PanelType {
+        None = 0,
+        PauseMenu = 1,
+        Stars = 2,
+        MiniMap = 3,
+        AllStagesClear = 4,
+        RewardedAd = 5
+    };
+
+    // Index of the top row slot above the floor; new rows enter one slot higher.
+    static constexpr int GridRowSize = 14;
+    // Number of stage rows drawn when a stage starts.
+    static constexpr int GridStartRowSize = 7;
+    // Cap of the balls per turn.
+    static constexpr int MaxBallLimit = 999;
+    // Extra balls a watched rewarded advert grants in MultiStream.
+    static constexpr int MultiStreamExtraBallAd = 15;
+    // Item box colliders by row: [row][0] offset, [row][1] size, in the item's local units.
+    static const Engine::Vec2 ItemColliderSize[11][2];
+
+    // The play scene's live controller (tests false when there is none).
+    static Engine::Ref<GameControl> instance;
+
+    // ---- Scene-set fields (filled by the scene builder, never by code) ----
+    Engine::Template Brick;                                     // the square brick
+    Engine::Template Item;                                      // an item cell
+    Engine::Ref<LineLimit> LineAlert;                           // the alert sensor line (slot 1)
+    Engine::Ref<LineLimit> LineEnd;                             // the end sensor line (slot 0)
+    Engine::Template WarningSign;                               // alert marker put on each brick of the row
+    Engine::Template WarningGlow;                               // alert glow, one per column on the floor row
+    Engine::Template StarPrizeObject;                           // prize star of the end-of-stage message
+    Engine::Template StarGlowObject;                            // star-earned effect
+    Engine::Ref<Engine::UI::Button> ButtonPause;                // opens / closes the pause panel
+    Engine::Ref<Engine::UI::Button> ButtonMiniMap;              // opens the mini map
+    Engine::Ref<Engine::UI::Button> ButtonCloseAllStagesClear;  // closes the all-stages-clear panel
+    Engine::Ref<Engine::UI::Button> ButtonReward;               // accepts the rewarded-advert offer
+    Engine::Template MiniBrick;                                 // one mini-map cell
+    Engine::Template MiniMapTarget;                             // the mini map's marker
+    Engine::Template BallReward;                                // the reward effect
+
+    // ---- Properties ----
+    // World units per second of a launched ball in this mode.
+    float BallSpeed() const;
+    // Seconds between two balls of one launch in this mode.
+    float ThrowInterval() const;
+    // Balls per turn now.
+    int MaxBalls() const;
+    // Stores the balls per turn; 1000 or more becomes MaxBallLimit.
+    void SetMaxBalls(int value);
+    // Balls still in the launcher this turn.
+    int BallStored() const { return _ballStored; }
+    // Stores max(value, 0), counts reward balls down, refreshes the counter label.
+    void SetBallStored(int value);
+    // Balls of this turn back on the floor.
+    int BallReturned() const { return _ballReturned; }
+    // Ignored while paused; clamps at MaxBalls; reaching MaxBalls ends the turn.
+    void SetBallReturned(int value);
+    // Extra balls collected this turn (added to MaxBalls when the turn ends).
+    int ExtraBall() const { return _extraBall; }
+    // Stores the extra balls and refreshes the counter label.
+    void SetExtraBall(int value);
+    // Points of the last destroyed brick (the current step of this turn's score).
+    int HitScore() const { return int(_scoreHit); }
+    // The mode being played.
+    GameModeType GameMode() const { return _gameMode; }
+    // Changes the mode being played.
+    void SetGameMode(GameModeType mode) { _gameMode = mode; }
+    // World y below which a ball counts as out.
+    float FloorLimite() const { return _floorLimite; }
+    // True while a panel holds the game.
+    bool IsGamePaused() const { return _gamePaused; }
+    // While true, touches do not start an aim.
+    bool IsDropButtonPressed() const { return _isDropButtonPressed; }
+    // Sets the drop-button flag.
+    void SetIsDropButtonPressed(bool value) { _isDropButtonPressed = value; }
+    // True while reward balls remain to be launched.
+    bool IsRewarded() const { return _extraBallReward > 0; }
+    // The panel that holds the play scene.
+    PanelType ActivePanel() const { return _activePanel; }
+    // The mode's last-stage-played value read from the database at start.
+    int LastStagePlayed() const { return _lastStagePlayed; }
+    // The sound setting.
+    bool Sound() const { return _sound; }
+    // Sets the sound setting; false pauses all game audio, true resumes it.
+    void SetSound(bool value);
+    // The item sprites (index = item id − 1).
+    const std::vector<Engine::SpritePtr>& ItemSprite() const { return _itemSprites; }
+    // The item glow sprites (index = item type).
+    const std::vector<Engine::SpritePtr>& ItemBallGlow() const { return _itemSpriteGlow; }
+    // The scene's shared brick-impact sound source (null before creation).
+    Engine::AudioSource* AudioBrickImpact() const { return _audioBrickImpact.Get(); }
+
+    // ---- Read-only state view (state reports, tests) ----
+    // 0-based index of the current stage.
+    int NumStage() const { return _numStage; }
+    // Next stage row to enter at the top; −1 when all rows are on the board.
+    int NextRow() const { return _nextRow; }
+    // Rows moved since the stage started.
+    float ScrollCounter() const { return _scrollCounter; }
+    // The stage score.
+    float ScoreStage() const { return _scoreStage; }
+    // Stars earned in this stage so far.
+    int StarScoreCount() const { return _starScoreCount; }
+    // OneStream: rows generated since the game started (the endless score).
+    int RandomRowCounter() const { return _randomRowCounter; }
+    // The reward state: 0 none, n > 0 reward balls not launched yet, −100 all launched.
+    int ExtraBallReward() const { return _extraBallReward; }
+    // Whether the shown end-of-stage message is a win.
+    bool GameStageSuccess() const { return _gameStageSuccess; }
+    // Every brick drawn in this stage (destroyed ones test false).
+    const std::vector<Engine::Ref<BrickControl>>& ListScrollBrick() const { return _listScrollBrick; }
+    // Every item cell drawn in this stage (destroyed ones test false).
+    const std::vector<Engine::Ref<ItemControl>>& ListScrollItem() const { return _listScrollItem; }
+    // Transient markers (alert markers, mini-map cells).
+    const std::vector<Engine::Ref<Engine::GameObject>>& ListObjects() const { return _listObjects; }
+    // Mini-map copy of the stage's brick grid (cleared as bricks go).
+    const GameCore::IntGrid& StageMiniMap() const { return _stageMiniMap; }
+    // Mini-map copy of the stage's item grid (cleared as items go).
+    const GameCore::IntGrid& StageMiniMapItem() const { return _stageMiniMapItem; }
+    // Size of the square brick's collider.
+    Engine::Vec2 BrickSize() const { return {_brickWidth, _brickHeight}; }
+    // Height of the floor's collider (rows stand on it).
+    float FloorPosition() const { return _floorPosition; }
+    // World position of the screen's bottom-left corner.
+    Engine::Vec3 WpMainCamera() const { return _wpMainCamera; }
+    // The ball counter label as shown.
+    const std::string& BallCounterText() const { return _strBallCounter; }
+
+    // ---- Drawing (board) ----
+    // Lays out the current stage from scratch on a floor of this collider height.
+    void DrawStage(float floorPosition);
+    // Creates the objects of one stage row with the first column's centre at pos.
+    void DrawRow(const GameCore::Stage& stage, Engine::Vec3 pos, int row);
+    // Brings the next row in at the entry slot (15).
+    void DrawNextRow();
+    // OneStream: makes a new random stage through Core and draws it.
+    void DrawRandomStage(float floorPosition);
+
+    // ---- Turn cycle ----
+    // Returned 0, stored = MaxBalls, label refreshed.
+    void ResetBallStatus();
+    // Writes the ball counter label ("x40 +2").
+    void UpdateBallCounterText();
+    // The end-of-turn decision: won stage, or the board moves down.
+    void CheckEndStageAllModes();
+    // Moves the board down one cell in 0.05 s while the next row enters.
+    void ScrollBrickItems2();
+    // Ends a turn after a recall (no-op when the turn has already ended).
+    void DropStageRow();
+    // Alert line: a brick row reached slot 1 — warning markers and sound 11.
+    void LineAlertEnterBrick(Engine::GameObject* brick);
+    // Alert line clear again: removes the markers and stops the general sound.
+    void LineAlertLeaveBrick();
+    // End line: a brick reached slot 0 — the stage is lost.
+    void LineEndEnterBrick(Engine::GameObject* brick);
+    // End line: an item reached slot 0 — every item of its row fires.
+    void LineEndEnterItem(Engine::GameObject* item);
+    // Clears a mini-map cell (brick grid when brick, else the item grid); outside cells ignored.
+    void EraseMiniMapCell(int row, int col, bool brick);
+    // Starts the board for _numStage in this scene (after a won stage).
+    void GoToNextStage();
+
+    // ---- Score and result ----
+    // Adds the points of one destroyed brick (10 × k for the k-th of the turn).
+    void UpdateHitScore();
+    // Gives the first star of a stage with a short fill (routine).
+    Engine::Routine StarLevelOneAnimation();
+    // Marks star index 0..2 as earned.
+    void ShowStarLevelGlow(int index);
+    // Shows the end-of-stage message once per stage (true = won).
+    void ShowStarPanel(bool gameStageSucess);
+    // Leaves the message panel: next stage after a win, scene reload after a loss.
+    void OnClickStarPanelClose();
+    // Pauses and hides the message content before an interstitial advert.
+    void HideContentStarPanelBeforeAd();
+
+    // ---- Rewards ----
+    // Shows or hides the reward offer (button and "AdImage").
+    void SetRewardVisible(bool value);
+    // Rolls for a reward offer (needs an advert service: hidden until one exists).
+    void ShowRewardedButtonAndMessage();
+    // Accepts the reward offer (no advert service yet: hides the offer).
+    void OnClickRewardedButton();
+
+    // ---- Panels ----
+    // Toggles the pause panel (time scale 0 while paused).
+    void OnClickPauseButton();
+    // Marks the game paused (before another scene loads).
+    void Pause() { _gamePaused = true; }
+    // Opens the mini map (time scale 0).
+    void OnClickMiniMapPanelOpen();
+    // Closes the mini map.
+    void OnClickMiniMapPanelClose();
+    // Closes the all-stages-clear panel and starts stage 1.
+    void OnClickButtonCloseAllStagesClear();
+
+    // ---- Sound ----
+    // Plays clip GameResource.AudioClips[index] on "AudioGeneral" (stopping what it played).
+    void PlaySound(int index);
+
+    // ---- Tables ----
+    // Per brick value − 1: shaped template index for values 23..62.
+    static const std::array<int32_t, 62> _brickPrefabsLookup;
+    // Per brick value − 1: (break material index, texture rotation in degrees).
+    static const std::array<std::array<int32_t, 2>, 62> _brickParticleMaterialLookup;
+    // Per brick value − 1: (mini-map sprite index, rotation in degrees).
+    static const std::array<std::array<int32_t, 2>, 62> _brickMiniMapLookup;
+    // Endless, per level: most items in a generated row.
+    static const std::array<int32_t, 60> _randomMaxItemsRow;
+    // Endless, per level: (least, most) hits of a row's bricks.
+    static const std::array<std::array<int32_t, 2>, 60> _randomRowHit;
+    // Endless, per level: (least, bound) bricks in a row.
+    static const std::array<std::array<int32_t, 2>, 60> _randomNumberBrick;
+    // Endless, per level: balls a watched rewarded advert grants.
+    static const std::array<int32_t, 60> _randomExtraBallAd;
+    // Endless, per level: the item ids a row may receive.
+    static const std::vector<std::vector<int32_t>>& RandomItem();
+    // Endless progression level of a generated row count (random level past 599 rows).
+    static int RandomLevel(int rowCounter);
+
+    // Tests and bug reports: the stage modes play this stage instead of Core's entry (nullopt:
+    // back to Core). Set it before the play scene starts; it stays until cleared.
+    static void OverrideStage(std::optional<GameCore::Stage> stage);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+
+private:
+    void FindSceneObjects();
+    void FillPanelTexts();
+    void SubscribeSensorLines();
+    void BindButtons();
+    void MeasureTemplates();
+    void SetStarBarClip(int index, float clip);
+    void ShowPanelAt(const char* name, bool show, float x);
+    bool AnyBrickLeft() const;
+    int RewardAmount() const;
+    const GameCore::Stage* CurrentStage() const;
+    int ModeIndex() const { return int(_gameMode); }
+
+    // Per-mode tables (index = mode; the fourth entry belongs to no mode).
+    float _gameModeThrowInterval[4] = {0.2f, 0.05f, 0.1f, 0.2f};
+    float _gameModeBallSpeed[4] = {8, 10, 8, 8};
+    int32_t _gameModeMaxBalls[4] = {1, 40, 30, 20};
+    int32_t _constantStartMaxBalls[4] = {1, 40, 30, 20};
+
+    // Geometry and stage state.
+    float _brickWidth = 0.46875f, _brickHeight = 0.46875f;
+    float _miniBrickSize = 0.1f;
+    float _floorPosition = 1.4375f;
+    float _floorLimite = -6.4375f;
+    Engine::Vec3 _wpMainCamera{-2.8125f, -5, 0};
+    int32_t _numStage = 0;
+    int32_t _nextRow = 0;
+    int32_t _lastStagePlayed = 0;
+    float _scrollCounter = 0;
+    GameModeType _gameMode = GameModeType::OneBall;
+    std::vector<Engine::Ref<BrickControl>> _listScrollBrick;
+    std::vector<Engine::Ref<ItemControl>> _listScrollItem;
+    GameCore::IntGrid _stageMiniMap, _stageMiniMapItem;
+    std::vector<Engine::Ref<Engine::GameObject>> _listObjects;
+
+    // Lists copied from the resource registry.
+    std::vector<Engine::SpritePtr> _brickSprites, _itemSprites, _itemSpriteGlow, _miniMapSprites;
+    std::vector<Engine::Template> _brickPrefabs;
+    std::vector<Engine::Material> _brickParticleMaterials;
+
+    // Ball counters and turn state.
+    int32_t _ballStored = 0, _ballReturned = 0, _extraBall = 0, _extraBallReward = 0;
+    float _timerCheckEndStage = 0;
+
+    // Score, stars, result.
+    float _scoreHit = 0, _scoreStage = 0;
+    GameCore::StarScore _starScoreData;
+    bool _hasStarScore = false;
+    int32_t _starScoreCount = 0;
+    bool _starScoreLevelUp = false;
+    bool _starTwoGiven = false, _starThreeGiven = false;
+    int32_t _showMessageCounter = 0;
+    bool _gameStageSuccess = false;
+    int32_t _randomRowCounter = 0, _randomRowCounterBest = 0;
+
+    // Panels and settings.
+    PanelType _activePanel = PanelType::None;
+    bool _gamePaused = false;
+    bool _isDropButtonPressed = false;
+    bool _sound = true;
+    Engine::Color _colorReward{1, 0.8f, 0.02745098f, 1};
+    int _shaderClipUvRight = 0;
+    Engine::RoutineHandle _starRoutine;
+
+    // Scene objects found at creation.
+    Engine::Ref<Engine::GameObject> _adImageMessage, _panelPause, _panelContent, _panelMessage, _panelMiniMap,
+        _panelAllStagesClear, _panelScoreStage, _panelScoreEndLess, _floor;
+    Engine::Ref<Engine::UI::Text> _adTextMessage, _ballCounter, _textStage, _textScoreStage,
+        _textScoreEndLess, _textBestScore, _textMessageResult, _textMessageBest;
+    Engine::Ref<Engine::UI::Image> _ballImage;
+    std::array<Engine::Ref<Engine::UI::Image>, 3> _imageStar, _starLevelObject, _starGlowObject;
+    std::vector<Engine::Ref<Engine::UI::Text>> _textPanelMessage;
+    Engine::Ref<Engine::AudioSource> _audioGeneral, _audioBrickImpact, _audioWin;
+    Engine::Ref<PanelControl> _btnDropBall;
+    Engine::Ref<BaseControl> _baseControl;
+    Engine::Ref<Engine::BoxCollider2D> _floorCollider;
+    int _lineAlertEnter = 0, _lineAlertLeave = 0, _lineEndEnter = 0, _lineEndItem = 0;
+
+    // Text builders.
+    std::string _strBallCounter, _strTemp;
+};

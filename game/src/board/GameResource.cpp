@@ -1,0 +1,48 @@
+// GameResource.cpp — loading the shared art and sound once per process, the layer table.
+#include "board/GameResource.h"
+
+#include "GameCore/Core.h"
+#include "pieces/PieceTemplates.h"
+
+using namespace Engine;
+
+Ref<GameResource> GameResource::instance;
+
+void GameResource::ApplyLayerCollisionTable() {
+    // Balls never meet balls; the other pairs belong to layers the later effects use.
+    static constexpr int Pairs[][2] = {{9, 9},   {9, 11},  {9, 14},  {9, 15},  {9, 16}, {9, 17},
+                                       {15, 10}, {15, 13}, {15, 17}, {17, 13}, {17, 17}};
+    for (const auto& p : Pairs) Physics2D::IgnoreLayerCollision(p[0], p[1], true);
+}
+
+void GameResource::Awake() {
+    if (instance && instance.Get() != this) {
+        // A later scene's copy: the first registry stays the only one.
+        Destroy(&GetGameObject());
+        return;
+    }
+    _brickSprites = Resources::LoadAll<Sprite>("BrickAtlas");
+    _itemSprites = Resources::LoadAll<Sprite>("ItemAtlas");
+    _itemSpriteGlow = Resources::LoadAll<Sprite>("ItemBallGlowAtlas");
+    _brickPrefabs = LoadShapedBrickTemplates();
+    _brickParticleMaterials = Resources::LoadAll<Material>("BrickParticlesMaterial");
+    _spriteButton = Resources::Load<Sprite>("ButtonMenu");
+    _star = Resources::Load<Sprite>("Star");
+    _starOff = Resources::Load<Sprite>("StarOff");
+    _sound = {Resources::Load<Sprite>("Sound1"), Resources::Load<Sprite>("SoundOff1")};
+    _miniMapSprites = Resources::LoadAll<Sprite>("MiniBrick");
+    _audioClips = Resources::LoadAll<AudioClip>("Audio");
+    _gridMenuStreak = Resources::LoadAll<Sprite>("GridMenuStreak");
+    _gridMenuStar = Resources::LoadAll<Sprite>("GridMenuStar");
+    _extraBallReward = Resources::Load<Sprite>("ExtraBallReward");
+    _ball = Resources::Load<Sprite>("ball");
+    _dataStars.clear();
+    instance = this;
+
+    ApplyLayerCollisionTable();
+    DontDestroyOnLoad(GetGameObject());
+}
+
+void GameResource::UpdatePlayerStarsMenu() {
+    GameCore::Core::Instance().GetPlayerStars(_dataStars);
+}
