@@ -1,0 +1,128 @@
+#include "pieces/BrickControl.h"
+
+#include <algorithm>
+#include <string>
+
+#include "aim/BallControl.h"
+#include "board/GameControl.h"
+#include "pieces/HitScore.h"
+#include "pieces/PieceText.h"
+
+using namespace Engine;
+
+void BrickControl::Awake() {
+    _colisionCount = 0;
+    _scroll = false;
+    // Each renderer holds its own material instance, so a flash changes this brick only.
+    if (auto* sr = GetComponent<SpriteRenderer>()) _material = &sr->GetMaterial();
+    _shaderHitBlend = Material::PropertyToID("_HitEffectBlend");
+    _shaderHitColor = Material::PropertyToID("_HitEffectColor");
+    _shaderRotateUv = Material::PropertyToID("_RotateUvAmount");
+    _powerColor = Color(0, 1, 1, 1);
+    _hitCounter = 1;
+    _hitText = GetComponentInChildren<PieceText>(true);
+    ShowCounter();
+}
+
+void BrickControl::SetData(int hitCounter, Ref<GameControl> instance, const Material& material, float rotate,
+                           int row, int col) {
+    _gameControl = instance;
+    _audioSource = _gameControl ? _gameControl->AudioBrickImpact() : nullptr;
+    _row = row;
+    _col = col;
+    // Every brick owns its copy, so bricks of different rotations burst differently.
+    _particleMaterial = material;
+    _particleMaterial.SetFloat(_shaderRotateUv, rotate);
+    _hitCounter = hitCounter;
+    ShowCounter();
+}
+
+void BrickControl::OnCollisionEnter2D(const Collision2D& collision) {
+    GameObject* other = collision.gameObject;
+    if (!other) return;
+    if (other->CompareTag("ball")) {
+        if (auto* ball = other->GetComponent<BallControl>()) Hit(ball->HitNumber());
+    } else if (other->CompareTag("multiball")) {
+        Hit(MultiBallHit);
+    }
+}
+
+void BrickControl::Hit(int value) {
+    _hitCounter -= value;
+    PlayImpactSound();
+    if (_hitCounter <= 0) {
+        SelfDestruction();
+        return;
+    }
+    // A later hit cancels the pending reset: the flash ends HitFlashSeconds after the last hit.
+    StopAllRoutines();
+    if (_material) {
+        _material->SetColor(_shaderHitColor, value == 1 ? Color(1, 1, 1, 1) : _powerColor);
+        _material->SetFloat(_shaderHitBlend, HitFlashBlend);
+    }
+    StartRoutine(ImpactRoutine());
+    ShowCounter();
+}
+
+Routine BrickControl::ImpactRoutine() {
+    co_await WaitForSeconds{HitFlashSeconds};
+    if (_material) _material->SetFloat(_shaderHitBlend, 0);
+}
+
+void BrickControl::SelfDestruction() {
+    PlayImpactSound();
+    if (_colisionCount == 0) {
+        _colisionCount = 1;
+        Vec3 position = GetTransform().Position();
+        if (ParticleDestruction) {
+            GameObject& burst = Instantiate(ParticleDestruction, position, 0);
+            if (auto* particles = burst.GetComponent<ParticleBurst>())
+                particles->SetMaterial(_particleMaterial);
+        }
+        if (GameControl* gc = _gameControl.Get()) {
+            if (gc->GameMode() != GameControl::GameModeType::OneStream) {
+                gc->UpdateHitScore();
+                if (HitScore) {
+                    GameObject& text = Instantiate(HitScore, position, 0);
+                    auto* sr = GetComponent<SpriteRenderer>();
+                    float half = sr ? sr->GetBounds().size.y * 0.5f : 0.f;
+                    if (auto* score = text.GetComponent<::HitScore>()) score->SetData(gc->HitScore(), half);
+                }
+            }
+            gc->EraseMiniMapCell(_row, _col, true);
+        }
+    }
+    Destroy(&GetGameObject());
+}
+
+void BrickControl::SetScroll(float seconds, Vec3 direction) {
+    _scrollElapsedTime = 0;
+    _scrollSeconds = seconds;
+    _scrollDirection = direction;
+    _scroll = true;
+    _scrollStartingPos = GetTransform().Position();
+}
+
+void BrickControl::Update() {
+    if (!_scroll) return;
+    Transform& t = GetTransform();
+    if (_scrollElapsedTime < _scrollSeconds) {
+        float k = std::clamp(_scrollElapsedTime / _scrollSeconds, 0.f, 1.f);
+        t.SetPosition(Vec3::Lerp(_scrollStartingPos, _scrollDirection, k));
+        _scrollElapsedTime += Time::DeltaTime();
+    } else {
+        // Whatever the frame times were, the move ends exactly on the destination.
+        t.SetPosition(_scrollDirection);
+        _scroll = false;
+    }
+}
+
+void BrickControl::ShowCounter() {
+    if (PieceText* text = _hitText.Get()) text->SetText(std::to_string(_hitCounter));
+}
+
+void BrickControl::PlayImpactSound() {
+    // One impact sound at a time across all bricks: a hit while it plays adds none.
+    if (AudioSource* source = _audioSource.Get())
+        if (!source->IsPlaying()) source->Play();
+}

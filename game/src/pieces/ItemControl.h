@@ -1,0 +1,99 @@
+// ItemControl.h — one item cell of the board: its kind and counts from the stage's item id, its
+// trigger sized by id, the spin of multi-ball items, the one-row scroll move, and its removal when
+// an ordinary ball enters it or the end line fires it.
+//
+// Contract:
+//   - Cloned by GameControl's board builder from the item template (PieceTemplates.h); the builder
+//     sets the sprite (ItemSprite()[id - 1]) and calls SetData(controller, id, row, col) at once.
+//   - SetData configures the kind, the counts, the laser orientation, the sound index and the box
+//     trigger's offset and size (GameControl::ItemColliderSize, row by id). Ids outside 1..17
+//     configure nothing and keep the template's trigger.
+//   - The power-up effects themselves are not built yet: the first object tagged "ball" entering
+//     the trigger, or ManualTrigger(), removes the item (mini-map cell cleared, object destroyed at
+//     the end of the frame) and plays nothing. Other tags pass through without effect.
+//   - Removal clears the mini-map cell once, at the moment of removal (not when the engine finally
+//     destroys the object), so a board redrawn in the same frame keeps its own cells.
+#pragma once
+
+#include "core/Engine.h"
+
+class GameControl;
+
+// The item component.
+class ItemControl : public Engine::Component {
+public:
+    // The item kinds.
+    enum class ItemType {
+        ExtraBall = 0,
+        PowerBall = 1,
+        FireBall = 2,
+        BlowUp = 3,
+        TemporaryFloorBounce = 4,
+        MultiBalls = 5,
+        LaserBeam = 6
+    };
+    // Laser orientation bits (3 = a cross of beams).
+    enum ItemOrientation { None = 0, Horizontal = 1, Vertical = 2 };
+
+    // Row of GameControl::ItemColliderSize used by each item id 1..17 (index id - 1).
+    static constexpr int ColliderRowById[17] = {0, 1, 2, 3, 0, 1, 2, 3, 4, 0, 5, 6, 7, 8, 9, 10, 4};
+
+    // Configures a fresh clone from the stage's item id and remembers its stage cell.
+    void SetData(Engine::Ref<GameControl> instance, int id, int row, int col);
+    // Starts a linear move from here to the absolute position `direction` in `seconds`.
+    void SetScroll(float seconds, Engine::Vec3 direction);
+    // Fires the item without a ball (the end line): one ball / one shot, then the action.
+    void ManualTrigger();
+
+    // The stage's item id (0 before SetData).
+    int ItemId() const { return _itemId; }
+    // The item kind.
+    ItemType Type() const { return _type; }
+    // Extra balls given, or power-ball charges left.
+    int NumBalls() const { return _numBalls; }
+    // Laser shots left.
+    int LaserBeamCount() const { return _laserBeamCount; }
+    // Laser orientation bits.
+    int Orientation() const { return _orientation; }
+    // Index of the item's sound in GameResource's clips.
+    int AudioIndex() const { return _audioIndex; }
+    // The item's stage row (mini-map).
+    int Row() const { return _row; }
+    // The item's stage column (mini-map).
+    int Col() const { return _col; }
+    // True while a scroll move runs.
+    bool IsScrolling() const { return _scroll; }
+    // True once the item has been fired and is going.
+    bool IsRemoved() const { return _removed; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnTriggerEnter2D(Engine::Collider2D& other) override;
+
+private:
+    void SetItemType();
+    void SetUpCollider();
+    void ItemAction(Engine::Collider2D* collider);
+    void RemoveItem(float delay = 0);
+
+    Engine::Ref<GameControl> _gameControl;
+    int _itemId = 0;
+    int _numBalls = 0;
+    int _laserBeamCount = 0;
+    int _colisionCount = 0;
+    int _col = 0, _row = 0;
+    int _audioIndex = 0;
+    float _rotate = 0;
+    float _scrollElapsedTime = 0, _scrollSeconds = 0;
+    bool _scroll = false;
+    Engine::Vec3 _scrollDirection;
+    Engine::Vec3 _scrollStartingPos;
+    int _orientation = None;
+    ItemType _type = ItemType::ExtraBall;
+    bool _removed = false;
+    Engine::BoxCollider2D* _boxCollider2D = nullptr;  // own siblings: live as long as we do
+    Engine::SpriteRenderer* _sprRendeder = nullptr;
+};

@@ -1,0 +1,230 @@
+#include "pieces/PieceTemplates.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "pieces/BrickControl.h"
+#include "pieces/HitScore.h"
+#include "pieces/ItemControl.h"
+#include "pieces/LineLimit.h"
+#include "pieces/PieceText.h"
+
+using namespace Engine;
+
+namespace {
+
+constexpr float Cell = 0.46875f;
+const char* const ShapesFile = "shapes/BrickPrefabs.xml";
+
+// Bold white digits with a dark navy outline, as on the rest of the board.
+void StyleNumber(PieceText& text, float size, float maxWidth) {
+    text.SetCharacterSize(size);
+    text.SetMaxWidth(maxWidth);
+    text.SetColor(Color(1, 1, 1, 1));
+    text.SetOutlineColor(Color(0.04f, 0.05f, 0.14f, 0.85f));
+    text.SetOutlineWidth(0.011f);
+}
+
+// The parts every brick shares: tag, layer, sprite with the hit-flash material, BrickControl and
+// the number child at `label` (brick-local).
+void BuildBrickCommon(GameObject& o, int spriteIndex, Vec2 label, float textSize, float textWidth) {
+    o.SetTag("brick");
+    o.SetLayer(BrickLayer);
+    auto& sr = o.AddComponent<SpriteRenderer>();
+    const auto& sprites = Resources::LoadAll<Sprite>("BrickAtlas");
+    if (spriteIndex >= 0 && size_t(spriteIndex) < sprites.size()) sr.SetSprite(sprites[size_t(spriteIndex)]);
+    sr.SetSortingOrder(PieceSorting::Brick);
+    sr.GetMaterial().SetColor("_HitEffectColor", Color(1, 1, 1, 1));
+    sr.GetMaterial().SetFloat("_HitEffectBlend", 0);
+
+    GameObject& number = CreateObject(BrickTextName, &o.GetTransform());
+    number.GetTransform().SetLocalPosition(Vec3(label.x, label.y, 0));
+    auto& text = number.AddComponent<PieceText>();
+    StyleNumber(text, textSize, textWidth);
+    text.SetSortingOrder(PieceSorting::BrickText);
+}
+
+void AddBrickControl(GameObject& o) {
+    auto& brick = o.AddComponent<BrickControl>();
+    brick.ParticleDestruction = MakeBrickBurstTemplate();
+    brick.HitScore = MakeHitScoreTemplate();
+}
+
+// A required attribute of an element, or a ResourceError naming the file, the element and the name.
+float RequiredFloat(const pugi::xml_node& node, const char* name, const std::string& where) {
+    pugi::xml_attribute a = node.attribute(name);
+    if (!a)
+        throw ResourceError(std::string(ShapesFile) + ": " + where + ": missing attribute '" + name + "'");
+    const char* text = a.value();
+    char* end = nullptr;
+    float v = std::strtof(text, &end);
+    if (end == text || *end != '\0')
+        throw ResourceError(std::string(ShapesFile) + ": " + where + ": attribute '" + name +
+                            "' is not a number: '" + text + "'");
+    return v;
+}
+
+// One shaped template as read from the file.
+struct ShapeRecord {
+    int index = 0;
+    int sprite = 0;
+    Vec2 label;
+    float labelRadius = 0;
+    std::vector<Vec2> points;
+};
+
+std::vector<ShapeRecord> ReadShapes() {
+    std::vector<uint8_t> bytes = Resources::ReadBytes(ShapesFile);
+    pugi::xml_document doc;
+    pugi::xml_parse_result parsed = doc.load_buffer(bytes.data(), bytes.size());
+    if (!parsed)
+        throw ResourceError(std::string(ShapesFile) + ": XML error at byte " + std::to_string(parsed.offset) +
+                            ": " + parsed.description());
+    pugi::xml_node root = doc.child("brickPrefabs");
+    if (!root) throw ResourceError(std::string(ShapesFile) + ": no <brickPrefabs> root element");
+
+    std::vector<ShapeRecord> shapes;
+    for (pugi::xml_node t : root.children("template")) {
+        std::string where = "template " + std::to_string(shapes.size());
+        ShapeRecord r;
+        r.index = int(RequiredFloat(t, "index", where));
+        r.sprite = int(RequiredFloat(t, "sprite", where));
+        r.label = Vec2(RequiredFloat(t, "labelX", where), RequiredFloat(t, "labelY", where));
+        r.labelRadius = RequiredFloat(t, "labelRadius", where);
+        for (pugi::xml_node p : t.children("point"))
+            r.points.emplace_back(RequiredFloat(p, "x", where + " point"),
+                                  RequiredFloat(p, "y", where + " point"));
+        if (r.points.size() < 3)
+            throw ResourceError(std::string(ShapesFile) + ": " + where +
+                                ": an outline needs at least 3 points, found " +
+                                std::to_string(r.points.size()));
+        if (r.index != int(shapes.size()))
+            throw ResourceError(std::string(ShapesFile) + ": " + where + ": index " +
+                                std::to_string(r.index) + " out of order");
+        shapes.push_back(std::move(r));
+    }
+    if (shapes.size() != 12)
+        throw ResourceError(std::string(ShapesFile) + ": expected 12 shaped-brick templates, found " +
+                            std::to_string(shapes.size()));
+    return shapes;
+}
+
+}  // namespace
+
+Template MakeBrickTemplate() {
+    Template t;
+    t.name = "Brick";
+    t.build = [](GameObject& o) {
+        BuildBrickCommon(o, 0, Vec2(0, 0), 0.25f, 0.40f);
+        // Exactly one cell: the board measures its cell from these bounds.
+        o.AddComponent<BoxCollider2D>().SetSize(Vec2(Cell, Cell));
+        AddBrickControl(o);
+    };
+    return t;
+}
+
+std::vector<Template> LoadShapedBrickTemplates() {
+    std::vector<Template> out;
+    for (ShapeRecord& r : ReadShapes()) {
+        Template t;
+        t.name = "BrickPrefab" + std::to_string(r.index);
+        // The number sits in the largest circle inside the outline, so it is smaller than on squares.
+        float width = 2 * r.labelRadius * 0.95f;
+        float size = std::min(0.19f, width * 0.75f);
+        t.build = [r, size, width](GameObject& o) {
+            BuildBrickCommon(o, r.sprite, r.label, size, width);
+            o.AddComponent<PolygonCollider2D>().SetPoints(r.points);
+            AddBrickControl(o);
+        };
+        out.push_back(std::move(t));
+    }
+    return out;
+}
+
+Template MakeItemTemplate() {
+    Template t;
+    t.name = "Item";
+    // Item art is drawn at 384 px per unit, twice the board's density.
+    t.scale = Vec3(0.5f, 0.5f, 1);
+    t.build = [](GameObject& o) {
+        o.SetTag("item");
+        o.SetLayer(ItemLayer);
+        auto& sr = o.AddComponent<SpriteRenderer>();
+        sr.SetSprite(Resources::Load<Sprite>("ItemAtlas"));
+        sr.SetSortingOrder(PieceSorting::Item);
+        auto& box = o.AddComponent<BoxCollider2D>();
+        box.SetIsTrigger(true);
+        box.SetSize(Vec2(0.5f, 0.5f));
+        o.AddComponent<ItemControl>();
+    };
+    return t;
+}
+
+Template MakeWarningSignTemplate() {
+    Template t;
+    t.name = "WarningSign";
+    t.build = [](GameObject& o) {
+        o.SetTag("warning");
+        auto& sr = o.AddComponent<SpriteRenderer>();
+        sr.SetSprite(Resources::Load<Sprite>("Scene/WarningSign"));
+        sr.SetSortingOrder(PieceSorting::WarningSign);
+    };
+    return t;
+}
+
+Template MakeWarningGlowTemplate() {
+    Template t;
+    t.name = "WarningGlow";
+    t.build = [](GameObject& o) {
+        o.SetTag("warning");
+        auto& sr = o.AddComponent<SpriteRenderer>();
+        sr.SetSprite(Resources::Load<Sprite>("Scene/WarningGlow"));
+        sr.SetSortingOrder(PieceSorting::WarningGlow);
+    };
+    return t;
+}
+
+Template MakeBrickBurstTemplate() {
+    Template t;
+    t.name = "BrickExplosion";
+    t.build = [](GameObject& o) {
+        o.SetTag("brickexplosion");
+        auto& burst = o.AddComponent<ParticleBurst>();
+        ParticleSettings& s = burst.Settings();
+        s.count = 14;
+        s.minSpeed = 1.2f;
+        s.maxSpeed = 3.4f;
+        s.lifetime = 0.45f;
+        s.gravity = -7.f;
+        s.startSize = 0.13f;
+        s.endSize = 0.03f;
+        burst.SetSortingOrder(PieceSorting::Burst);
+        // The burst removes itself once its last particle has faded: no code destroys it.
+        burst.SetAutoDestroy(true);
+    };
+    return t;
+}
+
+Template MakeHitScoreTemplate() {
+    Template t;
+    t.name = "HitScore";
+    t.build = [](GameObject& o) {
+        auto& text = o.AddComponent<PieceText>();
+        StyleNumber(text, 0.2f, 0.6f);
+        text.SetColor(Color(1, 0.92f, 0.55f, 1));
+        text.SetSortingOrder(PieceSorting::HitScore);
+        o.AddComponent<HitScore>();
+    };
+    return t;
+}
+
+void AddLineLimit(GameObject& line, bool isEndLine) {
+    auto& sr = line.AddComponent<SpriteRenderer>();
+    // Pivot at the left end, 5.625 units long: from the sensor's position across the board.
+    sr.SetSprite(Resources::Load<Sprite>(isEndLine ? "Scene/LineEnd" : "Scene/LineAlert"));
+    sr.SetSortingOrder(PieceSorting::Line);
+    line.AddComponent<LineLimit>();
+}

@@ -1,0 +1,65 @@
+// PieceTemplates.h — the object templates of the board pieces (square brick, the 12 shaped bricks,
+// item cell, alert markers, break burst, floating score) and the set-up of the two sensor lines.
+//
+// Contract:
+//   - Each Make*Template() returns a fresh recipe; cloning it builds the object with its sprite,
+//     collider, tag, layer, component and children. Art is loaded when a template is cloned, not
+//     when it is made, so making templates needs no resources (except LoadShapedBrickTemplates,
+//     which reads the outlines at once).
+//   - Brick templates: tag "brick", layer 10, a solid collider, a BrickControl whose
+//     ParticleDestruction and HitScore templates are already set, and a child "HitText" showing the
+//     counter. The square brick's box collider is exactly one cell (0.46875 × 0.46875), so the board
+//     measures its cell from it. The board sets the sprite per brick value after cloning.
+//   - The item template: tag "item", layer 13, a box trigger (resized by ItemControl from the id),
+//     scale 0.5 (item art is drawn at 384 px per unit). The board sets the sprite after cloning.
+//   - AddLineLimit(line, isEndLine) is called once by the scene builder on an object it has placed
+//     at the left edge of the board at its line's height; it adds the line sprite (pivot at its left
+//     end, spanning the board) and the LineLimit. Switching the item watch on is GameControl's job.
+//   - Sorting orders used by the pieces are the constants below; the scene draws its background
+//     below 0.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/Engine.h"
+
+// The square brick: "BrickAtlas" sprite, one-cell box collider, BrickControl, number text.
+Engine::Template MakeBrickTemplate();
+// The 12 shaped bricks read from "shapes/BrickPrefabs.xml", in file order: polygon colliders, the
+// sprite named in the file, the number at the label point. Throws Engine::ResourceError naming the
+// file and the place when the file is missing or malformed.
+std::vector<Engine::Template> LoadShapedBrickTemplates();
+// The item cell: "ItemAtlas" sprite, box trigger, ItemControl, scale 0.5.
+Engine::Template MakeItemTemplate();
+// The alert marker under each brick of a row at the alert line ("Scene/WarningSign", tag "warning").
+Engine::Template MakeWarningSignTemplate();
+// The glow along the floor row while a row is at the alert line ("Scene/WarningGlow", tag "warning").
+Engine::Template MakeWarningGlowTemplate();
+// The break burst (tag "brickexplosion"): particles drawn with the brick's break material; removes
+// itself when it has played.
+Engine::Template MakeBrickBurstTemplate();
+// The floating score text (world-space text, sorting order 9998) with HitScore.
+Engine::Template MakeHitScoreTemplate();
+// Makes `line` a sensor line: sprite "Scene/LineEnd" (isEndLine) or "Scene/LineAlert", LineLimit.
+void AddLineLimit(Engine::GameObject& line, bool isEndLine);
+
+// Tags and layers of the pieces.
+inline constexpr int BrickLayer = 10;
+// Layer of item cells.
+inline constexpr int ItemLayer = 13;
+
+// Sorting orders of the pieces' drawings (world layer).
+namespace PieceSorting {
+inline constexpr int Line = 1;         // the sensor lines
+inline constexpr int WarningGlow = 2;  // glows along the floor row
+inline constexpr int Item = 4;         // item cells
+inline constexpr int Brick = 5;        // brick sprites
+inline constexpr int BrickText = 6;    // the number on a brick
+inline constexpr int WarningSign = 7;  // alert markers
+inline constexpr int Burst = 8;        // break particles
+inline constexpr int HitScore = 9998;  // floating score text, above everything on the board
+}  // namespace PieceSorting
+
+// Name of the child object that carries a brick's number.
+inline const std::string BrickTextName = "HitText";
