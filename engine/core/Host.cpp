@@ -1,0 +1,233 @@
+// Host.cpp — the headless and window hosts.
+#include "core/Host.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "core/Time.h"
+#include "io/Application.h"
+#include "io/ScriptedInput.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+
+namespace Engine {
+
+namespace {
+constexpr float HeadlessDelta = 1.f / 60.f;
+constexpr int ViewW = 540, ViewH = 960;
+
+std::unique_ptr<Io::ScriptedInput> LoadScript(const std::string& path) {
+    if (path.empty()) return nullptr;
+    return std::make_unique<Io::ScriptedInput>(Io::ScriptedInput::Load(path));
+}
+
+void PrepareFonts(Render::Renderer& r) {
+    r.SetFontFolder(ResourceRoot() / "fonts");
+}
+}  // namespace
+
+// ==== headless ==============================================================================
+
+struct HeadlessHost::Script {
+    std::unique_ptr<Io::ScriptedInput> input;
+};
+
+HeadlessHost::HeadlessHost(EngineOptions options)
+    : _options(std::move(options)), _script(std::make_unique<Script>()) {
+    uint64_t frames = _options.frames.value_or(DefaultHeadlessFrames);
+    if (_options.screenshotFrame && *_options.screenshotFrame >= frames)
+        throw CommandLineError("--screenshot: frame " + std::to_string(*_options.screenshotFrame) +
+                               " is past the last frame of the run (" + std::to_string(frames - 1) + ")");
+    _script->input = LoadScript(_options.inputPath);
+    RuntimeOptions ro;
+    ro.viewSize = {float(ViewW), float(ViewH)};
+    ro.deviceAudio = false;
+    ro.seed = _options.seed.value_or(0);  // headless runs are reproducible by default
+    Io::ResetQuitRequest();
+    Io::SetUrlOpener([](const std::string& url) {
+        Log("headless: would open " + url);
+        return true;
+    });
+    _runtime = std::make_unique<Runtime>(ro);
+}
+
+HeadlessHost::~HeadlessHost() {
+    _runtime.reset();
+    Io::SetUrlOpener(nullptr);
+}
+
+int HeadlessHost::Run(std::string_view firstScene) {
+    Runtime& rt = *_runtime;
+    rt.LoadSceneNow(firstScene);
+    const uint64_t frames = _options.frames.value_or(DefaultHeadlessFrames);
+    const bool wantShot = !_options.screenshotPath.empty();
+    const uint64_t shotFrame = _options.screenshotFrame.value_or(frames - 1);
+    bool shotTaken = false;
+    int status = 0;
+    auto ensureRenderer = [&]() -> Render::Renderer& {
+        if (!_renderer) {
+            _renderer = Render::Renderer::Offscreen(ViewW, ViewH);
+            PrepareFonts(*_renderer);
+        }
+        return *_renderer;
+    };
+    auto save = [&](uint64_t frame) {
+        shotTaken = true;
+        if (_renderer->SavePng(_options.screenshotPath)) {
+            Log("screenshot of frame " + std::to_string(frame) + " written to " + _options.screenshotPath);
+        } else {
+            LogError("could not write the screenshot " + _options.screenshotPath + ": " + SDL_GetError());
+            status = 1;
+        }
+    };
+    uint64_t f = 0;
+    for (; f < frames; ++f) {
+        Io::InputState& input = rt.Input();
+        input.BeginFrame();
+        if (_script->input) _script->input->Apply(f, input, {float(ViewW), float(ViewH)});
+        bool shootNow = wantShot && !shotTaken && f == shotFrame;
+        Render::Renderer* r = (_renderEveryFrame || shootNow) ? &ensureRenderer() : nullptr;
+        rt.Frame(HeadlessDelta, r);
+        if (shootNow) save(f);
+        if (Io::QuitRequested()) {
+            ++f;
+            break;
+        }
+    }
+    if (wantShot && !shotTaken) {
+        if (_options.screenshotFrame) {
+            LogError("the run ended at frame " + std::to_string(f == 0 ? 0 : f - 1) +
+                     " before screenshot frame " + std::to_string(*_options.screenshotFrame));
+            status = 1;
+        } else {
+            rt.RenderPass(ensureRenderer());
+            save(f == 0 ? 0 : f - 1);
+        }
+    }
+    return status;
+}
+
+// ==== window ================================================================================
+
+struct WindowHost::Impl {
+    EngineOptions options;
+    SDL_Window* window = nullptr;
+    std::unique_ptr<Render::Renderer> renderer;
+    std::unique_ptr<Io::ScriptedInput> script;
+    bool sdlStarted = false;
+};
+
+WindowHost::WindowHost(EngineOptions options) : _impl(std::make_unique<Impl>()) {
+    _impl->options = std::move(options);
+    _impl->script = LoadScript(_impl->options.inputPath);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+    _impl->sdlStarted = true;
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    _impl->window = SDL_CreateWindow("Brick Volley", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ViewW,
+                                     ViewH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!_impl->window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    _impl->renderer = Render::Renderer::ForWindow(_impl->window, true);
+    PrepareFonts(*_impl->renderer);
+    RuntimeOptions ro;
+    ro.viewSize = {float(ViewW), float(ViewH)};
+    ro.deviceAudio = true;
+    ro.seed = _impl->options.seed;
+    Io::ResetQuitRequest();
+    _runtime = std::make_unique<Runtime>(ro);
+}
+
+WindowHost::~WindowHost() {
+    _runtime.reset();
+    _impl->renderer.reset();
+    if (_impl->window) SDL_DestroyWindow(_impl->window);
+    if (_impl->sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+int WindowHost::Run(std::string_view firstScene) {
+    Runtime& rt = *_runtime;
+    Impl& w = *_impl;
+    rt.LoadSceneNow(firstScene);
+    const std::optional<uint64_t> frames = w.options.frames;
+    const bool wantShot = !w.options.screenshotPath.empty();
+    bool shotTaken = false;
+    int status = 0;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
+    bool first = true;
+    bool quit = false;
+    for (uint64_t f = 0; !quit && (!frames || f < *frames); ++f) {
+        // Where the 9:16 view lies: window coordinates for events, output pixels for drawing.
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(w.window, &ww, &wh);
+        Render::RectI out = w.renderer->OutputRect();
+        Render::RectI view = Render::Camera2D::Letterbox(out.w, out.h, 9.f / 16.f);
+        Io::ViewMapping mapping = Io::LetterboxView(ww, wh);
+        mapping.viewPixelW = float(view.w);
+        mapping.viewPixelH = float(view.h);
+        rt.SetViewSize({float(view.w), float(view.h)});
+
+        Io::InputState& input = rt.Input();
+        input.BeginFrame();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) quit = true;
+            input.HandleEvent(e, mapping);
+        }
+        if (w.script) w.script->Apply(f, input, {float(view.w), float(view.h)});
+
+        Clock::time_point now = Clock::now();
+        float dt = first ? 1.f / 60.f : std::chrono::duration<float>(now - last).count();
+        first = false;
+        last = now;
+
+        bool lastFrame = frames && f + 1 == *frames;
+        bool shootNow = wantShot && !shotTaken &&
+                        (w.options.screenshotFrame ? f == *w.options.screenshotFrame : lastFrame);
+        w.renderer->SetCaptureFrames(shootNow);
+        rt.Frame(dt, w.renderer.get());
+        if (shootNow) {
+            shotTaken = true;
+            if (!w.renderer->SavePng(w.options.screenshotPath)) {
+                LogError("could not write the screenshot " + w.options.screenshotPath + ": " +
+                         SDL_GetError());
+                status = 1;
+            } else {
+                Log("screenshot of frame " + std::to_string(f) + " written to " + w.options.screenshotPath);
+            }
+        }
+        if (Io::QuitRequested()) quit = true;
+
+        int fps = Time::TargetFrameRate();
+        if (fps > 0) {
+            auto budget = std::chrono::duration<double>(1.0 / fps);
+            auto spent = Clock::now() - now;
+            if (spent < budget) std::this_thread::sleep_for(budget - spent);
+        }
+    }
+    if (wantShot && !shotTaken) {
+        w.renderer->SetCaptureFrames(true);
+        rt.RenderPass(*w.renderer);
+        if (!w.renderer->SavePng(w.options.screenshotPath)) status = 1;
+    }
+    return status;
+}
+
+int RunEngine(const EngineOptions& options, std::string_view firstScene) {
+    try {
+        if (options.headless) {
+            HeadlessHost host(options);
+            return host.Run(firstScene);
+        }
+        WindowHost host(options);
+        return host.Run(firstScene);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+        return 2;
+    }
+}
+
+}  // namespace Engine

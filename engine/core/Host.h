@@ -1,0 +1,109 @@
+// Host.h — the two hosts that drive a Runtime (a window, or headless), and the command line that
+// every program built on the engine shares.
+//
+// Command line (parsed by ParseCommandLine; the options it does not know are handed back):
+//     --headless              no window: fixed 1/60 s frames, silent audio, seed 0 unless
+//                             --seed, as fast as possible
+//     --seed N                seed of the shared random source (unsigned integer)
+//     --frames N              stop after N frames (headless default: 3600)
+//     --screenshot PATH       write a PNG of the last frame to PATH
+//     --screenshot PATH@F     write a PNG of frame F (0-based) instead
+//     --input FILE            replay a scripted input timeline (format: io/ScriptedInput.h, README)
+// Both "--opt value" and "--opt=value" are accepted. Bad values throw CommandLineError; programs
+// print its message and exit with status 2.
+//
+// Contract:
+//   - A host owns its Runtime; the first scene is loaded by Run(). Run() returns the exit status:
+//     0 normally, 1 when a screenshot could not be written.
+//   - The headless host renders (software, 540 × 960) only on the frames whose picture is asked
+//     for, unless SetRenderEveryFrame(true).
+//   - The window host opens a resizable 540 × 960 window (portrait, letterboxed to 9:16, vsync),
+//     feeds SDL events to the input state with the current view mapping, and ends on window close,
+//     Io::RequestQuit() or the frame limit.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Runtime.h"
+
+namespace Engine {
+
+// A bad command line; what() is the message to print.
+class CommandLineError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The options shared by every program.
+struct EngineOptions {
+    bool headless = false;                    // --headless
+    std::optional<uint64_t> seed;             // --seed
+    std::optional<uint64_t> frames;           // --frames
+    std::string screenshotPath;               // --screenshot PATH (empty: none)
+    std::optional<uint64_t> screenshotFrame;  // --screenshot PATH@F (none: the last frame)
+    std::string inputPath;                    // --input (empty: none)
+    std::vector<std::string> rest;            // arguments the engine does not know, in order
+};
+
+// Parses the shared options; throws CommandLineError for a bad or missing value.
+EngineOptions ParseCommandLine(int argc, const char* const* argv);
+// The help text of the shared options.
+std::string CommandLineUsage();
+
+// Frames a headless run makes when --frames is not given.
+inline constexpr uint64_t DefaultHeadlessFrames = 3600;
+
+// Runs a Runtime without a window.
+class HeadlessHost {
+public:
+    // Sets up the runtime (seeded, silent audio) and loads the input script. Throws
+    // Io::ScriptError for a bad script and CommandLineError for a screenshot frame past the end.
+    explicit HeadlessHost(EngineOptions options);
+    ~HeadlessHost();
+    // Loads the first scene and runs the frames; returns the exit status.
+    int Run(std::string_view firstScene);
+    // Renders every frame (benchmarks, visual checks).
+    void SetRenderEveryFrame(bool on) { _renderEveryFrame = on; }
+    // The runtime.
+    Runtime& GetRuntime() { return *_runtime; }
+    // The offscreen renderer once one was made (nullptr before the first rendered frame).
+    Render::Renderer* GetRenderer() { return _renderer.get(); }
+
+private:
+    EngineOptions _options;
+    std::unique_ptr<Runtime> _runtime;
+    std::unique_ptr<Render::Renderer> _renderer;
+    struct Script;
+    std::unique_ptr<Script> _script;
+    bool _renderEveryFrame = false;
+};
+
+// Runs a Runtime in a window.
+class WindowHost {
+public:
+    // Sets up SDL video, the window, the renderer and the runtime. Throws std::runtime_error
+    // when no window can be opened.
+    explicit WindowHost(EngineOptions options);
+    ~WindowHost();
+    // Loads the first scene and runs until the window closes or the frame limit; exit status.
+    int Run(std::string_view firstScene);
+    // The runtime.
+    Runtime& GetRuntime() { return *_runtime; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+    std::unique_ptr<Runtime> _runtime;
+};
+
+// Picks the host from the options and runs the first scene; returns the exit status. Errors in
+// setting up (bad script, no window) are printed and give status 2.
+int RunEngine(const EngineOptions& options, std::string_view firstScene);
+
+}  // namespace Engine

@@ -1,0 +1,30 @@
+// Input.h — the game's view of the frame's input: touches (from the mouse, real touches or a
+// scripted timeline) and the back key. A thin facade over the running engine's Io::InputState.
+//
+// Contract: values are those of the current frame (see io/Input.h for the phase rules); positions
+// are view pixels with the origin at the bottom-left of the 9:16 view, y up. Main thread only.
+#pragma once
+
+#include "io/Input.h"
+
+namespace Engine {
+
+using Io::Touch;
+using Io::TouchPhase;
+
+// Static access to the running engine's input.
+class Input {
+public:
+    // Number of touches this frame.
+    static int TouchCount();
+    // The i-th touch (0 = oldest); throws std::out_of_range for a bad index.
+    static const Touch& GetTouch(int i);
+    // True when the back key (Escape) was released this frame.
+    static bool BackKeyReleased();
+    // The pointer for hover looks: the first touch, else the last mouse position (view pixels).
+    static Vec2 PointerPosition();
+    // True while the first touch is down.
+    static bool PointerDown();
+};
+
+}  // namespace Engine

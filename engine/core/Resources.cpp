@@ -1,0 +1,155 @@
+// Resources.cpp — loading packaged sprites, materials and clips by name, once per process.
+#include "core/Resources.h"
+
+#include <map>
+#include <mutex>
+
+#include "platform/Paths.h"
+#include "platform/ResourceFiles.h"
+#include "render/Render.h"
+
+namespace Engine {
+
+namespace {
+struct Cache {
+    std::map<std::string, std::vector<SpritePtr>, std::less<>> atlases;
+    std::map<std::string, AudioClipPtr, std::less<>> clips;
+    std::map<std::string, std::vector<AudioClipPtr>, std::less<>> folders;
+};
+Cache& TheCache() {
+    static Cache cache;
+    return cache;
+}
+
+// Atlas loading needs a Renderer only for its signature (textures are CPU pixel data): a tiny
+// offscreen one serves every load, so resources load the same with or without a window.
+Render::Renderer& LoaderRenderer() {
+    static std::unique_ptr<Render::Renderer> r = Render::Renderer::Offscreen(1, 1);
+    return *r;
+}
+
+std::string Where(std::string_view rel) {
+    return rel.empty() ? "" : " (looked for " + std::string(rel) + " in " + ResourceRoot().string() + ")";
+}
+
+// Names are relative and may not climb out of the resource folder.
+void CheckName(const char* kind, std::string_view name) {
+    bool bad = name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos;
+    for (size_t i = 0; !bad && i < name.size();) {
+        size_t j = name.find('/', i);
+        std::string_view part = name.substr(i, j == std::string_view::npos ? std::string_view::npos : j - i);
+        bad = part == ".." || part == "." || part.empty();
+        if (j == std::string_view::npos) break;
+        i = j + 1;
+    }
+    if (bad) throw ResourceError(std::string("refused ") + kind + " name '" + std::string(name) + "'");
+}
+
+const std::vector<SpritePtr>& Atlas(std::string_view name) {
+    Cache& c = TheCache();
+    auto it = c.atlases.find(name);
+    if (it != c.atlases.end()) return it->second;
+    std::string rel = "sprites/" + std::string(name) + ".atlas";
+    if (name.empty() || !ResourceExists(rel))
+        throw ResourceError("missing sprite atlas '" + std::string(name) + "'" + Where(rel));
+    std::vector<SpritePtr> sprites;
+    try {
+        sprites = Render::LoadAtlas(LoaderRenderer(), ResourceRoot() / rel);
+    } catch (const std::exception& e) {
+        throw ResourceError("sprite atlas '" + std::string(name) + "' could not be loaded: " + e.what());
+    }
+    return c.atlases.emplace(std::string(name), std::move(sprites)).first->second;
+}
+}  // namespace
+
+SpritePtr Resources::LoadSprite(std::string_view name) {
+    CheckName("sprite", name);
+    size_t slash = name.find('/');
+    if (slash == std::string_view::npos) {
+        const auto& all = Atlas(name);
+        if (all.empty()) throw ResourceError("sprite atlas '" + std::string(name) + "' holds no sprite");
+        return all.front();
+    }
+    std::string_view atlas = name.substr(0, slash), sprite = name.substr(slash + 1);
+    for (const SpritePtr& s : Atlas(atlas))
+        if (s->name == sprite) return s;
+    throw ResourceError("missing sprite '" + std::string(sprite) + "' in atlas '" + std::string(atlas) + "'" +
+                        Where("sprites/" + std::string(atlas) + ".atlas"));
+}
+
+std::vector<SpritePtr> Resources::LoadAllSprites(std::string_view atlas) {
+    CheckName("sprite atlas", atlas);
+    return Atlas(atlas);
+}
+
+Material Resources::LoadMaterial(std::string_view name) {
+    Material m;
+    m.SetMainTexture(LoadSprite(name));
+    m.SetName(m.MainTexture()->name);
+    return m;
+}
+
+std::vector<Material> Resources::LoadAllMaterials(std::string_view atlas) {
+    CheckName("material atlas", atlas);
+    std::vector<Material> out;
+    for (const SpritePtr& s : Atlas(atlas)) {
+        Material m;
+        m.SetMainTexture(s);
+        m.SetName(s->name);
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
+AudioClipPtr Resources::LoadClip(std::string_view name) {
+    Cache& c = TheCache();
+    CheckName("sound clip", name);
+    auto it = c.clips.find(name);
+    if (it != c.clips.end()) return it->second;
+    std::string rel = "audio/" + std::string(name);
+    if (rel.size() < 4 || rel.compare(rel.size() - 4, 4, ".wav") != 0) rel += ".wav";
+    if (name.empty() || !ResourceExists(rel))
+        throw ResourceError("missing sound clip '" + std::string(name) + "'" + Where(rel));
+    AudioClipPtr clip;
+    try {
+        clip = Io::LoadClip(ResourceRoot() / rel);
+    } catch (const std::exception& e) {
+        throw ResourceError("sound clip '" + std::string(name) + "' could not be loaded: " + e.what());
+    }
+    return c.clips.emplace(std::string(name), clip).first->second;
+}
+
+std::vector<AudioClipPtr> Resources::LoadAllClips(std::string_view folder) {
+    Cache& c = TheCache();
+    CheckName("sound folder", folder);
+    auto it = c.folders.find(folder);
+    if (it != c.folders.end()) return it->second;
+    std::string rel = "audio/" + std::string(folder);
+    std::vector<std::string> files;
+    try {
+        files = ListResourceFolder(rel);
+    } catch (const std::exception& e) {
+        throw ResourceError("missing sound folder '" + std::string(folder) + "': " + e.what());
+    }
+    std::vector<AudioClipPtr> clips;
+    for (const std::string& f : files) {
+        if (f.size() < 4 || f.compare(f.size() - 4, 4, ".wav") != 0) continue;
+        clips.push_back(LoadClip(std::string(folder) + "/" + f.substr(0, f.size() - 4)));
+    }
+    if (clips.empty())
+        throw ResourceError("sound folder '" + std::string(folder) + "' holds no .wav clip" + Where(rel));
+    return c.folders.emplace(std::string(folder), std::move(clips)).first->second;
+}
+
+std::vector<uint8_t> Resources::ReadBytes(std::string_view path) {
+    return ReadResourceBytes(path);
+}
+
+void Resources::ClearCache() {
+    Cache& c = TheCache();
+    c.atlases.clear();
+    c.clips.clear();
+    c.folders.clear();
+}
+
+}  // namespace Engine

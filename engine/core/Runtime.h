@@ -1,0 +1,89 @@
+// Runtime.h — one running engine: the scene's objects, the clock, routines, the physics world,
+// input and audio, and the frame function that runs them in order (documented in core/Engine.h).
+//
+// Contract:
+//   - A host (or a test) creates one Runtime, loads a first scene, then calls Frame() once per
+//     frame after filling Input() for that frame. Only one Runtime exists at a time; the static
+//     facades (Time, Input, Physics2D, SceneManager, Find, Instantiate...) act on it.
+//   - Frame() never throws because of game code: exceptions from callbacks and routines are caught
+//     per call, logged with the object's name and counted (CallbackErrors()).
+//   - Destroying the Runtime destroys every object (OnDisable, OnDestroy) and its physics world.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/Scene.h"
+#include "io/Audio.h"
+#include "io/Input.h"
+#include "physics/PhysicsWorld.h"
+#include "platform/Vec.h"
+#include "render/Render.h"
+
+namespace Engine {
+
+// How a Runtime is set up.
+struct RuntimeOptions {
+    Vec2 viewSize{540, 960};       // view pixels (the window host updates it on resize)
+    bool deviceAudio = false;      // open the audio device (else the silent mixer)
+    std::optional<uint64_t> seed;  // seeds the shared random source when given
+};
+
+// One running engine. Not copyable.
+class Runtime {
+public:
+    // Sets up an empty engine and makes it the current one. Throws std::logic_error when another
+    // Runtime exists.
+    explicit Runtime(RuntimeOptions options = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The current Runtime; throws std::logic_error when there is none.
+    static Runtime& Current();
+    // The current Runtime or nullptr.
+    static Runtime* CurrentOrNull();
+
+    // Replaces the running scene with the named one right now (between frames: hosts, tests).
+    // Throws std::invalid_argument for an unknown name.
+    void LoadSceneNow(std::string_view name);
+    // Runs one frame of realDelta seconds: fixed steps, updates, routines, animation, late
+    // updates, the render pass into renderer when given, then destructions and a scene switch.
+    void Frame(float realDelta, Render::Renderer* renderer = nullptr);
+    // Runs only the render pass into renderer: a picture of the current state (hosts use it when a
+    // run ends before the frame whose picture was asked for).
+    void RenderPass(Render::Renderer& renderer);
+
+    // The input state the host fills before each Frame().
+    Io::InputState& Input();
+    // The mixer sources play through.
+    Io::Mixer& Mixer();
+    // The physics world (for diagnostics and benchmarks; game code uses the components).
+    Physics::World& PhysicsWorld();
+    // The view size in pixels.
+    Vec2 ViewSize() const;
+    // Sets the view size (window resize).
+    void SetViewSize(Vec2 size);
+    // Frames completed so far.
+    uint64_t FrameCount() const;
+    // The running scene.
+    const Scene& ActiveScene() const;
+    // Number of exceptions caught from callbacks and routines so far.
+    int CallbackErrors() const;
+    // The message logged for the last caught exception (empty when none).
+    const std::string& LastCallbackError() const;
+    // Number of live objects (including those queued for destruction).
+    size_t ObjectCount() const;
+
+    struct Impl;  // internal state, defined in core/internal/RuntimeImpl.h
+    // Internal state, for the engine's own .cpp files.
+    Impl& Internal() { return *_impl; }
+
+private:
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace Engine

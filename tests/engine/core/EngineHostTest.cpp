@@ -1,0 +1,166 @@
+// Hosts and the command line: option parsing (good and bad values), scripted touches replayed by
+// the headless host with the right phases and movements, and a headless screenshot whose pixels
+// show the drawn sprite (and a UI label).
+#include <filesystem>
+#include <fstream>
+
+#include "EngineTestSupport.h"
+#include "core/Host.h"
+#include "platform/Paths.h"
+#ifdef BV_HAVE_UI
+#include "ui/UI.h"
+#endif
+
+using namespace Engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+EngineOptions Parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "prog");
+    return ParseCommandLine(int(args.size()), args.data());
+}
+
+struct TouchSample {
+    uint64_t frame;
+    TouchPhase phase;
+    Vec2 position, delta;
+};
+std::vector<TouchSample> g_touches;
+
+class TouchRecorder : public Component {
+protected:
+    void Update() override {
+        if (Input::TouchCount() > 0) {
+            const Touch& t = Input::GetTouch(0);
+            g_touches.push_back({Time::FrameCount(), t.phase, t.position, t.deltaPosition});
+        }
+    }
+};
+
+fs::path TempFile(const std::string& name) {
+    return fs::temp_directory_path() / ("bv_engine_" + std::to_string(::getpid()) + "_" + name);
+}
+
+}  // namespace
+
+TEST(EngineCommandLine, ParsesTheSharedOptionsAndHandsBackTheRest) {
+    EngineOptions o = Parse({"--headless", "--seed", "42", "--frames=120", "--screenshot", "/tmp/a.png@30",
+                             "--input", "touches.txt", "--scene", "Menu"});
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.frames, 120u);
+    EXPECT_EQ(o.screenshotPath, "/tmp/a.png");
+    EXPECT_EQ(o.screenshotFrame, 30u);
+    EXPECT_EQ(o.inputPath, "touches.txt");
+    EXPECT_EQ(o.rest, (std::vector<std::string>{"--scene", "Menu"}));
+    EngineOptions p = Parse({"--screenshot=shots/me@home.png"});
+    EXPECT_EQ(p.screenshotPath, "shots/me@home.png");  // '@' not followed by a number is part of the path
+    EXPECT_FALSE(p.screenshotFrame);
+}
+
+TEST(EngineCommandLine, BadValuesAreClearErrors) {
+    const std::vector<std::vector<const char*>> bad = {
+        {"--seed", "abc"},          {"--seed=-1"},
+        {"--frames", "0"},          {"--frames"},
+        {"--screenshot", "a.png@"}, {"--frames", "10", "--screenshot", "a.png@10"},
+        {"--headless=yes"},         {"--input="},
+    };
+    for (const auto& args : bad) {
+        EXPECT_THROW(Parse(args), CommandLineError) << args[0];
+    }
+}
+
+TEST(EngineHost, ScriptedTouchesGiveThePhasesAndMovements) {
+    RegisterScene("EngineTouchScene", [](Scene&) { CreateObject("Rec").AddComponent<TouchRecorder>(); });
+    fs::path script = TempFile("touches.txt");
+    std::ofstream(script) << "# aim and release\n2 drag 100 200 140 200 4\n";
+    EngineOptions o;
+    o.headless = true;
+    o.frames = 10;
+    o.inputPath = script.string();
+    g_touches.clear();
+    {
+        HeadlessHost host(o);
+        EXPECT_EQ(host.Run("EngineTouchScene"), 0);
+    }
+    fs::remove(script);
+    ASSERT_EQ(g_touches.size(), 6u);
+    EXPECT_EQ(g_touches[0].frame, 2u);
+    EXPECT_EQ(g_touches[0].phase, TouchPhase::Began);
+    EXPECT_EQ(g_touches[0].position, Vec2(100, 200));
+    EXPECT_EQ(g_touches[0].delta, Vec2(0, 0));
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_EQ(g_touches[size_t(i)].phase, TouchPhase::Moved) << i;
+        EXPECT_EQ(g_touches[size_t(i)].delta, Vec2(10, 0)) << i;
+    }
+    EXPECT_EQ(g_touches[5].phase, TouchPhase::Ended);
+    EXPECT_EQ(g_touches[5].position, Vec2(140, 200));
+}
+
+TEST(EngineHost, BadScriptAndUnknownSceneAreReportedNotCrashes) {
+    fs::path script = TempFile("bad.txt");
+    std::ofstream(script) << "3 jump 1 2\n";
+    EngineOptions o;
+    o.headless = true;
+    o.frames = 2;
+    o.inputPath = script.string();
+    EXPECT_EQ(RunEngine(o, "EngineTouchScene"), 2);
+    fs::remove(script);
+    o.inputPath.clear();
+    EXPECT_EQ(RunEngine(o, "NoSuchScene"), 2);
+}
+
+TEST(EngineHost, HeadlessScreenshotShowsTheSpriteAndText) {
+    SetResourceRoot(BV_TEST_RESOURCES);
+    RegisterScene("EngineShotScene", [](Scene&) {
+        CreateObject("Cam").AddComponent<Camera>().SetBackgroundColor(Color(0, 0, 0, 1));
+        GameObject& s = CreateObject("Red");
+        auto sprite = std::make_shared<Sprite>();
+        sprite->texture = Render::Texture::FromPixels(10, 10, std::vector<uint32_t>(100, 0xFFFF0000u));
+        sprite->region = {0, 0, 10, 10};
+        sprite->pixelsPerUnit = 10;  // one world unit: 96 view pixels
+        s.AddComponent<SpriteRenderer>().SetSprite(sprite);
+#ifdef BV_HAVE_UI
+        GameObject& canvas = CreateObject("Canvas");
+        canvas.AddComponent<UI::Canvas>();
+        GameObject& label = CreateObject("Label", &canvas.GetTransform());
+        auto& rt = label.AddComponent<UI::RectTransform>();
+        rt.SetAnchors({0, 1}, {1, 1});
+        rt.SetPivot({0.5f, 1});
+        rt.SetSizeDelta({0, 300});
+        auto& text = label.AddComponent<UI::Text>();
+        text.SetText("HELLO");
+        text.SetFontSize(120);
+        text.SetAlignment(UI::TextAnchor::MiddleCenter);
+#endif
+    });
+    fs::path png = TempFile("shot.png");
+    EngineOptions o;
+    o.headless = true;
+    o.frames = 3;
+    o.screenshotPath = png.string();
+    HeadlessHost host(o);
+    ASSERT_EQ(host.Run("EngineShotScene"), 0);
+    ASSERT_TRUE(fs::exists(png));
+    EXPECT_GT(fs::file_size(png), 100u);
+    fs::remove(png);
+    Render::Renderer* r = host.GetRenderer();
+    ASSERT_NE(r, nullptr);
+    Color centre = r->ReadPixel(270, 480);
+    EXPECT_GT(centre.r, 0.9f);
+    EXPECT_LT(centre.g, 0.1f);
+    Color edge = r->ReadPixel(270, 480 + 60);  // outside the 96 px square
+    EXPECT_LT(edge.r, 0.1f);
+#ifdef BV_HAVE_UI
+    // The label's box is the top 150 view pixels: some glyph pixels are white.
+    int white = 0;
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 540; ++x) {
+            Color c = r->ReadPixel(x, y);
+            if (c.r > 0.8f && c.g > 0.8f && c.b > 0.8f) ++white;
+        }
+    EXPECT_GT(white, 200);
+#endif
+    SetResourceRoot({});
+}
