@@ -1,0 +1,126 @@
+// AimTemplates.cpp — recipes of the launcher, the ball, the preview segment and the markers, and
+// the floor's set-up.
+#include "aim/AimTemplates.h"
+
+#include "aim/BallControl.h"
+#include "aim/BaseControl.h"
+#include "aim/LineTargetScroll.h"
+#include "aim/ShooterControl.h"
+#include "ui/TextMesh.h"
+
+using namespace Engine;
+
+namespace {
+
+// Draw orders among the board's sprites: floor below everything, preview above the bricks, the
+// launcher and balls above the preview.
+constexpr int FloorOrder = 1;
+constexpr int PreviewOrder = 20;
+constexpr int SpotOrder = 21;
+constexpr int BallOrder = 30;
+constexpr int LauncherOrder = 31;
+constexpr int CounterOrder = 32;
+
+// The ball sprite is drawn at 0.1875 units; the ball is 0.18 across.
+constexpr float BallScale = 0.96f;
+// Where the counter sits beside the launcher's centre (the launcher is 0.44 units wide).
+constexpr float CounterOffsetX = 0.36f;
+
+}  // namespace
+
+Template MakeBallTemplate() {
+    Template t;
+    t.name = "ball";
+    t.scale = {BallScale, BallScale, 1};
+    t.build = [](GameObject& o) {
+        o.SetTag("ball");
+        o.SetLayer(9);
+        auto& sr = o.AddComponent<SpriteRenderer>();
+        sr.SetSprite(Resources::Load<Sprite>("ball"));
+        sr.SetSortingOrder(BallOrder);
+        o.AddComponent<Rigidbody2D>().SetBodyType(RigidbodyType2D::Dynamic);
+        o.AddComponent<CircleCollider2D>().SetRadius(BallRadius / BallScale);
+        o.AddComponent<BallControl>();
+    };
+    return t;
+}
+
+Template MakeShooterTemplate() {
+    Template t;
+    t.name = "shooter";
+    t.build = [](GameObject& o) {
+        o.SetTag("shooter");
+        auto& sr = o.AddComponent<SpriteRenderer>();
+        sr.SetSprite(Resources::Load<Sprite>("Scene/Launcher"));
+        sr.SetSortingOrder(LauncherOrder);
+        GameObject& counter = CreateObject("TextCounter", &o.GetTransform());
+        counter.GetTransform().SetLocalPosition({CounterOffsetX, 0, 0});
+        auto& text = counter.AddComponent<UI::TextMesh>();
+        text.SetCharacterSize(0.2f);
+        text.SetAnchor(UI::TextAnchor::MiddleLeft);
+        text.SetAlignment(UI::TextMesh::LineAlignment::Left);
+        text.SetColor({1, 1, 1, 1});
+        text.SetSortingOrder(CounterOrder);
+        text.SetText("x");
+        o.AddComponent<ShooterControl>().ball = MakeBallTemplate();
+    };
+    return t;
+}
+
+Template MakeMiniBallTemplate() {
+    Template t;
+    t.name = "miniBall";
+    // Half scale: a sprite width of 2 d − 0.5 × (marker width) reaches just short of a point d away.
+    t.scale = {0.5f, 0.5f, 1};
+    // Cloned here when BaseControl does not place it; it is moved before it is first drawn.
+    t.position = {0, -20, 0};
+    t.build = [](GameObject& o) {
+        auto& sr = o.AddComponent<SpriteRenderer>();
+        sr.SetSprite(Resources::Load<Sprite>("Scene/AimDots"));
+        sr.SetDrawMode(DrawMode::Tiled);
+        sr.SetSize({0, 0.16f});
+        sr.SetSortingOrder(PreviewOrder);
+        o.AddComponent<LineTargetScroll>();
+    };
+    return t;
+}
+
+Template MakeShooterSpot0Template() {
+    Template t;
+    t.name = "shooterSpot0";
+    t.build = [](GameObject& o) {
+        auto& sr = o.AddComponent<SpriteRenderer>();
+        sr.SetSprite(Resources::Load<Sprite>("Scene/SpotLaunch"));
+        sr.SetSortingOrder(SpotOrder);
+    };
+    return t;
+}
+
+Template MakeShooterSpot1Template() {
+    Template t;
+    t.name = "shooterSpot1";
+    t.position = {0, -20, 0};
+    t.build = [](GameObject& o) {
+        auto& sr = o.AddComponent<SpriteRenderer>();
+        sr.SetSprite(Resources::Load<Sprite>("Scene/SpotHit"));
+        sr.SetSortingOrder(SpotOrder);
+    };
+    return t;
+}
+
+void SetUpFloor(GameObject& floor) {
+    floor.SetLayer(8);
+    auto& sr = floor.AddComponent<SpriteRenderer>();
+    SpritePtr sprite = Resources::Load<Sprite>("Scene/Floor");
+    sr.SetSprite(sprite);
+    sr.SetSortingOrder(FloorOrder);
+    sr.GetMaterial().SetFloat("_HsvBright", 1.f);
+    auto& box = floor.AddComponent<BoxCollider2D>();
+    box.SetSize(sprite ? sprite->WorldSize() : Vec2{5.625f, 1.4375f});
+    box.SetIsTrigger(true);
+    auto& base = floor.AddComponent<BaseControl>();
+    base.shooter = MakeShooterTemplate();
+    base.miniBall = MakeMiniBallTemplate();
+    base.shooterSpot0 = MakeShooterSpot0Template();
+    base.shooterSpot1 = MakeShooterSpot1Template();
+}

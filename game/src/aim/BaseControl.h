@@ -1,0 +1,142 @@
+// BaseControl.h — the aiming base on the play scene's "Floor": reads the touch and the back key,
+// creates the launcher at the touched column, draws the trajectory preview with one reflection,
+// hands the shot to the launcher, runs the recall, catches landed balls and runs the floor bounce.
+//
+// Contract:
+//   - One per play scene, on the object named "Floor" (SetUpFloor in AimTemplates.h adds it with
+//     its templates, sprite and trigger box collider). It lives as long as the scene.
+//   - It takes the PanelControl of "Canvas" when created, and GameControl::instance,
+//     GameResource::instance and the lower edge of "WallTop" (the touch band) at Start; missing
+//     ones are tolerated (no return-ball button, a band open up to the view's top) so that small
+//     test scenes work.
+//   - It owns the preview objects (two segments, two markers) and the launcher of the last
+//     accepted touch-down; it never owns balls.
+//   - Layer 9 stops colliding with 10 and 13 during a recall (ShooterControl) and collides again
+//     from the next accepted touch-down (here).
+//   - Main thread only; call the public operations from updates, routines or handlers.
+#pragma once
+
+#include <vector>
+
+#include "core/Engine.h"
+
+class GameControl;
+class GameResource;
+class PanelControl;
+class ShooterControl;
+
+// The aiming base component.
+class BaseControl : public Engine::Component {
+public:
+    // Length of the fallback segment when the first preview ray hits nothing.
+    static constexpr int Infinity = 999;
+    // Number of reflections drawn.
+    static constexpr int MaxReflections = 1;
+    // Maximum length of each preview ray.
+    static constexpr float DefaultRayDistance = 100.0f;
+    // Floor bounce duration, seconds of unpaused game time.
+    static constexpr float BoucingBallMaxTime = 5.0f;
+
+    Engine::Template shooter;       // the ball launcher (ShooterControl, tag "shooter")
+    Engine::Template miniBall;      // one dashed preview segment (LineTargetScroll)
+    Engine::Template shooterSpot0;  // marker at the launch point while aiming
+    Engine::Template shooterSpot1;  // marker at the first hit point while aiming
+
+    // Allows the next shot of the turn (modes OneBall and OneStream).
+    void RestartOneTouch() { _oneTouch = false; }
+    // Forgets an accepted touch-down whose release was not handled (a new stage is drawn).
+    void ReleaseTouchDown() { _touchDown = false; }
+    // True while a recall of the balls is under way (until the next accepted touch-down).
+    bool ReturningBalls() const { return _returningBalls; }
+    // Sets the recall flag (the launcher's recall does).
+    void SetReturningBalls(bool value) { _returningBalls = value; }
+
+    // The recall: every ordinary ball in flight flies back to the floor and the turn is closed.
+    void ReturnBallButton();
+    // Stops the current stream at its next throw (for a stop control of the user interface).
+    void StopButton();
+
+    // Turns the floor bounce on for BoucingBallMaxTime seconds (floor solid and brighter).
+    void StartBoucingBall();
+    // Ends the floor bounce early; nothing when it is off.
+    void StopBouncingBall();
+
+    // Preview points of the current frame: launch point, first hit, second hit (for tests/report).
+    const std::vector<Engine::Vec3>& Points() const { return _points; }
+    // The aim angle in degrees (90 = straight up, within 3..177).
+    float ZRotate() const { return _zRotate; }
+    // True while aiming (the preview is redrawn every frame).
+    bool IsAiming() const { return _drawShootRay; }
+    // True once this turn's shot was launched (modes OneBall and OneStream).
+    bool OneTouch() const { return _oneTouch; }
+    // True between an accepted touch-down and its handled release.
+    bool IsTouchDown() const { return _touchDown; }
+    // True while the floor bounce is on.
+    bool IsBouncing() const { return _boucingBall; }
+    // The launcher of the last accepted touch-down (or of the recall); null when gone.
+    ShooterControl* CurrentShooter() const;
+    // The touch band in screen pixels: a touch may begin strictly between these heights.
+    float WallBottomLimitY() const { return _wallBottomLimitY; }
+    // Upper edge of the touch band in screen pixels (the lower edge of "WallTop").
+    float WallTopLimitY() const { return _wallTopLimitY; }
+    // Where landed balls are held: x 0, y the top of the floor sprite.
+    Engine::Vec3 BallRestPosition() const { return _ballRestPosition; }
+    // The two preview segments and the markers while aiming (null otherwise; for tests).
+    Engine::GameObject* LongLineTarget() const { return _longLineTarget.Get(); }
+    // The short (reflected) preview segment while aiming.
+    Engine::GameObject* ShortLineTarget() const { return _shortLineTarget.Get(); }
+    // The hit-point marker while aiming.
+    Engine::GameObject* Spot1() const { return _spot1.Get(); }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnTriggerEnter2D(Engine::Collider2D& other) override;
+
+private:
+    void TouchDown();
+    void TouchUp();
+    void CreateShooter();
+    void UpdatePreview();
+    void ReflectFurther(Engine::Vec2 origin, const Engine::RaycastHit2D& hit);
+    void DestroyTarget();
+    void SetShooterControl();
+    float FloorTop() const;
+    GameControl* Game() const;
+    Engine::Routine BounceOn();
+    Engine::Routine BounceOff();
+
+    float _x = 0, _y = 0;
+    float _zRotate = 90;
+    float _theta = 0;
+    float _moveX = 0;
+    bool _drawShootRay = false;
+    bool _oneTouch = false;
+    bool _touchDown = false;
+    int _layerMask = 1280;
+    std::vector<Engine::Vec3> _points;
+    Engine::Vec2 _startPoint;
+    Engine::Vec2 _direction;
+    int _currentReflections = 0;
+    Engine::Ref<GameControl> _gameControl;
+    Engine::Ref<GameResource> _resource;
+    Engine::Ref<ShooterControl> _shooterControl;
+    Engine::Ref<PanelControl> _btnReturnBall;
+    bool _boucingBall = false;
+    float _timerBoucingBall = 0;
+    int _shaderHSVBright = 0;
+    Engine::SpriteRenderer* _floorRenderer = nullptr;  // own sibling (holds _material)
+    Engine::BoxCollider2D* _boxCollider = nullptr;     // own sibling
+    Engine::Ref<Engine::GameObject> _longLineTarget, _shortLineTarget;
+    Engine::Ref<Engine::SpriteRenderer> _srLongLineTarget, _srShortLineTarget;
+    Engine::Ref<Engine::GameObject> _spot0, _spot1;
+    Engine::Vec3 _rotateFirst, _rotateSecond;
+    Engine::Vec2 _sizeLongLine{0, 0.16f}, _sizeShortLine{0, 0.16f};
+    Engine::Vec3 _boundsSpot;
+    Engine::Vec3 _ballRestPosition;
+    Engine::Io::Touch _touch;
+    float _wallTopLimitY = 1e9f, _wallBottomLimitY = -1e9f;
+    bool _returningBalls = false;
+    Engine::RoutineHandle _bounceOn, _bounceOff;
+};

@@ -1,0 +1,25 @@
+// LineTargetScroll.cpp — the dash scroll of a preview segment.
+#include "aim/LineTargetScroll.h"
+
+#include <cmath>
+
+using namespace Engine;
+
+void LineTargetScroll::Awake() {
+    // Tiles start at the pivot, so the row of dots is shifted half a tile to sit on the
+    // segment's centre line instead of being cut in two halves.
+    _scroll.y = 0.5f;
+    _backwardMove = false;
+    _sr = GetComponent<SpriteRenderer>();
+    _idMainTex = Material::PropertyToID("_MainTex");
+}
+
+void LineTargetScroll::Update() {
+    if (!_sr) return;
+    float s = std::fmod(2.f * Time::GameTime(), 1.f);
+    _scroll.x = s;
+    // The short segment is drawn mirrored, so its dashes must run the other way to keep moving
+    // away from the launcher like the long one's.
+    Vec2 offset = _backwardMove ? Vec2(s, _scroll.y) : Vec2(-s, -_scroll.y);
+    _sr->GetMaterial().SetTextureOffset(_idMainTex, offset);
+}
