@@ -9,7 +9,8 @@ class Scene;
 }
 
 // The scene a run starts in when --scene is not given.
-inline constexpr const char* FirstScene = "Demo";
+// (the play scene until the menus exist).
+inline constexpr const char* FirstScene = "GamePlay";
 
 // Registers every scene of the program with the engine.
 void RegisterAppScenes();

@@ -1,59 +1,158 @@
 // main.cpp — the brickvolley program: engine options, the program's own options, then a host.
 //
 // Program options (besides the engine's, see core/Host.h):
-//     --scene NAME    the scene to start in (default: the program's first scene)
-//     --help          this help
+//     --scene NAME     the scene to start in (default: "GamePlay")
+//     --mode MODE      OneBall, MultiStream or OneStream (default OneBall)
+//     --stage N        the stage to play, 1-based (default 1; OneStream has only stage 1)
+//     --report         print the play state as one JSON line when the run ends
+//     --help           this help
 #include <cstdio>
+#include <exception>
+#include <optional>
 #include <string>
 
+#include "GameCore/Core.h"
 #include "Scenes.h"
 #include "core/Host.h"
 #include "core/Scene.h"
+#include "report/PlayReport.h"
 
 namespace {
+
 void PrintUsage() {
     std::printf(
         "usage: brickvolley [options]\n%s"
         "Program options:\n"
-        "  --scene NAME         start in the named scene\n"
+        "  --scene NAME         start in the named scene (default GamePlay)\n"
+        "  --mode MODE          OneBall, MultiStream or OneStream (default OneBall)\n"
+        "  --stage N            stage number, 1-based (default 1)\n"
+        "  --report             print the play state as one JSON line at the end\n"
         "  --help               this help\n",
         Engine::CommandLineUsage().c_str());
 }
+
+struct ProgramOptions {
+    std::string scene = FirstScene;
+    GameCore::GameModeType mode = GameCore::GameModeType::OneBall;
+    int stage = 1;
+    bool report = false;
+};
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+std::optional<GameCore::GameModeType> ParseMode(const std::string& s) {
+    if (s == "OneBall") return GameCore::GameModeType::OneBall;
+    if (s == "MultiStream") return GameCore::GameModeType::MultiStream;
+    if (s == "OneStream") return GameCore::GameModeType::OneStream;
+    return std::nullopt;
+}
+
+ProgramOptions ParseProgramOptions(const std::vector<std::string>& rest, bool& help) {
+    ProgramOptions p;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        std::string arg = rest[i];
+        std::string value;
+        bool hasValue = false;
+        if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            hasValue = true;
+        }
+        auto needValue = [&]() -> const std::string& {
+            if (!hasValue) {
+                if (i + 1 >= rest.size()) throw UsageError(arg + " needs a value");
+                value = rest[++i];
+            }
+            return value;
+        };
+        if (arg == "--help" || arg == "-h") {
+            help = true;
+        } else if (arg == "--scene") {
+            p.scene = needValue();
+        } else if (arg == "--mode") {
+            auto mode = ParseMode(needValue());
+            if (!mode) throw UsageError("unknown mode '" + value + "' (OneBall, MultiStream or OneStream)");
+            p.mode = *mode;
+        } else if (arg == "--stage") {
+            const std::string& v = needValue();
+            size_t used = 0;
+            int n = 0;
+            try {
+                n = std::stoi(v, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used == 0 || used != v.size()) throw UsageError("--stage needs a whole number, got '" + v + "'");
+            p.stage = n;
+        } else if (arg == "--report") {
+            if (hasValue) throw UsageError("--report takes no value");
+            p.report = true;
+        } else {
+            throw UsageError("unknown option '" + arg + "'");
+        }
+    }
+    return p;
+}
+
+// Points the data core at the chosen mode and stage; throws UsageError for a stage outside the set.
+void ChoosePlay(const ProgramOptions& p) {
+    GameCore::Core& core = GameCore::Core::Instance();
+    const int count = int(core.StagesOf(p.mode).size());
+    if (p.stage < 1 || p.stage > count)
+        throw UsageError("stage " + std::to_string(p.stage) + " is outside the set (1 to " + std::to_string(count) +
+                         ")");
+    core.SetGameStages(p.mode);
+    core.PlayStage(p.stage - 1);
+}
+
+template <typename Host>
+int RunHost(const Engine::EngineOptions& options, const ProgramOptions& p) {
+    Host host(options);
+    int status = host.Run(p.scene);
+    if (p.report) std::printf("%s\n", PlayReportJson().c_str());
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Engine::EngineOptions options;
+    ProgramOptions program;
     try {
         options = Engine::ParseCommandLine(argc, argv);
-    } catch (const Engine::CommandLineError& e) {
+        bool help = false;
+        program = ParseProgramOptions(options.rest, help);
+        if (help) {
+            PrintUsage();
+            return 0;
+        }
+    } catch (const std::exception& e) {
         std::fprintf(stderr, "brickvolley: %s (see --help)\n", e.what());
         return 2;
     }
-    std::string scene = FirstScene;
-    for (size_t i = 0; i < options.rest.size(); ++i) {
-        const std::string& arg = options.rest[i];
-        if (arg == "--help" || arg == "-h") {
-            PrintUsage();
-            return 0;
-        } else if (arg == "--scene" || arg.rfind("--scene=", 0) == 0) {
-            if (arg == "--scene") {
-                if (i + 1 >= options.rest.size()) {
-                    std::fprintf(stderr, "brickvolley: --scene needs a value\n");
-                    return 2;
-                }
-                scene = options.rest[++i];
-            } else {
-                scene = arg.substr(8);
-            }
-        } else {
-            std::fprintf(stderr, "brickvolley: unknown option '%s' (see --help)\n", arg.c_str());
-            return 2;
-        }
-    }
     RegisterAppScenes();
-    if (!Engine::IsSceneRegistered(scene)) {
-        std::fprintf(stderr, "brickvolley: unknown scene '%s'\n", scene.c_str());
+    if (!Engine::IsSceneRegistered(program.scene)) {
+        std::fprintf(stderr, "brickvolley: unknown scene '%s'\n", program.scene.c_str());
         return 2;
     }
-    return Engine::RunEngine(options, scene);
+    try {
+        ChoosePlay(program);
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "brickvolley: %s\n", e.what());
+        return 2;
+    } catch (const std::exception& e) {
+        // The packaged data or the save could not be loaded: nothing can be played.
+        std::fprintf(stderr, "brickvolley: cannot load the game data: %s\n", e.what());
+        return 2;
+    }
+    try {
+        if (options.headless) return RunHost<Engine::HeadlessHost>(options, program);
+        return RunHost<Engine::WindowHost>(options, program);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "brickvolley: %s\n", e.what());
+        return 2;
+    }
 }

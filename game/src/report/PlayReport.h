@@ -1,0 +1,11 @@
+// PlayReport.h — the play state as one JSON line, for testers, bug reports and scenario tests.
+//
+// Contract: PlayReportJson() reads the running play scene's GameControl; outside a play scene it
+// returns {"scene":"<name>"} only. The line is deterministic for a given seed and input script:
+// positions are rounded to 1e-4 and lists come in board order (drawing order).
+#pragma once
+
+#include <string>
+
+// The play state of the running scene as one line of JSON (no trailing newline).
+std::string PlayReportJson();
