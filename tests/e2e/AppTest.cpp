@@ -1,0 +1,160 @@
+// Runs the brickvolley program headless, the way testers and bug reports start a stage, and reads
+// its --report line and exit status.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string out, err;
+};
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _dataDir = std::filesystem::temp_directory_path() /
+                   ("bv_e2e_" + std::to_string(getpid()) + "_" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(_dataDir);
+        std::filesystem::create_directories(_dataDir);
+        setenv("BRICKVOLLEY_DATA_DIR", _dataDir.c_str(), 1);
+    }
+    void TearDown() override { std::filesystem::remove_all(_dataDir); }
+
+    // Runs the program with args; stdout and stderr go to files so neither pipe can fill up.
+    RunResult Run(const std::vector<std::string>& args) {
+        std::vector<std::string> all{BV_GAME_EXE};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::string outPath = (_dataDir / "out.txt").string(), errPath = (_dataDir / "err.txt").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        RunResult r;
+        int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) {
+            ADD_FAILURE() << "cannot start " << argv[0];
+            return r;
+        }
+        int st = 0;
+        waitpid(pid, &st, 0);
+        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+        std::ifstream o(outPath), e(errPath);
+        r.out.assign(std::istreambuf_iterator<char>(o), {});
+        r.err.assign(std::istreambuf_iterator<char>(e), {});
+        return r;
+    }
+
+    std::filesystem::path WriteScript(const std::string& name, const std::string& text) {
+        auto p = _dataDir / name;
+        std::ofstream(p) << text;
+        return p;
+    }
+
+    // The value of a top-level field of the report line, as raw JSON text.
+    static std::string Field(const std::string& json, const std::string& key) {
+        std::string needle = "\"" + key + "\":";
+        auto at = json.find(needle);
+        if (at == std::string::npos) return "<missing>";
+        at += needle.size();
+        auto end = json.find_first_of(",}", at);
+        return json.substr(at, end - at);
+    }
+
+    std::filesystem::path _dataDir;
+};
+
+std::string Script(const char* name) { return std::string(BV_E2E_SCRIPTS) + "/" + name; }
+
+TEST_F(AppTest, OneBallTurnFromTouchToScrollShowsInTheReport) {
+    // A straight-up shot from the middle: one ball flies, lands, and the board moves one cell.
+    auto script = WriteScript("shot.txt", "10 down 270 300\n20 up 270 300\n");
+    RunResult before = Run({"--headless", "--seed", "1", "--frames", "25", "--input", script.string(), "--report"});
+    ASSERT_EQ(before.status, 0) << before.err;
+    EXPECT_EQ(Field(before.out, "ballsInFlight"), "1");
+    EXPECT_EQ(Field(before.out, "BallStored"), "0");
+    EXPECT_EQ(Field(before.out, "ballCounter"), "\"x0\"");
+
+    RunResult after = Run({"--headless", "--seed", "1", "--frames", "400", "--input", script.string(), "--report"});
+    ASSERT_EQ(after.status, 0) << after.err;
+    EXPECT_EQ(Field(after.out, "ballsInFlight"), "0");
+    EXPECT_EQ(Field(after.out, "rowsScrolled"), "1");
+    EXPECT_EQ(Field(after.out, "BallStored"), "1");
+    EXPECT_EQ(Field(after.out, "activePanel"), "\"None\"");
+}
+
+TEST_F(AppTest, SameSeedAndScriptGiveTheSameReport) {
+    std::vector<std::string> args{"--headless", "--mode",  "MultiStream",
+                                  "--seed",     "7",       "--frames",
+                                  "900",        "--input", Script("multistream_stage1_clear.txt"),
+                                  "--report"};
+    RunResult a = Run(args), b = Run(args);
+    ASSERT_EQ(a.status, 0) << a.err;
+    ASSERT_FALSE(a.out.empty());
+    EXPECT_EQ(a.out, b.out);
+}
+
+TEST_F(AppTest, ScriptedPlayClearsAMultiStreamStage) {
+    RunResult r = Run({"--headless", "--mode", "MultiStream", "--stage", "1", "--seed", "1", "--frames", "4000",
+                       "--input", Script("multistream_stage1_clear.txt"), "--report"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Field(r.out, "won"), "true") << r.out;
+    EXPECT_EQ(Field(r.out, "activePanel"), "\"Stars\"");
+    EXPECT_NE(Field(r.out, "stars"), "0");
+    EXPECT_NE(r.out.find("\"bricks\":[]"), std::string::npos);
+}
+
+TEST_F(AppTest, EndlessModeStartsOnAGeneratedStage) {
+    RunResult r = Run({"--headless", "--mode", "OneStream", "--seed", "3", "--frames", "5", "--report"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Field(r.out, "mode"), "\"OneStream\"");
+    EXPECT_EQ(Field(r.out, "MaxBalls"), "40");
+    EXPECT_EQ(Field(r.out, "ballCounter"), "\"x40\"");
+    EXPECT_EQ(r.out.find("\"bricks\":[]"), std::string::npos) << "the generated rows hold bricks";
+}
+
+TEST_F(AppTest, BadCommandLinesAreClearErrors) {
+    auto badScript = WriteScript("bad.txt", "10 down 270 300\n5 up 270 300\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--stage", "0"}, "outside the set"},
+        {{"--stage", "999"}, "outside the set"},
+        {{"--stage", "two"}, "whole number"},
+        {{"--mode", "Sideways"}, "unknown mode 'Sideways'"},
+        {{"--mode", "OneStream", "--stage", "2"}, "outside the set"},
+        {{"--scene", "Nowhere"}, "unknown scene 'Nowhere'"},
+        {{"--frobnicate"}, "unknown option"},
+        {{"--input", badScript.string()}, "bad.txt:2"},
+        {{"--input", (_dataDir / "missing.txt").string()}, "missing.txt"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--headless", "--frames", "2"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        RunResult r = Run(args);
+        EXPECT_EQ(r.status, 2) << c.args[0] << ": " << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << "stderr was: " << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+}
+
+}  // namespace
