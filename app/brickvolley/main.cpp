@@ -16,6 +16,7 @@
 #include "core/Host.h"
 #include "core/Scene.h"
 #include "report/PlayReport.h"
+#include "ui/Notice.h"
 
 namespace {
 
@@ -134,6 +135,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     RegisterAppScenes();
+    Engine::UI::InstallNoticeHandler();
     if (!Engine::IsSceneRegistered(program.scene)) {
         std::fprintf(stderr, "brickvolley: unknown scene '%s'\n", program.scene.c_str());
         return 2;
