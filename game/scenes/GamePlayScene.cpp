@@ -251,27 +251,29 @@ struct Hud {
     Ref<UI::Button> pause, miniMap, reward, returnBall;
 };
 
-void BuildStarBars(Transform& canvas) {
-    // Three bars side by side at the top, a star at the right end of each.
+void BuildStarBars(Transform& scorePanel) {
+    // Three bars side by side at the top, a star at the right end of each. They belong to the
+    // stage modes' score panel, so the endless mode hides them with it; positions are from the
+    // panel's top-left corner (the panel sits 40 units in from the canvas's top-left).
     const float barW = 118, barH = 24, gap = 26, starSize = 46;
-    const float x0 = -70;  // left end of the first bar, from the top centre
+    const float x0 = 380;  // left end of the first bar
     for (int i = 0; i < 3; ++i) {
         const float x = x0 + float(i) * (barW + gap);
         const std::string n = std::to_string(i + 1);
         GameObject& back =
-            UiAt(("StarBarBack" + n).c_str(), canvas, {0.5f, 1}, {x, -132}, {barW, barH}, {0, 0.5f});
+            UiAt(("StarBarBack" + n).c_str(), scorePanel, {0, 1}, {x, -92}, {barW, barH}, {0, 0.5f});
         AddImage(back, SceneSprite("StarBarBack"), {1, 1, 1, 1}, UI::Image::Type::Sliced)
             .SetRaycastTarget(false);
         GameObject& bar =
-            UiAt(("ImageStarLevel" + n).c_str(), canvas, {0.5f, 1}, {x, -132}, {barW, barH}, {0, 0.5f});
+            UiAt(("ImageStarLevel" + n).c_str(), scorePanel, {0, 1}, {x, -92}, {barW, barH}, {0, 0.5f});
         auto& img = AddImage(bar, SceneSprite("StarBar"), {1, 1, 1, 1}, UI::Image::Type::Sliced);
         img.SetRaycastTarget(false);
         img.GetMaterial().SetFloat("_ClipUvRight", 1);
-        const Vec2 starAt{x + barW, -132};
-        GameObject& off = UiAt(("StarOff" + n).c_str(), canvas, {0.5f, 1}, starAt, {starSize, starSize});
+        const Vec2 starAt{x + barW, -92};
+        GameObject& off = UiAt(("StarOff" + n).c_str(), scorePanel, {0, 1}, starAt, {starSize, starSize});
         AddImage(off, SceneSprite("StarSmallOff")).SetRaycastTarget(false);
         GameObject& glow =
-            UiAt(("ImageStarGlow" + n).c_str(), canvas, {0.5f, 1}, starAt, {starSize, starSize});
+            UiAt(("ImageStarGlow" + n).c_str(), scorePanel, {0, 1}, starAt, {starSize, starSize});
         auto& g = AddImage(glow, SceneSprite("StarSmall"));
         g.SetRaycastTarget(false);
         g.SetEnabled(false);
@@ -292,7 +294,7 @@ Hud BuildHud(Transform& canvas) {
     AddText(UiObject("TextBestScore", endless.GetTransform(), {0, 1}, {1, 1}, {0, 1}, {0, -96}, {0, 56}), "0",
             40, {1, 1, 1, 0.8f}, UI::TextAnchor::UpperLeft);
 
-    BuildStarBars(canvas);
+    BuildStarBars(stage.GetTransform());
 
     GameObject& pause = UiAt("ButtonPause", canvas, {1, 1}, {-40, -40}, {100, 100}, {1, 1});
     h.pause = &AddButton(pause, "ButtonRound", "IconPause", 60);

@@ -285,7 +285,8 @@ void GameControl::Start() {
     if (_gameMode == GameModeType::OneStream) {
         if (ButtonMiniMap) {
             ButtonMiniMap->SetEnabled(false);
-            if (auto* img = ButtonMiniMap->GetGameObject().GetComponent<UI::Image>()) img->SetEnabled(false);
+            // The button's image includes its icon, so a disabled button leaves nothing behind.
+            for (auto* img : ButtonMiniMap->GetGameObject().GetComponentsInChildren<UI::Image>()) img->SetEnabled(false);
         }
         if (_panelScoreStage) _panelScoreStage->SetActive(false);
         DrawRandomStage(floorHeight);
