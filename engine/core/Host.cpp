@@ -118,6 +118,7 @@ struct WindowHost::Impl {
     std::unique_ptr<Render::Renderer> renderer;
     std::unique_ptr<Io::ScriptedInput> script;
     bool sdlStarted = false;
+    int displayRate = 60;  // the display's refresh rate, the pace when the game sets none
 };
 
 WindowHost::WindowHost(EngineOptions options) : _impl(std::make_unique<Impl>()) {
@@ -130,6 +131,9 @@ WindowHost::WindowHost(EngineOptions options) : _impl(std::make_unique<Impl>()) 
     _impl->window = SDL_CreateWindow("Brick Volley", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ViewW,
                                      ViewH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_impl->window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(_impl->window), &mode) == 0 && mode.refresh_rate > 0)
+        _impl->displayRate = mode.refresh_rate;
     _impl->renderer = Render::Renderer::ForWindow(_impl->window, true);
     PrepareFonts(*_impl->renderer);
     RuntimeOptions ro;
@@ -201,7 +205,11 @@ int WindowHost::Run(std::string_view firstScene) {
         }
         if (Io::QuitRequested()) quit = true;
 
+        // "Let the platform choose" (0 or less) means the display's rate: vsync normally paces the
+        // loop, but where it does not (a virtual display, a driver without it) the game would
+        // otherwise spin at thousands of frames a second.
         int fps = Time::TargetFrameRate();
+        if (fps <= 0) fps = w.displayRate;
         if (fps > 0) {
             auto budget = std::chrono::duration<double>(1.0 / fps);
             auto spent = Clock::now() - now;
