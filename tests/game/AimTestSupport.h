@@ -19,52 +19,18 @@
 #include "aim/ShooterControl.h"
 #include "board/GameControl.h"
 #include "core/Engine.h"
+#include "PlaySceneFixture.h"
 #include "scenes/GamePlayScene.h"
 
-class GameAimPlay : public ::testing::Test {
+class GameAimPlay : public PlaySceneFixture {
 protected:
-    static constexpr float FrameSeconds = 1.f / 60.f;
-
-    void SetUp() override {
-        static const std::filesystem::path dataDir = [] {
-            std::filesystem::path d =
-                std::filesystem::temp_directory_path() / ("bv_aim_tests_" + std::to_string(::getpid()));
-            std::filesystem::create_directories(d);
-            return d;
-        }();
-        ::setenv("BRICKVOLLEY_DATA_DIR", dataDir.c_str(), 1);
-        Engine::RegisterScene("GamePlay", BuildGamePlayScene);
-    }
-
-    void TearDown() override {
-        if (_runtime) {
-            EXPECT_EQ(_runtime->CallbackErrors(), 0) << _runtime->LastCallbackError();
-        }
-        _runtime.reset();
-        GameCore::Core::ResetInstance();
-    }
-
     // Opens the play scene on a 0-based stage of a mode and runs one frame.
     void Open(GameCore::GameModeType mode, int stage = 0, uint64_t seed = 11) {
-        Engine::RuntimeOptions options;
-        options.seed = seed;
-        _runtime = std::make_unique<Engine::Runtime>(options);
-        GameCore::Core& core = GameCore::Core::Instance();
-        core.SetGameStages(mode);
-        core.PlayStage(stage);
-        _runtime->LoadSceneNow("GamePlay");
-        Frames(1);
+        OpenPlay(mode, stage, std::nullopt, seed);
         ASSERT_TRUE(GameControl::instance) << "the play scene has no GameControl";
         ASSERT_NE(Base(), nullptr) << "the play scene has no BaseControl on \"Floor\"";
     }
 
-    // Runs n frames with no new input.
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            _runtime->Input().BeginFrame();
-            _runtime->Frame(FrameSeconds);
-        }
-    }
     // Runs frames until cond holds (at most maxFrames); true when it held.
     template <typename F>
     bool FramesUntil(F cond, int maxFrames) {
@@ -133,6 +99,5 @@ protected:
     Engine::Runtime& Runtime() { return *_runtime; }
 
 private:
-    std::unique_ptr<Engine::Runtime> _runtime;
     Engine::Vec2 _finger;
 };

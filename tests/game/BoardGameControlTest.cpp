@@ -16,63 +16,27 @@
 #include "board/PanelControl.h"
 #include "core/Engine.h"
 #include "pieces/BrickControl.h"
+#include "PlaySceneFixture.h"
 #include "scenes/GamePlayScene.h"
 #include "ui/UI.h"
 
 using namespace Engine;
-using Mode = GameControl::GameModeType;
 
 namespace {
 
-// A stage of `height` rows, 12 columns wide; bricks are placed by the caller.
-GameCore::Stage MakeStage(int height) {
-    return GameCore::Stage(1, 12, height, 0, 0, 0);
-}
-
-void PutBrick(GameCore::Stage& s, int row, int col, int value, int hits) {
-    s.brick(row, col) = value;
-    s.hit(row, col) = hits;
-}
 
 // Every stage row carries one brick in column (row % 12), so each row is recognisable.
 GameCore::Stage StageWithOneBrickPerRow(int height) {
-    GameCore::Stage s = MakeStage(height);
+    GameCore::Stage s = EmptyStage(height);
     for (int r = 0; r < height; ++r) PutBrick(s, r, r % 12, 1 + r % 10, 50 + r);
     return s;
 }
 
-class BoardScene : public ::testing::Test {
+class BoardScene : public PlaySceneFixture {
 protected:
-    static void SetUpTestSuite() {
-        // The player database goes to a throw-away folder, never the developer's own.
-        static const std::filesystem::path dir =
-            std::filesystem::temp_directory_path() / ("bv_board_tests_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        ::setenv("BRICKVOLLEY_DATA_DIR", dir.c_str(), 1);
-    }
-    void TearDown() override {
-        GameControl::OverrideStage(std::nullopt);
-        if (_runtime) {
-            EXPECT_EQ(_runtime->CallbackErrors(), 0) << _runtime->LastCallbackError();
-        }
-        _runtime.reset();
-    }
-
     // Loads "GamePlay" in `mode` (stage modes play `stage`) and runs the first frame.
     GameControl& Start(Mode mode, std::optional<GameCore::Stage> stage = std::nullopt) {
-        GameCore::Core& core = GameCore::Core::Instance();
-        core.SetGameStages(mode);
-        core.PlayStage(0);
-        GameControl::OverrideStage(std::move(stage));
-        RegisterScene("GamePlay", BuildGamePlayScene);
-        _runtime = std::make_unique<Runtime>(RuntimeOptions{{540, 960}, false, 1234});
-        _runtime->LoadSceneNow("GamePlay");
-        Frames(1);
-        EXPECT_TRUE(GameControl::instance);
-        return *GameControl::instance;
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) _runtime->Frame(1.f / 60.f);
+        return OpenPlay(mode, 0, std::move(stage));
     }
     // Ends the current turn the way returning balls do: every ball launched, then every ball back.
     static void EndTurn(GameControl& gc) {
@@ -97,7 +61,6 @@ protected:
         return o ? o->GetComponent<UI::Text>()->GetText() : std::string("<no BallCounter>");
     }
 
-    std::unique_ptr<Runtime> _runtime;
 };
 
 // ==== the ball counter =======================================================================
@@ -275,7 +238,7 @@ TEST_F(BoardScene, ReturnBallButtonHidesWhenTheTurnEnds) {
 // ==== winning ==============================================================================
 
 TEST_F(BoardScene, IdleWinCheckWinsOnceTheLastBrickIsGone) {
-    GameCore::Stage s = MakeStage(7);
+    GameCore::Stage s = EmptyStage(7);
     PutBrick(s, 6, 3, 2, 5);
     GameControl& gc = Start(Mode::OneBall, s);
     Frames(12);  // 0.2 s with a brick on the board: no win
@@ -297,7 +260,7 @@ TEST_F(BoardScene, IdleWinCheckWinsOnceTheLastBrickIsGone) {
 }
 
 TEST_F(BoardScene, EndOfTurnWinsWhenTheLastRowHasEnteredAndNoBrickIsLeft) {
-    GameCore::Stage s = MakeStage(8);  // row 0 (the one to enter) is empty
+    GameCore::Stage s = EmptyStage(8);  // row 0 (the one to enter) is empty
     PutBrick(s, 7, 0, 1, 3);
     GameControl& gc = Start(Mode::OneBall, s);
     EXPECT_EQ(gc.NextRow(), 0);
@@ -313,7 +276,7 @@ TEST_F(BoardScene, EndOfTurnWinsWhenTheLastRowHasEnteredAndNoBrickIsLeft) {
 // ==== sensor lines =========================================================================
 
 TEST_F(BoardScene, AlertMarkersThenEndLineLosesTheStage) {
-    GameCore::Stage s = MakeStage(7);
+    GameCore::Stage s = EmptyStage(7);
     PutBrick(s, 6, 2, 3, 99);  // two bricks in the bottom row (slot 8)...
     PutBrick(s, 6, 9, 4, 99);
     PutBrick(s, 5, 5, 5, 99);  // ...and one a row higher

@@ -18,10 +18,10 @@
 #include "pieces/HitScore.h"
 #include "pieces/ItemControl.h"
 #include "pieces/PieceText.h"
+#include "PlaySceneFixture.h"
 #include "scenes/GamePlayScene.h"
 
 using namespace Engine;
-using Mode = GameControl::GameModeType;
 
 namespace {
 
@@ -41,35 +41,9 @@ GameCore::Stage PiecesStage() {
     return s;
 }
 
-class PiecesScene : public ::testing::Test {
+class PiecesScene : public PlaySceneFixture {
 protected:
-    static void SetUpTestSuite() {
-        static const std::filesystem::path dir =
-            std::filesystem::temp_directory_path() / ("bv_pieces_tests_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        ::setenv("BRICKVOLLEY_DATA_DIR", dir.c_str(), 1);
-    }
-    void TearDown() override {
-        GameControl::OverrideStage(std::nullopt);
-        if (_runtime) {
-            EXPECT_EQ(_runtime->CallbackErrors(), 0) << _runtime->LastCallbackError();
-        }
-        _runtime.reset();
-    }
-    GameControl& Start(Mode mode) {
-        GameCore::Core& core = GameCore::Core::Instance();
-        core.SetGameStages(mode);
-        core.PlayStage(0);
-        GameControl::OverrideStage(PiecesStage());
-        RegisterScene("GamePlay", BuildGamePlayScene);
-        _runtime = std::make_unique<Runtime>(RuntimeOptions{{540, 960}, false, 99});
-        _runtime->LoadSceneNow("GamePlay");
-        Frames(1);
-        return *GameControl::instance;
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) _runtime->Frame(1.f / 60.f);
-    }
+    GameControl& Start(Mode mode) { return OpenPlay(mode, 0, PiecesStage(), 99); }
     static BrickControl* BrickAt(int row, int col) {
         for (auto& b : GameControl::instance->ListScrollBrick())
             if (b && b->Row() == row && b->Col() == col) return b.Get();
@@ -83,7 +57,6 @@ protected:
     static size_t FloatingTexts() { return FindObjectsOfType<HitScore>().size(); }
     static size_t Bursts() { return FindGameObjectsWithTag("brickexplosion").size(); }
 
-    std::unique_ptr<Runtime> _runtime;
 };
 
 TEST_F(PiecesScene, BreakScoresOnceWithOneBurstAndOneFloatingText) {
