@@ -1,5 +1,7 @@
 #include "pieces/BrickControl.h"
 
+#include "pieces/ScrollStep.h"
+
 #include <algorithm>
 #include <string>
 
@@ -105,16 +107,7 @@ void BrickControl::SetScroll(float seconds, Vec3 direction) {
 
 void BrickControl::Update() {
     if (!_scroll) return;
-    Transform& t = GetTransform();
-    if (_scrollElapsedTime < _scrollSeconds) {
-        float k = std::clamp(_scrollElapsedTime / _scrollSeconds, 0.f, 1.f);
-        t.SetPosition(Vec3::Lerp(_scrollStartingPos, _scrollDirection, k));
-        _scrollElapsedTime += Time::DeltaTime();
-    } else {
-        // Whatever the frame times were, the move ends exactly on the destination.
-        t.SetPosition(_scrollDirection);
-        _scroll = false;
-    }
+    StepScroll(GetTransform(), _scrollElapsedTime, _scrollSeconds, _scrollStartingPos, _scrollDirection, _scroll);
 }
 
 void BrickControl::ShowCounter() {

@@ -1,5 +1,7 @@
 #include "pieces/ItemControl.h"
 
+#include "pieces/ScrollStep.h"
+
 #include <algorithm>
 
 #include "board/GameControl.h"
@@ -96,15 +98,7 @@ void ItemControl::SetScroll(float seconds, Vec3 direction) {
 
 void ItemControl::Update() {
     if (!_scroll) return;
-    Transform& t = GetTransform();
-    if (_scrollElapsedTime < _scrollSeconds) {
-        float k = std::clamp(_scrollElapsedTime / _scrollSeconds, 0.f, 1.f);
-        t.SetPosition(Vec3::Lerp(_scrollStartingPos, _scrollDirection, k));
-        _scrollElapsedTime += Time::DeltaTime();
-    } else {
-        t.SetPosition(_scrollDirection);
-        _scroll = false;
-    }
+    StepScroll(GetTransform(), _scrollElapsedTime, _scrollSeconds, _scrollStartingPos, _scrollDirection, _scroll);
 }
 
 void ItemControl::OnTriggerEnter2D(Collider2D& other) {
