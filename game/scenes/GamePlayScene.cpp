@@ -90,7 +90,12 @@ UI::Button& AddButton(GameObject& o, std::string_view background, std::string_vi
     }
     if (label) {
         GameObject& l = UiStretch("Label", o.GetTransform());
-        AddText(l, label, labelSize, {1, 1, 1, 1});
+        auto& text = AddText(l, label, labelSize, {1, 1, 1, 1});
+        // Beside an icon the label keeps clear of it; long translations shrink to fit.
+        if (!icon.empty()) l.GetComponent<UI::RectTransform>()->SetOffsetMin({150, 0});
+        l.GetComponent<UI::RectTransform>()->SetOffsetMax({-30, 0});
+        text.SetBestFit(true);
+        text.SetWrap(false);
     }
     return b;
 }
