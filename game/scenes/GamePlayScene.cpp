@@ -379,8 +379,14 @@ void BuildPanels(Transform& canvas, PanelButtons& b) {
     GameObject& content = PanelBox("PanelContent", message.GetTransform(), {0, 0}, {860, 820});
     GameObject& end = UiAt("ButtonEndMessage", content.GetTransform(), {0.5f, 0.5f}, {0, -280}, {520, 140});
     b.endMessage = &AddButton(end, "ButtonGreen", "", 0, "", 50);
-    AddText(UiAt("TextMessage", content.GetTransform(), {0.5f, 0.5f}, {0, 290}, {760, 120}), "", 64,
-            PanelText);
+    // The result line is drawn in the result's own colour (blue, brown or red), which needs a
+    // light plate behind it to read on the dark panel.
+    GameObject& plate = UiAt("MessagePlate", content.GetTransform(), {0.5f, 0.5f}, {0, 290}, {800, 150});
+    AddImage(plate, nullptr, {0.92f, 0.94f, 0.99f, 1}).SetRaycastTarget(false);
+    auto& messageText =
+        AddText(UiAt("TextMessage", content.GetTransform(), {0.5f, 0.5f}, {0, 290}, {760, 130}), "", 60, PanelText);
+    messageText.SetBestFit(true);
+    messageText.SetBestFitMinSize(30);
     const float starX[3] = {-265.7f, 10.4f, 277.8f};  // under the three prize-star positions
     for (int i = 0; i < 3; ++i) {
         GameObject& s = UiAt(("ImageStarMessage" + std::to_string(i + 1)).c_str(), content.GetTransform(),
