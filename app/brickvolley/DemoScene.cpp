@@ -172,7 +172,6 @@ void BuildDemoScene(Scene&) {
     auto& lrt = label.AddComponent<UI::RectTransform>();
     lrt.SetAnchors({0, 0}, {1, 1});
     lrt.SetSizeDelta({0, 0});
-    lrt.SetAnchoredPosition({0, 0});
     auto& text = label.AddComponent<UI::Text>();
     text.SetText("Click me");
     text.SetFontSize(56);

@@ -3,11 +3,11 @@
 // Contract:
 //   - Create components only with GameObject::AddComponent<T>(); the object owns them. Remove one
 //     with Destroy(component) (end of frame).
-//   - Lifecycle, in order: Awake (inside the clone/scene-build call, once the whole object or scene
-//     exists; deferred until the object is first active), OnEnable, Start (before the first
-//     FixedUpdate/Update of the component), then every frame FixedUpdate (per due fixed step),
-//     Update, LateUpdate; OnDisable when it or its object goes inactive; OnDestroy at destruction.
-//     The full frame order is documented in core/Engine.h.
+//   - Lifecycle, in order: OnAttached (inside AddComponent), Awake (inside the clone/scene-build
+//     call, once the whole object or scene exists; deferred until the object is first active),
+//     OnEnable, Start (before the first FixedUpdate/Update of the component), then every frame
+//     FixedUpdate (per due fixed step), Update, LateUpdate; OnDisable when it or its object goes
+//     inactive; OnDestroy at destruction. The full frame order is documented in core/Engine.h.
 //   - Contact callbacks (OnCollisionEnter2D, OnTriggerEnter2D, and the Exit variants) arrive after
 //     the physics step, on every component of the collider's object (and of the rigid body's object
 //     when that is a parent), also on disabled components, as in the engine this API mirrors.
@@ -80,6 +80,9 @@ public:
 protected:
     Component();
 
+    // Right after AddComponent put the component on its object, before Awake (however late that
+    // runs): for set-up that must see the object as built so far. Other components may be missing.
+    virtual void OnAttached() {}
     // Creation: the object and its siblings/children (or the whole scene) exist.
     virtual void Awake() {}
     // Before the first FixedUpdate or Update.

@@ -201,7 +201,9 @@ public:
     static constexpr float Infinity = std::numeric_limits<float>::infinity();
 
     // Closest hit along origin + direction × s, 0 ≤ s ≤ distance, on the layers of layerMask
-    // (bit n = layer n). Colliders containing the origin are skipped.
+    // (bit n = layer n). Colliders containing the origin are skipped. An origin on a collider's
+    // surface (within 1e-5 units) hits it at distance 0 when the ray points into it, and skips it
+    // when the ray points away or runs along the surface (see Physics::World::RayCast).
     static RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance = Infinity,
                                 int layerMask = AllLayers);
     // Switches collisions between two layers off (ignore) or on again; symmetric.

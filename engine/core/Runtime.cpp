@@ -152,6 +152,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     _components.push_back(std::move(component));
     Runtime::Impl& rt = Rt();
     rt.Register(c);
+    rt.Guard(c, "OnAttached", [c] { c->OnAttached(); });
     if (!rt.awakeStack.empty())
         rt.awakeStack.back().push_back(c);
     else if (_activeInHierarchy)

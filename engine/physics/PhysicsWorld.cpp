@@ -13,6 +13,7 @@
 #include "physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "physics/internal/WorldImpl.h"
@@ -936,6 +937,46 @@ private:
     std::vector<uint32_t>& _out;
 };
 
+// How far from a surface a ray's origin may lie and still count as starting on it: a few float
+// steps of board-sized coordinates, far below anything a game would place on purpose.
+constexpr float SurfaceTolerance = 1e-5f;
+
+// The surface normal (world space) when a ray from p1 along d starts on the shape's surface and
+// points into it; nothing when it starts inside, outside, or leaves or grazes the surface.
+// Box2D's own casts skip this case for polygons and only catch the exact one for circles.
+std::optional<b2Vec2> EntersAtOrigin(const b2Shape& shape, const b2Transform& xf, b2Vec2 p1, b2Vec2 d) {
+    float len = d.Length();
+    if (len <= 0) return std::nullopt;
+    b2Vec2 lp = b2MulT(xf, p1), ld = b2MulT(xf.q, (1.f / len) * d);
+    constexpr float Entering = -1e-6f;  // a direction along the surface does not enter
+    if (shape.GetType() == b2Shape::e_circle) {
+        const auto& c = static_cast<const b2CircleShape&>(shape);
+        b2Vec2 s = lp - c.m_p;
+        float dist = s.Length();
+        if (dist <= 0 || std::fabs(dist - c.m_radius) > SurfaceTolerance) return std::nullopt;
+        b2Vec2 n = (1.f / dist) * s;
+        if (b2Dot(n, ld) >= Entering) return std::nullopt;
+        return b2Mul(xf.q, n);
+    }
+    if (shape.GetType() != b2Shape::e_polygon) return std::nullopt;
+    const auto& poly = static_cast<const b2PolygonShape&>(shape);
+    float outside = -b2_maxFloat;
+    for (int i = 0; i < poly.m_count; ++i)
+        outside = std::max(outside, b2Dot(poly.m_normals[i], lp - poly.m_vertices[i]));
+    if (std::fabs(outside) > SurfaceTolerance) return std::nullopt;
+    // Every side the origin lies on (two at a corner) must be crossed inwards.
+    int best = -1;
+    float bestDot = 0;
+    for (int i = 0; i < poly.m_count; ++i) {
+        if (b2Dot(poly.m_normals[i], lp - poly.m_vertices[i]) < -SurfaceTolerance) continue;
+        float dn = b2Dot(poly.m_normals[i], ld);
+        if (dn >= Entering) return std::nullopt;
+        if (best < 0 || dn < bestDot) best = i, bestDot = dn;
+    }
+    if (best < 0) return std::nullopt;
+    return b2Mul(xf.q, poly.m_normals[best]);
+}
+
 }  // namespace
 
 std::optional<RayHit> World::RayCast(Vec2 origin, Vec2 direction, float maxDistance, uint32_t layerMask,
@@ -968,6 +1009,46 @@ std::optional<RayHit> World::RayCast(Vec2 origin, Vec2 direction, float maxDista
                     cb.hitNormal = out.normal;
                     cb.hitPoint = p1 + out.fraction * (p2 - p1);
                 }
+            }
+        }
+    }
+    // A ray starting on a surface and pointing into the shape hits it at once.
+    if (!cb.hit || cb.hitFraction > 0) {
+        auto usable = [&](uint32_t s) {
+            const ShapeRec& sr = w.shapes[s];
+            return sr.def.enabled && (!sr.def.isTrigger || hitTriggers) &&
+                   ((layerMask >> w.bodies[sr.body].layer) & 1u);
+        };
+        auto tryShape = [&](uint32_t s, const b2Transform& xf) {
+            if (!usable(s)) return false;
+            auto n = EntersAtOrigin(w.shapes[s].LocalShape(), xf, p1, p2 - p1);
+            if (!n) return false;
+            cb.hit = true;
+            cb.shape = s;
+            cb.hitFraction = 0;
+            cb.hitNormal = *n;
+            cb.hitPoint = p1;
+            return true;
+        };
+        std::vector<uint32_t> near;
+        CollectFixtures collect(near);
+        b2AABB box;
+        box.lowerBound = p1 - b2Vec2(SurfaceTolerance, SurfaceTolerance);
+        box.upperBound = p1 + b2Vec2(SurfaceTolerance, SurfaceTolerance);
+        w.world.QueryAABB(&collect, box);
+        bool found = false;
+        for (uint32_t s : near) {
+            const BodyRec& b = w.bodies[w.shapes[s].body];
+            if (b.enabled && (found = tryShape(s, w.BodyTransform(b)))) break;
+        }
+        if (!found && (layerMask & w.SweptLayerMask())) {
+            for (uint32_t slot : w.swept) {
+                const BodyRec& b = w.bodies[slot];
+                if (!b.enabled || !((layerMask >> b.layer) & 1u)) continue;
+                b2Transform xf = w.BodyTransform(b);
+                for (uint32_t s : b.shapes)
+                    if ((found = tryShape(s, xf))) break;
+                if (found) break;
             }
         }
     }

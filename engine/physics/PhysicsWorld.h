@@ -226,8 +226,13 @@ public:
     void SetFastPath(bool enabled);
 
     // Closest hit of the ray origin + direction * s, 0 <= s <= maxDistance, against enabled shapes
-    // on the layers of layerMask (bit n = layer n). A shape that contains the origin is ignored;
-    // triggers are hit only when hitTriggers. `direction` need not be unit length.
+    // on the layers of layerMask (bit n = layer n); triggers are hit only when hitTriggers.
+    // `direction` need not be unit length. Where the origin lies:
+    //   - inside a shape (deeper than 1e-5 units): that shape is ignored;
+    //   - on a shape's surface (within 1e-5 units) and the ray points into it: hit at distance 0,
+    //     the normal of the side it enters through (at a corner, the side it crosses most steeply);
+    //   - on the surface and the ray points away or runs along it: that shape is ignored.
+    // So a ray cast from a point on one brick's edge across it finds that brick, not the next one.
     std::optional<RayHit> RayCast(Vec2 origin, Vec2 direction, float maxDistance, uint32_t layerMask,
                                   bool hitTriggers = true) const;
     // Bodies with an enabled shape (solid or trigger) overlapping the circle, on the layers of

@@ -29,6 +29,12 @@ float Wrap01(float x) {
     return x - std::floor(x);
 }
 
+// Distinct scroll positions over one period of `periodPx` output pixels of a `sourcePx` image.
+int ScrollSteps(float periodPx, int sourcePx) {
+    int steps = std::isfinite(periodPx) ? int(std::lround(std::min(periodPx, 1e6f))) : 1;
+    return std::clamp(steps, 1, std::max(1, sourcePx));
+}
+
 // Maps a normalised coordinate along one axis of a 9-sliced rectangle to the source region.
 // a = size of the rectangle (output px), k = output px per source px, b0/b1 = borders (source px),
 // n = region size (source px). Borders shrink together when the rectangle is smaller than both.
@@ -142,8 +148,11 @@ struct Sampler {
                 v = SliceAxis(t, absH, sp.ky, sp.border.bottom, sp.border.top, float(r.h));
                 break;
             case DrawMode::Tiled:
+                // Along the strip the tiles start at the pivot; across it the tile's own point at
+                // the pivot fraction sits on the pivot, so that a one-row strip shows whole tiles
+                // (a centre pivot centres the row) instead of two half rows.
                 u = (s - sp.pivot.x) * absW / (float(r.w) * sp.kx);
-                v = (t - sp.pivot.y) * absH / (float(r.h) * sp.ky);
+                v = (t - sp.pivot.y) * absH / (float(r.h) * sp.ky) + sp.pivot.y;
                 break;
             default:
                 u = s, v = t;
@@ -242,9 +251,16 @@ VariantKey Quantise(VariantSpec& sp) {
     }
     m.clipUvRight = std::clamp(m.clipUvRight, 0.f, 1.f);
     v[20] = Q(m.clipUvRight, 1024);
+    // A scroll moves in steps of one output pixel of the repeated image (never finer than one source
+    // pixel), so that a scrolling strip cycles through a few cached variants instead of building a
+    // new one every frame. The step count follows from fields already in the key.
     m.mainTexOffset = {Wrap01(m.mainTexOffset.x), Wrap01(m.mainTexOffset.y)};
-    v[21] = Q(m.mainTexOffset.x, 1024) % 1024, v[22] = Q(m.mainTexOffset.y, 1024) % 1024;
-    m.mainTexOffset = {float(v[21]) / 1024.f, float(v[22]) / 1024.f};
+    bool tiled = sp.mode == DrawMode::Tiled;
+    int stepsX = ScrollSteps(tiled ? float(sp.region.w) * sp.kx : std::fabs(sp.w), sp.region.w);
+    int stepsY = ScrollSteps(tiled ? float(sp.region.h) * sp.ky : std::fabs(sp.h), sp.region.h);
+    v[21] = Q(m.mainTexOffset.x, float(stepsX)) % stepsX;
+    v[22] = Q(m.mainTexOffset.y, float(stepsY)) % stepsY;
+    m.mainTexOffset = {float(v[21]) / float(stepsX), float(v[22]) / float(stepsY)};
     float rot = std::fmod(m.rotateUvAmount, TwoPi);
     if (rot < 0) rot += TwoPi;
     v[23] = Q(rot, 1024);

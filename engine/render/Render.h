@@ -12,8 +12,10 @@
 //   - Material effects and every other per-draw look are baked on the CPU into cached pixel
 //     variants (keyed by drawn size, rotation, tint, effect values), so each draw is one plain copy.
 //     The cache is bounded (least recently used variants are dropped). Values that change every
-//     frame (a fading alpha, a scrolling offset) build a new variant per frame: fine for a few
-//     draws, not for thousands.
+//     frame (a fading alpha, a rotation) build a new variant per frame: fine for a few draws, not
+//     for thousands. A "_MainTex" scroll moves in whole output pixels of the repeated image (at
+//     most one step per source pixel), so a steadily scrolling strip cycles through a handful of
+//     cached variants.
 //   - Ownership: a Sprite shares its Texture. A SpriteDraw holds a raw Sprite pointer that must stay
 //     valid until EndFrame() returns. Textures are plain pixel data and may outlive the Renderer;
 //     the GPU-side copies live in the Renderer.
@@ -129,7 +131,8 @@ struct Camera2D {
 enum class DrawMode {
     Simple,  // the whole region stretched to the rectangle
     Sliced,  // 9-slice: corners keep their size, edges and centre stretch
-    Tiled,   // the region repeated at its natural size, starting at the pivot
+    Tiled,   // the region repeated at its natural size: along x the tiles start at the pivot; along
+             //   y the tile's pivot-fraction point sits on it (a one-row strip shows whole tiles)
 };
 
 // Image fill (a partially shown image), in the rectangle's own coordinates.
@@ -147,6 +150,7 @@ struct MaterialParams {
     float hitEffectBlend = 0;          // "_HitEffectBlend": 0 normal, 1 fully the flash colour
     float clipUvRight = 0;             // "_ClipUvRight": 0 full image, 1 nothing (clipped from right)
     Vec2 mainTexOffset{0, 0};          // "_MainTex" offset: texture scroll in texture widths/heights
+                                       //   (drawn to the nearest output pixel of the repeated image)
     float rotateUvAmount = 0;          // "_RotateUvAmount": texture rotation inside the rect, radians,
                                        //   counter-clockwise about the rect centre
 };
@@ -181,12 +185,15 @@ enum class HAlign { Left, Center, Right };
 // Vertical text alignment inside the box.
 enum class VAlign { Top, Middle, Bottom };
 
-// One text draw of the frame. Rendered text is cached by (text, font, size, colour, wrap, align).
+// One text draw of the frame. Rendered text is cached by (text, font, size, colour, wrap, align,
+// outline), so an outlined label costs one copy per frame like a plain one.
 struct TextDraw {
     std::string utf8;                      // the text; "\n" breaks lines
     std::string font = "DejaVuSans-Bold";  // file stem in the font folder (.ttf)
     float pixelSize = 24;                  // font size (em height) in output pixels
     Color color{1, 1, 1, 1};               // glyph colour with alpha
+    float outlineWidth = 0;                // outline around the glyphs, output pixels (0: none; max 16)
+    Color outlineColor{0, 0, 0, 1};        // outline colour; its alpha is multiplied by color's alpha
     Vec2 position;                         // the box's pivot point (world, or view px)
     Vec2 boxSize{0, 0};                    // layout box (world units, or view px); (0,0) = a point
     Vec2 pivot{0.5f, 0.5f};                // pivot inside the box, (0, 0) bottom-left

@@ -105,6 +105,8 @@ struct TextKey {
     uint32_t color = 0;
     int wrapPx = 0;
     int align = 0;
+    int outline = 0;  // outline width in 1/8 output pixels
+    uint32_t outlineColor = 0;
     bool operator==(const TextKey&) const = default;
 };
 
@@ -113,7 +115,8 @@ struct TextKeyHash {
         size_t h = std::hash<std::string>()(k.text);
         h ^= std::hash<std::string>()(k.font) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
         uint64_t rest = (uint64_t(uint32_t(k.size)) << 32) ^ k.color ^ (uint64_t(uint32_t(k.wrapPx)) << 8) ^
-                        uint64_t(k.align);
+                        uint64_t(k.align) ^ (uint64_t(uint32_t(k.outline)) << 48) ^
+                        (uint64_t(k.outlineColor) * 0x100000001b3ull);
         return h ^ (std::hash<uint64_t>()(rest) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
     }
 };
@@ -139,6 +142,59 @@ void MakeImage(SDL_Renderer* r, CachedImage& img, int w, int h, const void* pixe
                     static_cast<const uint8_t*>(pixels) + y * pitch, size_t(w) * 4);
     SDL_SetSurfaceBlendMode(img.surface, SDL_BLENDMODE_BLEND);
     SDL_SetSurfaceRLE(img.surface, 1);
+}
+
+// Glyphs rendered in opaque white (straight-alpha ARGB8888; alpha is the coverage) turned into the
+// text colour over an outline `width` output pixels wide, in a new surface `pad` pixels larger on
+// every side. The outline is the coverage spread over a disc with a one-pixel soft edge, so that
+// any width (also a fraction of a pixel) keeps the glyphs' anti-aliasing.
+SDL_Surface* Outlined(SDL_Surface* mask, float width, int pad, Color fill, Color outline) {
+    const int w = mask->w, h = mask->h, W = w + 2 * pad, H = h + 2 * pad;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    auto coverage = [&](int x, int y) {
+        uint32_t p;
+        std::memcpy(&p, static_cast<const uint8_t*>(mask->pixels) + y * mask->pitch + x * 4, 4);
+        return float(p >> 24) / 255.f;
+    };
+    // Weights of the disc: full out to `width`, fading to nothing one pixel further.
+    struct Tap {
+        int dx, dy;
+        float k;
+    };
+    std::vector<Tap> taps;
+    for (int dy = -pad; dy <= pad; ++dy)
+        for (int dx = -pad; dx <= pad; ++dx) {
+            float k = std::clamp(width + 1.f - std::sqrt(float(dx * dx + dy * dy)), 0.f, 1.f);
+            if (k > 0) taps.push_back({dx, dy, k});
+        }
+    std::vector<float> spread(size_t(W) * size_t(H), 0.f), fillA(size_t(W) * size_t(H), 0.f);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float a = coverage(x, y);
+            if (a <= 0) continue;
+            fillA[size_t(y + pad) * size_t(W) + size_t(x + pad)] = a;
+            for (const Tap& t : taps) {
+                float& o = spread[size_t(y + pad + t.dy) * size_t(W) + size_t(x + pad + t.dx)];
+                o = std::max(o, a * t.k);
+            }
+        }
+    const float fa0 = fill.a, oa0 = outline.a * fill.a;
+    for (int y = 0; y < H; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
+        for (int x = 0; x < W; ++x) {
+            size_t i = size_t(y) * size_t(W) + size_t(x);
+            float fa = fillA[i] * fa0, oa = spread[i] * oa0 * (1 - fa), a = fa + oa;
+            if (a <= 0.5f / 255.f) {
+                row[x] = 0;
+                continue;
+            }
+            auto mix = [&](float f, float o) { return To8((f * fa + o * oa) / a); };
+            row[x] = uint32_t(To8(a)) << 24 | uint32_t(mix(fill.r, outline.r)) << 16 |
+                     uint32_t(mix(fill.g, outline.g)) << 8 | mix(fill.b, outline.b);
+        }
+    }
+    return out;
 }
 
 bool Intersects(const SDL_Rect& a, const RectI& b) {
@@ -336,11 +392,12 @@ void Renderer::EndFrame() {
     m.sprites.clear();
     m.texts.clear();
     m.items.clear();
+    // Trimmed every frame, so that the few images that age out go a handful at a time: freeing an
+    // offscreen image walks SDL's list of every surface ever blitted onto the target, and a
+    // once-a-second trim of hundreds of stale numbers cost a 10 ms frame.
     size_t variantBudget = _cacheBudget / 4 * 3, textBudget = _cacheBudget / 4;
-    if (m.frame % 60 == 0 || m.variants.Bytes() > variantBudget)
-        m.variants.Trim(m.frame, MaxUnusedFrames, variantBudget);
-    if (m.frame % 60 == 0 || m.textImages.Bytes() > textBudget)
-        m.textImages.Trim(m.frame, MaxUnusedFrames, textBudget);
+    m.variants.Trim(m.frame, MaxUnusedFrames, variantBudget);
+    m.textImages.Trim(m.frame, MaxUnusedFrames, textBudget);
     _stats.cacheBytes = m.variants.Bytes() + m.textImages.Bytes();
     ++m.frame;
 }
@@ -478,6 +535,14 @@ void Renderer::DrawText(uint32_t index) {
                 (uint32_t(To8(d.color.g)) << 8) | To8(d.color.b);
     key.wrapPx = d.wrap ? std::max(1, int(std::floor(boxW))) : 0;
     key.align = int(d.h);
+    const float outlinePx = std::isfinite(d.outlineWidth) ? std::clamp(d.outlineWidth, 0.f, 16.f) : 0.f;
+    if (outlinePx > 0 && d.outlineColor.a > 0) {
+        key.outline = std::max(1, int(std::lround(outlinePx * 8)));
+        key.outlineColor = (uint32_t(To8(d.outlineColor.a)) << 24) | (uint32_t(To8(d.outlineColor.r)) << 16) |
+                           (uint32_t(To8(d.outlineColor.g)) << 8) | To8(d.outlineColor.b);
+    }
+    const float outlineW = float(key.outline) / 8.f;                 // as cached
+    const int pad = key.outline ? int(std::ceil(outlineW)) + 1 : 0;  // extra pixels on every side
 
     // Renders the text (straight-alpha ARGB8888, the caller frees it); null for an empty result.
     auto render = [&]() -> SDL_Surface* {
@@ -492,12 +557,17 @@ void Renderer::DrawText(uint32_t index) {
         TTF_SetFontWrappedAlign(font, d.h == HAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                       : d.h == HAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                              : TTF_WRAPPED_ALIGN_CENTER);
-        SDL_Color fg{To8(d.color.r), To8(d.color.g), To8(d.color.b), To8(d.color.a)};
+        // Outlined text starts from the glyph coverage (opaque white) and colours it itself.
+        SDL_Color fg = pad ? SDL_Color{255, 255, 255, 255}
+                           : SDL_Color{To8(d.color.r), To8(d.color.g), To8(d.color.b), To8(d.color.a)};
         SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, d.utf8.c_str(), fg, Uint32(key.wrapPx));
         if (!s) return nullptr;
         SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(s);
-        return conv;
+        if (!conv || !pad) return conv;
+        SDL_Surface* outlined = Outlined(conv, outlineW, pad, d.color, d.outlineColor);
+        SDL_FreeSurface(conv);
+        return outlined;
     };
 
     CachedImage* img = m.textImages.Find(key, m.frame);
@@ -507,6 +577,7 @@ void Renderer::DrawText(uint32_t index) {
         if (SDL_Surface* conv = render()) {
             MakeImage(m.sdl, ci, conv->w, conv->h, conv->pixels, conv->pitch);
             ci.w = conv->w, ci.h = conv->h;
+            ci.x0 = ci.y0 = -pad;  // the outline hangs over the text's own box
             ci.bytes = size_t(conv->w) * size_t(conv->h) * 4;
             SDL_FreeSurface(conv);
         }
@@ -515,15 +586,16 @@ void Renderer::DrawText(uint32_t index) {
         img = m.textImages.Insert(key, ci);
     }
     if (!img->Drawable()) return;
-    // The box in output pixels (y down), then the text aligned inside it.
+    // The box in output pixels (y down), then the text (without its outline) aligned inside it.
+    const float textW = float(img->w + 2 * img->x0), textH = float(img->h + 2 * img->y0);
     float left = pl.anchor.x - d.pivot.x * boxW, top = pl.anchor.y - (1 - d.pivot.y) * boxH;
     float x = d.h == HAlign::Left    ? left
-              : d.h == HAlign::Right ? left + boxW - float(img->w)
-                                     : left + (boxW - float(img->w)) / 2;
+              : d.h == HAlign::Right ? left + boxW - textW
+                                     : left + (boxW - textW) / 2;
     float y = d.v == VAlign::Top      ? top
-              : d.v == VAlign::Bottom ? top + boxH - float(img->h)
-                                      : top + (boxH - float(img->h)) / 2;
-    SDL_Rect dst{int(std::floor(x + 0.5f)), int(std::floor(y + 0.5f)), img->w, img->h};
+              : d.v == VAlign::Bottom ? top + boxH - textH
+                                      : top + (boxH - textH) / 2;
+    SDL_Rect dst{int(std::floor(x + 0.5f)) + img->x0, int(std::floor(y + 0.5f)) + img->y0, img->w, img->h};
     if (d.rotationDeg == 0) {
         if (!Intersects(dst, _camera.viewport)) return;
         m.Blit(*img, dst.x, dst.y);

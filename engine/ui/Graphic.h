@@ -11,6 +11,8 @@
 //   - Hit-testing: a graphic with RaycastTarget() true that is active and enabled takes touches
 //     inside its rectangle (see EventSystem.h). Alpha does not matter.
 //   - The object needs a RectTransform; Awake adds one when it is missing.
+//   - A graphic whose rectangle has no area on screen (zero width or height, or a zero scale on the
+//     object or a parent) draws nothing; deactivating it is not needed to hide it.
 #pragma once
 
 #include <cstdint>

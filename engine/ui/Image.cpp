@@ -89,6 +89,8 @@ void Image::Draw(GraphicDrawContext& ctx) {
     d.rotationDeg = t.Rotation();
     d.color = color;
     d.size = {r.width * lossy.x * ppu, r.height * lossy.y * ppu};
+    // A zero size means "natural size" to the renderer; a rectangle scaled to nothing shows nothing.
+    if (d.size.x == 0 || d.size.y == 0) return;
     if (sprite.pixelsPerUnit > 0)
         d.unitsPerSourcePixel = 100.f / sprite.pixelsPerUnit * std::fabs(lossy.y) * ppu;
     bool hasBorder = sprite.border.left > 0 || sprite.border.right > 0 || sprite.border.top > 0 ||

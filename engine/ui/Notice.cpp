@@ -56,7 +56,6 @@ void ShowNotice(const std::string& text, float seconds) {
     auto& lrt = labelObj.AddComponent<RectTransform>();
     lrt.SetAnchors({0, 0}, {1, 1});
     lrt.SetSizeDelta({-40, 0});
-    lrt.SetAnchoredPosition({0, 0});
     auto& label = labelObj.AddComponent<Text>();
     label.SetText(text);
     label.SetFontSize(52);

@@ -23,7 +23,11 @@ void CollectDescendants(const Transform& t, std::vector<std::pair<RectTransform*
 
 }  // namespace
 
-void RectTransform::Awake() {}
+void RectTransform::OnAttached() {
+    // Until now the object's position was measured from the parent's pivot; from here on it is
+    // measured from the anchors, so that a new child starts on them (a stretched child centred).
+    SetAnchoredPosition(GetTransform().LocalPosition().xy());
+}
 
 template <typename F>
 void RectTransform::ChangeKeepingChildren(F&& change) {

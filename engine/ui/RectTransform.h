@@ -16,7 +16,9 @@
 //     world corners go through the whole transform chain, so they are true world points, and
 //     screen corners are those world points through the main camera.
 //   - Add it with GameObject::AddComponent<RectTransform>() before the graphics that use it
-//     (Image, Text and Button add one themselves when it is missing).
+//     (Image, Text and Button add one themselves when it is missing). A new RectTransform sits at
+//     its anchors: anchored position (0, 0), or the object's local x, y if it was moved before.
+//     Its pivot is therefore where the anchor reference point is, whatever the parent's pivot.
 #pragma once
 
 #include <array>
@@ -86,7 +88,7 @@ public:
     RectTransform* ParentRectTransform() const;
 
 protected:
-    void Awake() override;
+    void OnAttached() override;
 
 private:
     template <typename F>

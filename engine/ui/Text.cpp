@@ -76,7 +76,8 @@ void Text::Draw(GraphicDrawContext& ctx) {
     Vec3 lossy = t.LossyScale();
     float ppu = ctx.camera.PixelsPerUnit();
     float pxPerUnit = std::fabs(lossy.y) * ppu;  // view pixels per canvas unit of this object
-    if (pxPerUnit <= 0) return;
+    // A zero box means "a point" to the renderer: a label squeezed to nothing shows nothing.
+    if (pxPerUnit <= 0 || r.width * lossy.x == 0 || r.height * lossy.y == 0) return;
 
     float size = _fontSize;
     if (_bestFit) size = FitSize(ctx.renderer, pxPerUnit, {std::fabs(r.width), std::fabs(r.height)});

@@ -1,7 +1,10 @@
 // RenderBench — goal: a busy play frame (999 balls of about 17 px, 180 bricks of 45 px with their
 // cached numbers) drawn into the 540 × 960 software surface in at most 3 ms (median).
+// BM_RenderFrame/0 draws plain numbers, /1 outlines them the old way (four dark copies offset
+// diagonally under the fill), /2 with the outline baked into one cached text image.
 // BM_RawSdlBaseline draws the same copies with plain SDL_RenderCopy from textures already at their
 // drawn size, so the overhead of the sprite layer is visible as a ratio.
+// BM_ScrollingPreview: the two dotted aim segments, rotated, their dashes scrolling every frame.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
@@ -68,7 +71,12 @@ struct Scene {
     }
 };
 
+enum NumberStyle { Plain = 0, FourCopies = 1, Baked = 2 };
+
 void BM_RenderFrame(benchmark::State& state) {
+    const auto style = NumberStyle(state.range(0));
+    const Color outline{0.05f, 0.06f, 0.16f, 0.9f};
+    const float outlinePx = 1.5f;  // the brick labels' rim at this output size
     auto r = Renderer::Offscreen(540, 960);
     r->SetFontFolder(BV_BENCH_FONT_DIR);
     // Ball art 64 px drawn at 17 px; brick art 96 px drawn at 45 px: the renderer pre-scales.
@@ -96,6 +104,18 @@ void BM_RenderFrame(benchmark::State& state) {
             t.boxSize = {Cell, Cell};
             t.sortingOrder = 2;
             t.sequence = seq++;
+            if (style == FourCopies) {
+                TextDraw c = t;
+                c.color = outline;
+                const float o = outlinePx / 1.41421356f / 96.f;
+                for (Vec2 off : {Vec2{-o, -o}, Vec2{o, -o}, Vec2{-o, o}, Vec2{o, o}}) {
+                    c.position = scene.bricks[i] + off;
+                    r->Submit(c);
+                }
+            } else if (style == Baked) {
+                t.outlineWidth = outlinePx;
+                t.outlineColor = outline;
+            }
             r->Submit(t);
         }
         for (Vec2 p : scene.balls) {
@@ -115,6 +135,53 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["sprites"] = double(r->Stats().spriteDraws);
     state.counters["texts"] = double(r->Stats().textDraws);
     state.counters["built"] = double(r->Stats().variantsBuilt + r->Stats().textsBuilt);
+}
+
+void BM_ScrollingPreview(benchmark::State& state) {
+    auto r = Renderer::Offscreen(540, 960);
+    // A 32 px dot tile drawn about 8 px tall, as the aim preview's segments.
+    const int tile = 32;
+    std::vector<uint32_t> px(size_t(tile) * size_t(tile), 0);
+    for (int y = 0; y < tile; ++y)
+        for (int x = 0; x < tile; ++x) {
+            float dx = float(x) + 0.5f - 16, dy = float(y) + 0.5f - 16;
+            if (dx * dx + dy * dy < 64) px[size_t(y) * size_t(tile) + size_t(x)] = 0xFFFFFFFFu;
+        }
+    auto dots = std::make_shared<Sprite>();
+    dots->texture = Texture::FromPixels(tile, tile, px);
+    dots->region = {0, 0, tile, tile};
+    dots->pivot = {0, 0.5f};
+    dots->pixelsPerUnit = 400;
+    SpriteDraw seg[2];
+    for (SpriteDraw& d : seg) {
+        d.sprite = dots.get();
+        d.mode = DrawMode::Tiled;
+        d.sortingOrder = 5;
+    }
+    seg[0].position = {0, -4.2f};
+    seg[0].rotationDeg = 131;
+    seg[0].size = {7.f, 0.08f};
+    seg[1].position = {-2.8f, -1.8f};
+    seg[1].rotationDeg = 49;
+    seg[1].size = {3.f, 0.08f};
+    // Window frames are not exactly 1/60 s apart, so the scroll lands on new offsets every cycle.
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> dt(0.9 / 60, 1.1 / 60);
+    double time = 0;
+    int built = 0, frames = 0;
+    for (auto _ : state) {
+        time += dt(rng);
+        float s = float(std::fmod(2 * time, 1.0));
+        seg[0].material.mainTexOffset = {-s, 0};
+        seg[1].material.mainTexOffset = {s, 0};
+        r->BeginFrame({0.05f, 0.05f, 0.1f});
+        r->Submit(seg[0]);
+        r->Submit(seg[1]);
+        r->EndFrame();
+        built += r->Stats().variantsBuilt;
+        ++frames;
+    }
+    state.counters["builtPerFrame"] = double(built) / double(std::max(frames, 1));
 }
 
 void BM_RawSdlBaseline(benchmark::State& state) {
@@ -174,6 +241,13 @@ void BM_RawSdlBaseline(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderFrame)
+    ->Arg(Plain)
+    ->Arg(FourCopies)
+    ->Arg(Baked)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ScrollingPreview)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RawSdlBaseline)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK_MAIN();

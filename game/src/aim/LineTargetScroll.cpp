@@ -6,9 +6,7 @@
 using namespace Engine;
 
 void LineTargetScroll::Awake() {
-    // Tiles start at the pivot, so the row of dots is shifted half a tile to sit on the
-    // segment's centre line instead of being cut in two halves.
-    _scroll.y = 0.5f;
+    _scroll = {0, 0};
     _backwardMove = false;
     _sr = GetComponent<SpriteRenderer>();
     _idMainTex = Material::PropertyToID("_MainTex");

@@ -45,20 +45,15 @@ void PieceText::Submit(RenderContext& context) {
     d.sortingLayer = SortingLayers::World;
     d.sortingOrder = _sortingOrder;
     d.sequence = Sequence();
-    Vec2 centre = t.Position().xy();
-
-    if (_outlineWidth > 0 && _outlineColor.a > 0) {
-        // Four diagonal copies read as an outline at brick sizes and cost half of eight.
-        float o = std::max(_outlineWidth * scale, 1.f / ppu);
-        d.color = _outlineColor;
-        d.color.a *= _color.a;
-        const Vec2 offsets[4] = {{-o, -o}, {o, -o}, {-o, o}, {o, o}};
-        for (Vec2 off : offsets) {
-            d.position = centre + off;
-            context.renderer.Submit(d);
-        }
-    }
     d.color = _color;
-    d.position = centre;
+    d.position = t.Position().xy();
+    if (_outlineWidth > 0 && _outlineColor.a > 0) {
+        // Baked into the cached text image: one copy per label. The width is a diagonal offset, so
+        // the rim reaches √2 × as far, and it is as dark as two layers of the outline colour so
+        // that a one-pixel rim still reads against the bright bricks.
+        d.outlineWidth = std::max(_outlineWidth * scale * ppu * 1.41421356f, 1.f);
+        d.outlineColor = _outlineColor;
+        d.outlineColor.a = 1 - (1 - _outlineColor.a) * (1 - _outlineColor.a);
+    }
     context.renderer.Submit(d);
 }

@@ -4,10 +4,11 @@
 // Contract:
 //   - The text is drawn centred on the object's world position, CharacterSize() world units tall
 //     (the em height) times the object's world scale, shrunk when needed so that it is never wider
-//     than MaxWidth() (0: no limit). The outline is four dark copies offset diagonally by
-//     OutlineWidth() world units (at least one pixel) under the fill colour.
-//   - Changing the text costs one measurement at the next drawn frame (only when a MaxWidth is set);
-//     an unchanged label costs five cached text copies per frame.
+//     than MaxWidth() (0: no limit). The outline is a dark rim around the glyphs reaching as far as
+//     a diagonal offset of OutlineWidth() world units (√2 × that, at least one pixel), baked by the
+//     renderer into the cached text image.
+//   - Changing the text costs one measurement at the next drawn frame (only when a MaxWidth is set)
+//     and one text image; an unchanged label costs one cached text copy per frame.
 //   - Submit() only draws; it never changes the object.
 #pragma once
 
@@ -38,9 +39,9 @@ public:
     Engine::Color OutlineColor() const { return _outlineColor; }
     // Sets the outline colour.
     void SetOutlineColor(Engine::Color c) { _outlineColor = c; }
-    // Outline offset in world units (0: no outline).
+    // Outline size as a diagonal offset in world units (0: no outline).
     float OutlineWidth() const { return _outlineWidth; }
-    // Sets the outline offset in world units.
+    // Sets the outline size (diagonal offset) in world units.
     void SetOutlineWidth(float w) { _outlineWidth = w; }
     // The font file stem.
     const std::string& Font() const { return _font; }

@@ -71,6 +71,25 @@ TEST_F(EngineObjects, EngineCloneRunsAwakeInsideTheCallAndStartBeforeFirstUpdate
     EXPECT_EQ(Only(log, "first."), (Log{"first.Start", "first.Update", "first.LateUpdate"}));
 }
 
+TEST_F(EngineObjects, EngineOnAttachedRunsInsideAddComponentBeforeADeferredAwake) {
+    // Notes OnAttached in the shared log, then behaves as a Probe.
+    struct Attached : Probe {
+        using Probe::Probe;
+        void OnAttached() override { Note(std::string("OnAttached, awake ") + (IsAwake() ? "yes" : "no")); }
+    };
+    Template t{"Thing", [&](GameObject& o) {
+                   o.AddComponent<Attached>(&log, "a");
+                   log.push_back("recipe goes on");
+                   o.AddComponent<Attached>(&log, "b");
+               }};
+    Instantiate(t);
+    EXPECT_EQ(log, (Log{"a.OnAttached, awake no", "recipe goes on", "b.OnAttached, awake no", "a.Awake",
+                        "a.OnEnable", "b.Awake", "b.OnEnable"}));
+    log.clear();
+    CreateObject("Loose").AddComponent<Attached>(&log, "c");
+    EXPECT_EQ(log, (Log{"c.OnAttached, awake no", "c.Awake", "c.OnEnable"})) << "outside a recipe too";
+}
+
 TEST_F(EngineObjects, EngineObjectCreatedDuringUpdateStartsNextFrame) {
     struct Spawner : Component {
         Log* log = nullptr;

@@ -125,6 +125,12 @@ TEST_F(EnginePhysics, EngineRaycastMasksDistancesAndMovedTransforms) {
     RaycastHit2D hit = Physics2D::Raycast({0, 0}, {1, 0}, Physics2D::Infinity, preview);
     EXPECT_NEAR(hit.point.x, 0.9f, 1e-4);
     EXPECT_NEAR(hit.distance, 0.9f, 1e-4);
+    // From a point on the brick's face: into it is a hit at once, away from it is not.
+    hit = Physics2D::Raycast(hit.point, {1, 0}, Physics2D::Infinity, preview);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.collider->Name(), "Brick");
+    EXPECT_EQ(hit.distance, 0.f);
+    EXPECT_FALSE(Physics2D::Raycast({0.9f, 0}, {-1, 0}, Physics2D::Infinity, preview));
 
     // A transform moved by code moves its body before the next query.
     brick.GetTransform().SetPosition({1.5f, 0, 0});

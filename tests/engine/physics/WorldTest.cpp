@@ -370,6 +370,49 @@ TEST(PhysicsQueries, RayCastFindsTheClosestHitAllowedByMaskDistanceAndTriggers) 
     }
 }
 
+TEST(PhysicsQueries, ARayStartingOnASurfaceHitsItOnlyWhenItPointsIntoIt) {
+    Board board;
+    BodyId brick = board.Box({2, 0}, {0.5f, 0.5f}, 10);  // left side x = 1.75, top y = 0.25
+    BodyId wall = board.Box({4, 0}, {0.5f, 4}, 8);       // left side x = 3.75
+    BodyId turned = board.Box({2, 3}, {0.5f, 0.5f}, 10, false, 0.7853982f);
+    BodyId ball = board.Ball({3, -1}, {0, 0});
+    board.world.Step(Dt);
+    ASSERT_TRUE(board.world.IsSwept(ball));
+    const Vec2 diag{-0.70710678f, -0.70710678f};  // the turned box's lower-left side normal
+    const Vec2 onTurned = Vec2{2, 3} + diag * 0.25f;
+    struct Case {
+        const char* name;
+        Vec2 origin, direction;
+        uint32_t mask;
+        BodyId expected;  // invalid: no hit
+        float distance;
+        Vec2 normal;
+    };
+    const Case cases[] = {
+        {"into the brick from its side", {1.75f, 0}, {1, 0}, ~0u, brick, 0, {-1, 0}},
+        {"into the brick, slanted", {1.75f, 0.1f}, {1, -2}, ~0u, brick, 0, {-1, 0}},
+        {"away from the brick", {1.75f, 0}, {-1, 0}, ~0u, {}, 0, {}},
+        {"along the brick's side", {1.75f, 0}, {0, -1}, ~0u, {}, 0, {}},
+        {"corner, leaving through the top", {1.75f, 0.25f}, {1, 0.5f}, ~0u, wall, 2.2360680f, {-1, 0}},
+        {"corner, entering both sides", {1.75f, 0.25f}, {1, -0.2f}, ~0u, brick, 0, {-1, 0}},
+        {"just inside the brick", {1.7502f, 0}, {1, 0}, ~0u, wall, 1.9998f, {-1, 0}},
+        {"brick masked out", {1.75f, 0}, {1, 0}, 1u << 8, wall, 2, {-1, 0}},
+        {"into a turned box", onTurned, {1, 0}, ~0u, turned, 0, diag},
+        {"into a swept ball", {3 - BallRadius, -1}, {1, 0}, ~0u, ball, 0, {-1, 0}},
+        {"away from a swept ball", {3 - BallRadius, -1}, {-1, 0}, ~0u, {}, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto hit = board.world.RayCast(c.origin, c.direction, 100, c.mask);
+        ASSERT_EQ(hit.has_value(), bool(c.expected));
+        if (!hit) continue;
+        EXPECT_EQ(hit->body, c.expected);
+        EXPECT_NEAR(hit->distance, c.distance, 1e-4f);
+        EXPECT_TRUE(Near(hit->normal, c.normal, 1e-4f));
+        EXPECT_TRUE(Near(hit->point, c.origin + c.direction.Normalized() * c.distance, 1e-4f));
+    }
+}
+
 TEST(PhysicsQueries, OverlapCircleListsEachBodyOnceByMask) {
     Board board;
     BodyId a = board.Box({0, 0}, {0.5f, 0.5f}, 10);

@@ -284,6 +284,71 @@ TEST_F(RenderFrame, SlicedKeepsCornersTiledRepeatsAndScrolls) {
     EXPECT_LT(Diff(r->ReadPixel(327, 480), Red), 0.01f);
 }
 
+TEST_F(RenderFrame, TiledStripsShowWholeRowsAcrossThemWhateverThePivot) {
+    // 10 px tiles, top half red, bottom half blue; a 60 px strip starting at output x 270.
+    auto rows = PaintedSprite(10, 10, Ppu, [](int, int y) { return y < 5 ? Red : Blue; });
+    struct Case {
+        const char* what;
+        float pivotY;
+        int rows;      // strip height in tiles
+        int topPixel;  // output row of the strip's top edge (the pivot is at output y 480)
+    };
+    const Case cases[] = {
+        {"one row, centre pivot", 0.5f, 1, 475},
+        {"one row, bottom pivot", 0, 1, 470},
+        {"one row, top pivot", 1, 1, 480},
+        {"three rows, centre pivot", 0.5f, 3, 465},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SpriteDraw t;
+        t.sprite = rows.get();
+        t.mode = DrawMode::Tiled;
+        t.pivot = Vec2{0, c.pivotY};
+        t.size = {60 / Ppu, float(10 * c.rows) / Ppu};
+        Frame({t});
+        for (int row = 0; row < c.rows; ++row) {
+            int top = c.topPixel + 10 * row;
+            EXPECT_LT(Diff(r->ReadPixel(300, top), Red), 0.01f) << "tile row " << row;
+            EXPECT_LT(Diff(r->ReadPixel(300, top + 4), Red), 0.01f) << "tile row " << row;
+            EXPECT_LT(Diff(r->ReadPixel(300, top + 5), Blue), 0.01f) << "tile row " << row;
+            EXPECT_LT(Diff(r->ReadPixel(300, top + 9), Blue), 0.01f) << "tile row " << row;
+        }
+        EXPECT_LT(Diff(r->ReadPixel(300, c.topPixel - 1), Grey), 0.01f);
+        EXPECT_LT(Diff(r->ReadPixel(300, c.topPixel + 10 * c.rows), Grey), 0.01f);
+    }
+}
+
+TEST_F(RenderFrame, AScrollingStripCyclesThroughAFewCachedVariants) {
+    // The aim preview's set-up: a rotated tiled strip whose "_MainTex" offset runs two tiles per
+    // second. A tile of 10 source px drawn at 10 px has 10 scroll positions, one of 40 px shrunk to
+    // 8 px has 8: after the first cycle every frame is served from the cache.
+    struct Case {
+        int sourcePx;
+        float drawnPx;
+        int positions;
+    };
+    for (Case c : {Case{10, 10, 10}, Case{40, 8, 8}}) {
+        SCOPED_TRACE(std::to_string(c.sourcePx) + " px tile drawn at " + std::to_string(c.drawnPx));
+        auto dots = PaintedSprite(c.sourcePx, c.sourcePx, Ppu * float(c.sourcePx) / c.drawnPx,
+                                  [&](int x, int) { return x < c.sourcePx / 2 ? Red : Blue; });
+        SpriteDraw t;
+        t.sprite = dots.get();
+        t.mode = DrawMode::Tiled;
+        t.pivot = Vec2{0, 0.5f};
+        t.size = {20 * c.drawnPx / Ppu, c.drawnPx / Ppu};
+        t.rotationDeg = 63;
+        int built = 0;
+        for (int frame = 0; frame < 120; ++frame) {
+            t.material.mainTexOffset = {-std::fmod(2.f * float(frame) / 60.f, 1.f), 0};
+            Frame({t});
+            built += r->Stats().variantsBuilt;
+        }
+        EXPECT_LE(built, c.positions);
+        EXPECT_GE(built, c.positions / 2) << "the strip still moves";
+    }
+}
+
 TEST_F(RenderFrame, ScreenSpaceUsesViewPixels) {
     auto white = MakeSolidSprite(*r, White, 40, 40, 100);
     SpriteDraw d;

@@ -120,6 +120,69 @@ TEST_F(RenderText, MissingFontIsNamedAndBadDrawsAreSkipped) {
     EXPECT_LT(Diff(AtWorld({1, 1}), White), 0.01f);
 }
 
+TEST_F(RenderText, AnOutlineIsBakedAroundTheGlyphsIntoOneCachedCopy) {
+    // Bounding box of the output pixels for which pred holds: x0, y0, x1, y1 (inclusive), count.
+    struct Box {
+        int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1, n = 0;
+    };
+    auto box = [&](const std::function<bool(Color)>& pred) {
+        Box b;
+        for (int y = 0; y < 960; ++y)
+            for (int x = 0; x < 540; ++x)
+                if (pred(r->ReadPixel(x, y))) {
+                    b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y);
+                    b.x1 = std::max(b.x1, x), b.y1 = std::max(b.y1, y);
+                    ++b.n;
+                }
+        return b;
+    };
+    auto red = [](Color c) { return c.r > 0.6f && c.g < 0.3f; };
+    auto green = [](Color c) { return c.g > 0.6f && c.r < 0.3f; };
+    auto draw = [&](const TextDraw& t) {
+        r->BeginFrame(Black);
+        r->Submit(t);
+        r->EndFrame();
+    };
+    TextDraw t;
+    t.utf8 = "48";
+    t.pixelSize = 40;
+    t.color = Red;
+    t.position = {0.3f, -1.2f};
+    t.boxSize = {1, 0.5f};
+    draw(t);
+    const Box plain = box(red);
+    ASSERT_GT(plain.n, 100);
+
+    t.outlineWidth = 2;
+    t.outlineColor = Green;
+    draw(t);
+    EXPECT_EQ(r->Stats().textDraws, 1) << "one copy per label";
+    EXPECT_EQ(r->Stats().textsBuilt, 1);
+    Box fill = box(red), ring = box(green);
+    EXPECT_EQ(fill.x0, plain.x0) << "the outline does not move the glyphs";
+    EXPECT_EQ(fill.y0, plain.y0);
+    EXPECT_EQ(fill.x1, plain.x1);
+    EXPECT_GE(fill.n, plain.n * 8 / 10) << "the fill is drawn over the outline";
+    for (int edge : {plain.x0 - ring.x0, plain.y0 - ring.y0, ring.x1 - plain.x1, ring.y1 - plain.y1}) {
+        EXPECT_GE(edge, 1) << "the outline is two pixels wide on every side";
+        EXPECT_LE(edge, 3);
+    }
+    draw(t);
+    EXPECT_EQ(r->Stats().textsBuilt, 0) << "an unchanged outlined label comes from the cache";
+
+    // A thinner outline is a thinner ring; a fading label fades its outline with it.
+    t.outlineWidth = 0.75f;
+    draw(t);
+    Box thin = box([](Color c) { return c.g > 0.2f && c.r < 0.3f; });
+    EXPECT_GT(thin.n, 0);
+    EXPECT_LT(thin.n, ring.n);
+    t.outlineWidth = 2;
+    t.color.a = 0.5f;
+    draw(t);
+    EXPECT_EQ(box(green).n, 0) << "half the alpha: no outline pixel is brighter than half green";
+    EXPECT_GT(box([](Color c) { return c.g > 0.4f && c.g < 0.6f && c.r < 0.1f; }).n, ring.n / 4);
+}
+
 TEST_F(RenderText, SavedPngReadsBack) {
     EXPECT_FALSE(r->SavePng(TempFolder() / "none.png")) << "no frame yet";
     EXPECT_EQ(r->ReadPixel(10, 10).a, 0.f);

@@ -70,6 +70,51 @@ TEST_F(UiDraw, AHalfFilledImageDrawsItsLeftHalfAboveTheWorld) {
     EXPECT_TRUE(Near(At(360, 780), Red));
 }
 
+TEST_F(UiDraw, AGraphicScaledOrSizedToNothingDrawsNothing) {
+    // A red sprite and a white label, each of which would show at its natural size if a zero draw
+    // size reached the renderer.
+    auto red = Render::MakeSolidSprite(*renderer, Red, 120, 120, 100);
+    auto& holder =
+        AddRect("Holder", CanvasTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 400}, {0, 0});
+    UI::Image& img = AddImage("Image", holder.GetTransform(), {300, 300}, {0, 0}, {1, 1, 1, 1});
+    img.SetSprite(red);
+    auto& lrt =
+        AddRect("Label", holder.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 300}, {0, 0});
+    auto& label = lrt.GetGameObject().AddComponent<UI::Text>();
+    label.SetText("88");
+    label.SetFontSize(120);
+    auto redPixels = [&] { return Count(170, 380, 370, 580, [](Color c) { return Near(c, Red); }); };
+    auto whitePixels = [&] { return Count(170, 380, 370, 580, Bright); };
+    Frame(renderer.get());
+    ASSERT_GT(redPixels(), 1000) << "the image shows at its normal size";
+    ASSERT_GT(whitePixels(), 100) << "the label shows at its normal size";
+
+    struct Case {
+        const char* name;
+        Transform* scaled;  // the transform given `scale`, or null
+        Vec3 scale;
+        Vec2 sizeDelta;  // of the image and the label
+    };
+    const Case cases[] = {
+        {"zero scale", &img.GetTransform(), {0, 0, 1}, {300, 300}},
+        {"zero scale on the parent", &holder.GetTransform(), {0, 0, 1}, {300, 300}},
+        {"zero width scale", &holder.GetTransform(), {0, 1, 1}, {300, 300}},
+        {"zero-sized rectangle", nullptr, {1, 1, 1}, {0, 0}},
+        {"zero-height rectangle", nullptr, {1, 1, 1}, {300, 0}},
+    };
+    for (const Case& c : cases) {
+        img.GetTransform().SetLocalScale({1, 1, 1});
+        holder.GetTransform().SetLocalScale({1, 1, 1});
+        lrt.GetTransform().SetLocalScale(c.scaled == &img.GetTransform() ? c.scale : Vec3{1, 1, 1});
+        if (c.scaled) c.scaled->SetLocalScale(c.scale);
+        img.GetRectTransform().SetSizeDelta(c.sizeDelta);
+        lrt.SetSizeDelta(c.sizeDelta);
+        Frame(renderer.get());
+        EXPECT_EQ(redPixels(), 0) << c.name;
+        EXPECT_EQ(whitePixels(), 0) << c.name;
+    }
+}
+
 TEST_F(UiDraw, ChildrenDrawOverTheirParentAndCanvasesByOrder) {
     // Parent 300 × 300 units at canvas (540, 400): view x 195..345, y 125..275; child 100 × 100.
     UI::Image& parent = AddImage("Parent", CanvasTransform(), {300, 300}, {0, -560}, Blue);

@@ -99,6 +99,41 @@ TEST_F(UiLayout, NestedRectsFollowTheirParentAndHaveWorldPositions) {
     ExpectScreenRect(label, {270, 1250, 540, 180}, k, "label after the panel moved back");
 }
 
+TEST_F(UiLayout, AFreshRectStartsOnItsAnchorsWhateverTheParentsPivot) {
+    float k = 0.5f;
+    const UI::Rect parentRect{240, 660, 600, 800};
+    for (Vec2 pivot : {Vec2{0.5f, 0.5f}, Vec2{0.5f, 0}, Vec2{0, 1}, Vec2{1, 0.25f}}) {
+        std::string what = "parent pivot " + std::to_string(pivot.x) + ", " + std::to_string(pivot.y);
+        // The same panel wherever its pivot is: the anchored position puts its rectangle in place.
+        Vec2 pos = Vec2{(pivot.x - 0.5f) * 600, (pivot.y - 0.5f) * 800 + 100};
+        auto& panel = AddRect("Panel", CanvasTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, pivot, {600, 800}, pos);
+        ExpectScreenRect(panel, parentRect, k, what);
+
+        // Stretched over the parent step by step, as scene code does it.
+        GameObject& fill = CreateObject("Fill", &panel.GetTransform());
+        auto& frt = fill.AddComponent<UI::RectTransform>();
+        EXPECT_NEAR(frt.AnchoredPosition().x, 0, Tol) << what;
+        EXPECT_NEAR(frt.AnchoredPosition().y, 0, Tol) << what;
+        frt.SetAnchors({0, 0}, {1, 1});
+        frt.SetSizeDelta({0, 0});
+        ExpectScreenRect(frt, parentRect, k, "stretched child, " + what);
+
+        // A graphic that brings its own rectangle is centred in the parent.
+        GameObject& dot = CreateObject("Dot", &panel.GetTransform());
+        auto& image = dot.AddComponent<UI::Image>();
+        ExpectScreenRect(image.GetRectTransform(), {490, 1010, 100, 100}, k, "default image, " + what);
+
+        // A local position given before the rectangle was added becomes its anchored position.
+        GameObject& moved = CreateObject("Moved", &panel.GetTransform());
+        moved.GetTransform().SetLocalPosition({30, -40, 0});
+        auto& mrt = moved.AddComponent<UI::RectTransform>();
+        EXPECT_NEAR(mrt.AnchoredPosition().x, 30, Tol) << what;
+        EXPECT_NEAR(mrt.AnchoredPosition().y, -40, Tol) << what;
+        Destroy(&panel.GetGameObject());
+        Frame();
+    }
+}
+
 TEST_F(UiLayout, ScreenPointsMapToLocalPointsAndHits) {
     Render::Camera2D cam = Camera::Main()->ToCamera2D();
     float k = 0.5f;
