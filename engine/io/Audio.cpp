@@ -62,14 +62,14 @@ AudioClip::~AudioClip() = default;
 std::shared_ptr<AudioClip> LoadClip(const std::filesystem::path& wav) {
     SDL_RWops* rw = SDL_RWFromFile(wav.string().c_str(), "rb");
     if (!rw) throw std::runtime_error(wav.string() + ": cannot open sound file (" + SDL_GetError() + ")");
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length))
+    if (!SDL_LoadWAV_RW(rw, 1, &format, &buffer, &length))
         throw std::runtime_error(wav.string() + ": not a readable WAV file (" + SDL_GetError() + ")");
     std::vector<uint8_t> samples(buffer, buffer + length);
     SDL_FreeWAV(buffer);
-    return std::make_shared<AudioClip>(wav.stem().string(), spec.freq, int(spec.channels), spec.format,
+    return std::make_shared<AudioClip>(wav.stem().string(), format.freq, int(format.channels), format.format,
                                        std::move(samples));
 }
 
