@@ -555,10 +555,10 @@ void PhysicsBinding::AfterStep() {
 
 namespace {
 // The components that hear about a collider's contacts: its object's, and its body's object's.
+// rb is the collider's attached rigid body (PhysicsBinding::RigidbodyOf).
 template <typename F>
-void ForReceivers(Runtime::Impl& rt, Collider2D& col, const char* what, F&& call) {
+void ForReceivers(Runtime::Impl& rt, Collider2D& col, Rigidbody2D* rb, const char* what, F&& call) {
     GameObject& o = col.GetGameObject();
-    Rigidbody2D* rb = col.AttachedRigidbody();
     GameObject* ro = rb ? &rb->GetGameObject() : nullptr;
     if (ro == &o) ro = nullptr;  // heard once
     for (GameObject* g : {&o, ro}) {
@@ -575,6 +575,18 @@ void ForReceivers(Runtime::Impl& rt, Collider2D& col, const char* what, F&& call
 }
 }  // namespace
 
+Rigidbody2D* PhysicsBinding::RigidbodyOf(const Collider2D& c) const {
+    if (c._bindingSlot >= 0) {
+        const ColliderRec& rec = _colliders[size_t(c._bindingSlot)];
+        if (rec.live && rec.collider == &c && rec.body >= 0) {
+            Rigidbody2D* rb = _bodies[size_t(rec.body)].rb;
+            if (!rb) return nullptr;  // the implicit static body: no rigid body above the collider
+            if (!rb->IsDestroyQueued()) return rb;
+        }
+    }
+    return c.AttachedRigidbody();  // a body on its way out: the components decide
+}
+
 void PhysicsBinding::Dispatch(Runtime::Impl& rt) {
     _events = _world.Events();
     for (const Physics::ContactEvent& e : _events) {
@@ -584,8 +596,8 @@ void PhysicsBinding::Dispatch(Runtime::Impl& rt) {
         bool enter =
             e.type == Physics::EventType::CollisionEnter || e.type == Physics::EventType::TriggerEnter;
         if (e.type == Physics::EventType::CollisionEnter || e.type == Physics::EventType::CollisionExit) {
-            Rigidbody2D* ra = a->AttachedRigidbody();
-            Rigidbody2D* rb = b->AttachedRigidbody();
+            Rigidbody2D* ra = RigidbodyOf(*a);
+            Rigidbody2D* rb = RigidbodyOf(*b);
             Vec2 va = ra ? Velocity(*ra) : Vec2{}, vb = rb ? Velocity(*rb) : Vec2{};
             Collision2D ca{b, a, rb, ra, &b->GetGameObject(), vb - va, {}};
             Collision2D cb{a, b, ra, rb, &a->GetGameObject(), va - vb, {}};
@@ -594,26 +606,28 @@ void PhysicsBinding::Dispatch(Runtime::Impl& rt) {
                 cb.contacts.push_back({e.point, -e.normal, a, b});
             }
             if (enter) {
-                ForReceivers(rt, *a, "OnCollisionEnter2D", [&](Component* c) { c->OnCollisionEnter2D(ca); });
+                ForReceivers(rt, *a, RigidbodyOf(*a), "OnCollisionEnter2D",
+                             [&](Component* c) { c->OnCollisionEnter2D(ca); });
                 if (ColliderOf(e.shapeB) == b)
-                    ForReceivers(rt, *b, "OnCollisionEnter2D",
+                    ForReceivers(rt, *b, RigidbodyOf(*b), "OnCollisionEnter2D",
                                  [&](Component* c) { c->OnCollisionEnter2D(cb); });
             } else {
-                ForReceivers(rt, *a, "OnCollisionExit2D", [&](Component* c) { c->OnCollisionExit2D(ca); });
+                ForReceivers(rt, *a, RigidbodyOf(*a), "OnCollisionExit2D",
+                             [&](Component* c) { c->OnCollisionExit2D(ca); });
                 if (ColliderOf(e.shapeB) == b)
-                    ForReceivers(rt, *b, "OnCollisionExit2D",
+                    ForReceivers(rt, *b, RigidbodyOf(*b), "OnCollisionExit2D",
                                  [&](Component* c) { c->OnCollisionExit2D(cb); });
             }
         } else {
             const char* what = enter ? "OnTriggerEnter2D" : "OnTriggerExit2D";
-            ForReceivers(rt, *a, what, [&](Component* c) {
+            ForReceivers(rt, *a, RigidbodyOf(*a), what, [&](Component* c) {
                 if (enter)
                     c->OnTriggerEnter2D(*b);
                 else
                     c->OnTriggerExit2D(*b);
             });
             if (ColliderOf(e.shapeB) == b && ColliderOf(e.shapeA) == a)
-                ForReceivers(rt, *b, what, [&](Component* c) {
+                ForReceivers(rt, *b, RigidbodyOf(*b), what, [&](Component* c) {
                     if (enter)
                         c->OnTriggerEnter2D(*a);
                     else

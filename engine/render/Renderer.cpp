@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -41,7 +42,8 @@ struct CachedImage {
 };
 
 // Least-recently-used cache of images, bounded by pixel bytes. Images used in the current frame
-// are never dropped (their draws may still be queued inside SDL).
+// are never dropped (their draws may still be queued inside SDL). The entries are kept in order of
+// last use, so that a trim only visits the images it drops.
 template <typename Key, typename Hash>
 class ImageCache {
 public:
@@ -49,53 +51,69 @@ public:
     CachedImage* Find(const Key& key, uint64_t frame) {
         auto it = _map.find(key);
         if (it == _map.end()) return nullptr;
-        it->second.lastFrame = frame;
-        return &it->second;
+        Entry& e = it->second;
+        if (e.image.lastFrame != frame) {
+            e.image.lastFrame = frame;
+            Unlink(e);
+            LinkFront(e);
+        }
+        return &e.image;
     }
     CachedImage* Insert(const Key& key, CachedImage image) {
-        _bytes += image.bytes;
-        auto [it, fresh] = _map.insert_or_assign(key, image);
+        if (auto old = _map.find(key); old != _map.end()) Erase(old->second);
+        auto [it, fresh] = _map.try_emplace(key);
         (void)fresh;
-        return &it->second;
+        Entry& e = it->second;
+        e.image = image;
+        e.key = &it->first;
+        _bytes += image.bytes;
+        LinkFront(e);
+        return &e.image;
     }
     // Drops images unused for `maxAge` frames, then the oldest until at most `budget` bytes.
     void Trim(uint64_t frame, uint64_t maxAge, size_t budget) {
-        for (auto it = _map.begin(); it != _map.end();) {
-            if (frame - it->second.lastFrame > maxAge)
-                it = Erase(it);
-            else
-                ++it;
-        }
+        while (_oldest && frame - _oldest->image.lastFrame > maxAge) Erase(*_oldest);
         if (_bytes <= budget) return;
-        std::vector<std::pair<uint64_t, const Key*>> ages;
-        ages.reserve(_map.size());
-        for (auto& [k, v] : _map)
-            if (v.lastFrame != frame) ages.emplace_back(v.lastFrame, &k);
-        std::sort(ages.begin(), ages.end(), [](auto& a, auto& b) { return a.first < b.first; });
-        std::vector<Key> drop;
-        size_t bytes = _bytes;
-        for (auto& [age, key] : ages) {
-            if (bytes <= budget * 3 / 4) break;
-            bytes -= _map.find(*key)->second.bytes;
-            drop.push_back(*key);
-        }
-        for (const Key& k : drop) Erase(_map.find(k));
+        while (_oldest && _oldest->image.lastFrame != frame && _bytes > budget * 3 / 4) Erase(*_oldest);
     }
     void Clear() {
-        for (auto& [k, v] : _map) v.Release();
+        for (auto& [k, e] : _map) e.image.Release();
         _map.clear();
+        _newest = _oldest = nullptr;
         _bytes = 0;
     }
     size_t Bytes() const { return _bytes; }
 
 private:
-    using Map = std::unordered_map<Key, CachedImage, Hash>;
-    typename Map::iterator Erase(typename Map::iterator it) {
-        it->second.Release();
-        _bytes -= it->second.bytes;
-        return _map.erase(it);
+    // A cached image in the recency list (newest first). Map nodes never move, so the links and
+    // the key pointer stay valid until the entry is erased.
+    struct Entry {
+        CachedImage image;
+        const Key* key = nullptr;
+        Entry* newer = nullptr;
+        Entry* older = nullptr;
+    };
+    void LinkFront(Entry& e) {
+        e.newer = nullptr;
+        e.older = _newest;
+        if (_newest) _newest->newer = &e;
+        _newest = &e;
+        if (!_oldest) _oldest = &e;
     }
-    Map _map;
+    void Unlink(Entry& e) {
+        (e.newer ? e.newer->older : _newest) = e.older;
+        (e.older ? e.older->newer : _oldest) = e.newer;
+        e.newer = e.older = nullptr;
+    }
+    void Erase(Entry& e) {
+        Unlink(e);
+        e.image.Release();
+        _bytes -= e.image.bytes;
+        _map.erase(_map.find(*e.key));
+    }
+    std::unordered_map<Key, Entry, Hash> _map;
+    Entry* _newest = nullptr;
+    Entry* _oldest = nullptr;
     size_t _bytes = 0;
 };
 
@@ -233,11 +251,28 @@ struct Renderer::Impl {
     std::map<std::pair<std::string, int>, TTF_Font*> fonts;
     std::set<std::string> reportedFonts;  // fonts whose failure was already logged
 
+    // Offscreen: surfaces over the target's own pixels that images are blitted onto, each image
+    // always onto the same one (picked from its address). SDL links every surface blitted onto a
+    // destination into one list of that destination and walks the list to free the surface; spread
+    // over the lanes, dropping a cached image walks a short list instead of every image still
+    // cached (thousands of stale numbers made each drop cost tens of microseconds).
+    static constexpr int BlitLanes = 128;
+    std::array<SDL_Surface*, BlitLanes> lanes{};
+
+    SDL_Surface* LaneFor(const SDL_Surface* image) const {
+        return lanes[size_t((uint64_t(uintptr_t(image)) * 0x9E3779B97F4A7C15ull) >> 57)];
+    }
+    // Sets the clip rectangle of the offscreen target (and its lanes); null clears it.
+    void ClipTarget(const SDL_Rect* r) {
+        SDL_SetClipRect(target, r);
+        for (SDL_Surface* l : lanes) SDL_SetClipRect(l, r);
+    }
+
     // Draws an image with its top-left corner at (x, y); the caller has set the clip to the view.
     void Blit(const CachedImage& img, int x, int y) {
         SDL_Rect dst{x, y, img.w, img.h};
         if (img.surface)
-            SDL_BlitSurface(img.surface, nullptr, target, &dst);
+            SDL_BlitSurface(img.surface, nullptr, LaneFor(img.surface), &dst);
         else
             SDL_RenderCopy(sdl, img.texture, nullptr, &dst);
     }
@@ -248,6 +283,8 @@ struct Renderer::Impl {
         textImages.Clear();
         CloseFonts();
         if (sdl) SDL_DestroyRenderer(sdl);
+        for (SDL_Surface* l : lanes)
+            if (l) SDL_FreeSurface(l);
         if (target) SDL_FreeSurface(target);
         if (capture) SDL_FreeSurface(capture);
         if (ttf) TTF_Quit();
@@ -305,6 +342,11 @@ std::unique_ptr<Renderer> Renderer::Offscreen(int w, int h) {
     std::unique_ptr<Renderer> r(new Renderer());
     r->_impl->target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!r->_impl->target) throw std::runtime_error(std::string("offscreen surface: ") + SDL_GetError());
+    SDL_Surface* t = r->_impl->target;
+    for (SDL_Surface*& l : r->_impl->lanes) {
+        l = SDL_CreateRGBSurfaceWithFormatFrom(t->pixels, w, h, 32, t->pitch, SDL_PIXELFORMAT_ARGB8888);
+        if (!l) throw std::runtime_error(std::string("offscreen surface: ") + SDL_GetError());
+    }
     // No SDL_Renderer: images are blitted straight onto the surface (see CachedImage).
     r->_software = true;
     r->_camera.viewport = Camera2D::Letterbox(w, h, r->_camera.aspect);
@@ -392,9 +434,8 @@ void Renderer::EndFrame() {
     m.sprites.clear();
     m.texts.clear();
     m.items.clear();
-    // Trimmed every frame, so that the few images that age out go a handful at a time: freeing an
-    // offscreen image walks SDL's list of every surface ever blitted onto the target, and a
-    // once-a-second trim of hundreds of stale numbers cost a 10 ms frame.
+    // Trimmed every frame (a trim visits only the images it drops), so that images age out a
+    // handful at a time: a once-a-second trim of hundreds of stale numbers made a 10 ms frame.
     size_t variantBudget = _cacheBudget / 4 * 3, textBudget = _cacheBudget / 4;
     m.variants.Trim(m.frame, MaxUnusedFrames, variantBudget);
     m.textImages.Trim(m.frame, MaxUnusedFrames, textBudget);
@@ -415,12 +456,12 @@ void Renderer::DrawFrame() {
         SDL_RenderFillRect(r, &view);
         SDL_RenderSetClipRect(r, &view);
     } else {
-        SDL_SetClipRect(m.target, nullptr);
+        m.ClipTarget(nullptr);
         SDL_FillRect(m.target, nullptr, 0xFF000000u);
         SDL_FillRect(
             m.target, &view,
             0xFF000000u | uint32_t(To8(m.clear.r)) << 16 | uint32_t(To8(m.clear.g)) << 8 | To8(m.clear.b));
-        SDL_SetClipRect(m.target, &view);
+        m.ClipTarget(&view);
     }
 
     std::sort(m.items.begin(), m.items.end(), [](const Impl::Item& a, const Impl::Item& b) {
@@ -512,7 +553,7 @@ void Renderer::DrawFrame() {
     if (r)
         SDL_RenderSetClipRect(r, nullptr);
     else
-        SDL_SetClipRect(m.target, nullptr);
+        m.ClipTarget(nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -47,6 +47,10 @@ public:
 
     // The collider of a shape (nullptr when unknown).
     Collider2D* ColliderOf(Physics::ShapeId id) const;
+    // The rigid body a collider is attached to, as Collider2D::AttachedRigidbody() finds it, read
+    // from the attachment records (the component scan's dynamic_casts cost more than the contact
+    // callbacks themselves with a thousand balls in flight).
+    Rigidbody2D* RigidbodyOf(const Collider2D& c) const;
     // The body of a rigid body component (invalid when it has none).
     Physics::BodyId BodyOf(const Rigidbody2D& rb) const;
     // Whether ray casts hit triggers.

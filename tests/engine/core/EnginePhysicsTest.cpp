@@ -215,3 +215,48 @@ TEST_F(EnginePhysics, EngineColliderBoundsFollowScaleAndOffset) {
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit.point.x, 1.f, 1e-4);
 }
+
+TEST_F(EnginePhysics, EngineCollisionsNameTheBodyBehindEachSide) {
+    // A plain ball, a ball whose solid collider sits on a child, and a block that lost its body.
+    GameObject& brick = Box("Brick", {0, -1}, {4, 0.5f}, 10);
+    GameObject& ball = Ball("Ball", {-1, 0}, {0, -5});
+    GameObject& carrier = CreateObject("Carrier");
+    carrier.SetLayer(9);
+    carrier.GetTransform().SetPosition({1, 0});
+    auto& carrierBody = carrier.AddComponent<Rigidbody2D>();
+    carrierBody.SetVelocity({0, -5});
+    GameObject& rim = CreateObject("Rim", &carrier.GetTransform());
+    rim.SetLayer(9);
+    rim.AddComponent<CircleCollider2D>().SetRadius(0.1f);
+    rim.AddComponent<Probe>(&log);
+    GameObject& block = Box("Block", {0, 3}, {4, 0.5f}, 10);
+    auto& blockBody = block.AddComponent<Rigidbody2D>();
+    blockBody.SetBodyType(RigidbodyType2D::Kinematic);
+    Frames(1);
+    Destroy(&blockBody);  // gone at the end of this frame: the block turns static
+    Frames(1);
+    Rigidbody2D* ballBody = ball.GetComponent<Rigidbody2D>();
+    Frames(25, 0.02f);
+
+    const auto& onBrick = brick.GetComponent<Probe>()->collisions;
+    ASSERT_EQ(onBrick.size(), 2u);
+    for (const Collision2D& c : onBrick) {
+        SCOPED_TRACE(c.collider->Name());
+        EXPECT_EQ(c.otherRigidbody, nullptr) << "the brick has no body";
+        Rigidbody2D* expected = c.collider->Name() == "Ball" ? ballBody : &carrierBody;
+        EXPECT_EQ(c.rigidbody, expected);
+        EXPECT_NEAR(std::fabs(c.relativeVelocity.y), 5, 1e-3) << "read from the other side's body";
+    }
+    const auto& onRim = rim.GetComponent<Probe>()->collisions;
+    ASSERT_FALSE(onRim.empty());
+    EXPECT_EQ(onRim.front().otherRigidbody, &carrierBody);
+    EXPECT_EQ(onRim.front().rigidbody, nullptr);
+
+    // The ball flies back up into the block, which has no body any more.
+    Frames(40, 0.02f);
+    const auto& onBall = ball.GetComponent<Probe>()->collisions;
+    ASSERT_GE(onBall.size(), 2u);
+    EXPECT_EQ(onBall.back().collider->Name(), "Block");
+    EXPECT_EQ(onBall.back().rigidbody, nullptr);
+    EXPECT_EQ(onBall.back().otherRigidbody, ballBody);
+}

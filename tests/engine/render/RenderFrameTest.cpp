@@ -370,5 +370,48 @@ TEST_F(RenderFrame, ScreenSpaceUsesViewPixels) {
     EXPECT_LT(Diff(AtView(120, 29), Grey), 0.01f);
 }
 
+TEST_F(RenderFrame, TheCacheDropsTheLeastRecentlyUsedImagesFirst) {
+    // 48 px squares of distinct tints: one cached variant of 9280 bytes each.
+    auto white = MakeSolidSprite(*r, White, 48, 48, Ppu);
+    auto tint = [](int i) { return Color{float(i % 16) / 15.f, float(i / 16 % 16) / 15.f, 0.5f, 1}; };
+    auto square = [&](int i, Vec2 at) {
+        SpriteDraw d;
+        d.sprite = white.get();
+        d.color = tint(i);
+        d.position = at;
+        return d;
+    };
+    const Vec2 left{-1, 0}, right{1, 0}, top{0, 2};
+
+    // Unused for more than 300 frames: dropped and built again; used within them: kept.
+    Frame({square(0, left), square(1, right)});
+    for (int i = 0; i < 290; ++i) Frame({square(1, right)});
+    Frame({square(0, left)});
+    EXPECT_EQ(r->Stats().variantsBuilt, 0);
+    for (int i = 0; i < 310; ++i) Frame({square(1, right)});
+    Frame({square(0, left)});
+    EXPECT_EQ(r->Stats().variantsBuilt, 1);
+
+    // Over budget (room for four), the least recently drawn go first, down to three quarters of it.
+    r->ClearCaches();
+    r->SetCacheBudget(53336);  // 40002 bytes of variants
+    for (int k = 10; k < 14; ++k) Frame({square(k, left)});
+    Frame({square(10, left)});  // the first one is drawn again
+    Frame({square(14, left)});  // the fifth: 11 and 12 go
+    Frame({square(14, left), square(10, right), square(13, top)});
+    EXPECT_EQ(r->Stats().variantsBuilt, 0) << "the recently drawn stay";
+    Frame({square(11, left)});
+    EXPECT_EQ(r->Stats().variantsBuilt, 1) << "the least recently drawn went";
+
+    // Images dropped every frame while others keep being drawn: every copy still lands right.
+    for (int i = 0; i < 200; ++i) {
+        Frame({square(20 + i, left), square(21 + i, right), square(1, top)});
+        ASSERT_LT(Diff(AtWorld(left), tint(20 + i)), 0.01f) << "frame " << i;
+        ASSERT_LT(Diff(AtWorld(right), tint(21 + i)), 0.01f) << "frame " << i;
+        ASSERT_LT(Diff(AtWorld(top), tint(1)), 0.01f) << "frame " << i;
+    }
+    EXPECT_LE(r->Stats().cacheBytes, 53336u);
+}
+
 }  // namespace
 }  // namespace RenderTest
