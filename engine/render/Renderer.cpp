@@ -489,35 +489,35 @@ void Renderer::DrawFrame() {
         Vec2 size = (d.size.x == 0 && d.size.y == 0)
                         ? Vec2{float(sp.region.w) * upsp, float(sp.region.h) * upsp}
                         : d.size;
-        Internal::VariantSpec spec;
-        spec.texture = sp.texture.get();
-        spec.region = sp.region;
-        spec.pivot = d.pivot ? *d.pivot : sp.pivot;
-        spec.w = size.x * d.scale.x * pl.unit * (d.flipX ? -1.f : 1.f);
-        spec.h = size.y * d.scale.y * pl.unit * (d.flipY ? -1.f : 1.f);
-        spec.rotationDeg = d.rotationDeg;
-        spec.mode = d.mode;
-        spec.kx = upsp * std::fabs(d.scale.x) * pl.unit;
-        spec.ky = upsp * std::fabs(d.scale.y) * pl.unit;
-        spec.border = sp.border;
-        spec.tint = d.color;
-        spec.material = d.material;
-        spec.fill = d.fill;
-        spec.fillAmount = d.fillAmount;
-        spec.fillOrigin = d.fillOrigin;
-        spec.fillClockwise = d.fillClockwise;
+        Internal::VariantSpec look;
+        look.texture = sp.texture.get();
+        look.region = sp.region;
+        look.pivot = d.pivot ? *d.pivot : sp.pivot;
+        look.w = size.x * d.scale.x * pl.unit * (d.flipX ? -1.f : 1.f);
+        look.h = size.y * d.scale.y * pl.unit * (d.flipY ? -1.f : 1.f);
+        look.rotationDeg = d.rotationDeg;
+        look.mode = d.mode;
+        look.kx = upsp * std::fabs(d.scale.x) * pl.unit;
+        look.ky = upsp * std::fabs(d.scale.y) * pl.unit;
+        look.border = sp.border;
+        look.tint = d.color;
+        look.material = d.material;
+        look.fill = d.fill;
+        look.fillAmount = d.fillAmount;
+        look.fillOrigin = d.fillOrigin;
+        look.fillClockwise = d.fillClockwise;
         // Non-finite or absurd sizes (a million pixels across) are bad data: skip them.
-        if (!(std::fabs(spec.w) < 1e6f && std::fabs(spec.h) < 1e6f && std::isfinite(pl.anchor.x) &&
-              std::isfinite(pl.anchor.y) && std::isfinite(spec.rotationDeg)))
+        if (!(std::fabs(look.w) < 1e6f && std::fabs(look.h) < 1e6f && std::isfinite(pl.anchor.x) &&
+              std::isfinite(pl.anchor.y) && std::isfinite(look.rotationDeg)))
             continue;
-        Internal::VariantKey key = Internal::Quantise(spec);
-        if (spec.w == 0 || spec.h == 0) continue;
+        Internal::VariantKey key = Internal::Quantise(look);
+        if (look.w == 0 || look.h == 0) continue;
         const int ax = int(std::floor(pl.anchor.x + 0.5f)), ay = int(std::floor(pl.anchor.y + 0.5f));
 
         CachedImage* img = m.variants.Find(key, m.frame);
         CachedImage local;
         if (!img) {
-            RectI bounds = Internal::VariantBounds(spec);
+            RectI bounds = Internal::VariantBounds(look);
             // A rectangle far larger than the output (a huge zoom) is built clipped to the view and
             // not cached: its pixels then depend on the position.
             bool huge = double(bounds.w) * double(bounds.h) > 4.0 * double(out.w) * double(out.h);
@@ -527,7 +527,7 @@ void Renderer::DrawFrame() {
                 int y1 = std::min(bounds.y + bounds.h, vp.y + vp.h - ay);
                 bounds = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
             }
-            Internal::Bitmap bm = Internal::BuildVariant(spec, bounds);
+            Internal::Bitmap bm = Internal::BuildVariant(look, bounds);
             ++_stats.variantsBuilt;
             CachedImage ci;
             ci.x0 = bm.x0, ci.y0 = bm.y0, ci.w = bm.w, ci.h = bm.h, ci.lastFrame = m.frame;
@@ -650,15 +650,15 @@ void Renderer::DrawText(uint32_t index) {
         auto tex = Texture::FromSurface(conv);
         SDL_FreeSurface(conv);
         const int ax = int(std::floor(pl.anchor.x + 0.5f)), ay = int(std::floor(pl.anchor.y + 0.5f));
-        Internal::VariantSpec spec;
-        spec.texture = tex.get();
-        spec.region = {0, 0, tex->Width(), tex->Height()};
-        spec.pivot = {(float(ax) - float(dst.x)) / float(tex->Width()),
+        Internal::VariantSpec look;
+        look.texture = tex.get();
+        look.region = {0, 0, tex->Width(), tex->Height()};
+        look.pivot = {(float(ax) - float(dst.x)) / float(tex->Width()),
                       1 - (float(ay) - float(dst.y)) / float(tex->Height())};
-        spec.w = float(tex->Width()), spec.h = float(tex->Height());
-        spec.rotationDeg = d.rotationDeg;
-        Internal::Quantise(spec);
-        Internal::Bitmap bm = Internal::BuildVariant(spec, Internal::VariantBounds(spec));
+        look.w = float(tex->Width()), look.h = float(tex->Height());
+        look.rotationDeg = d.rotationDeg;
+        Internal::Quantise(look);
+        Internal::Bitmap bm = Internal::BuildVariant(look, Internal::VariantBounds(look));
         if (bm.empty) return;
         CachedImage ci;
         MakeImage(nullptr, ci, bm.w, bm.h, bm.argb.data(), bm.w * 4);

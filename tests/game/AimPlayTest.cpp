@@ -287,7 +287,7 @@ TEST_F(GameAimPlay, MultiStreamReaimStopsTheRunningStreamBeforeItsNextThrow) {
     EXPECT_NEAR(second->GetTransform().Position().x, 1.5f, Tol);
     EXPECT_EQ(second->BallCount(), 1);
     EXPECT_EQ(Game().BallStored(), max - thrown - 1);
-    EXPECT_EQ(second->CounterText(), "x" + std::to_string(max - thrown - 1));
+    EXPECT_EQ(second->CounterText(), std::string("x").append(std::to_string(max - thrown - 1)));
     Frames(12);
     EXPECT_EQ(second->BallCount(), 3);
     EXPECT_EQ(first->BallCount(), thrown);

@@ -32,7 +32,7 @@ struct VariantSpec {
     bool fillClockwise = true;
 };
 
-// Exact identity of a quantised spec (texture id + quantised fields).
+// Exact identity of a quantised look (texture id + quantised fields).
 struct VariantKey {
     uint64_t texture = 0;
     std::array<int32_t, 28> v{};
@@ -44,9 +44,9 @@ struct VariantKeyHash {
     size_t operator()(const VariantKey& k) const;
 };
 
-// Rounds the spec's values to the steps the cache distinguishes (in place, so that the pixels
+// Rounds the look's values to the steps the cache distinguishes (in place, so that the pixels
 // built always match the key) and returns its key.
-VariantKey Quantise(VariantSpec& spec);
+VariantKey Quantise(VariantSpec& look);
 
 // Pixels of a variant: straight-alpha 0xAARRGGBB rows, top-left first; (x0, y0) is the offset of
 // the top-left pixel from the rounded pivot position.
@@ -57,8 +57,8 @@ struct Bitmap {
 };
 
 // Pixel bounds of the rectangle relative to the rounded pivot (output px, y down).
-RectI VariantBounds(const VariantSpec& spec);
-// Builds the pixels inside `bounds` (relative to the rounded pivot; usually VariantBounds(spec)).
-Bitmap BuildVariant(const VariantSpec& spec, RectI bounds);
+RectI VariantBounds(const VariantSpec& look);
+// Builds the pixels inside `bounds` (relative to the rounded pivot; usually VariantBounds(look)).
+Bitmap BuildVariant(const VariantSpec& look, RectI bounds);
 
 }  // namespace Engine::Render::Internal
