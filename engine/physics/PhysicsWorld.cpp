@@ -149,7 +149,7 @@ void WorldState::EmitExit(const PairInfo& p) {
     Emit(e);
 }
 
-void WorldState::EndShapePairs(uint32_t shapeSlot) {
+void WorldState::EndOwnPairs(uint32_t shapeSlot) {
     // Pairs Box2D does not know about (kinematic trigger pass, unconfirmed hand-overs).
     for (auto it = pairs.begin(); it != pairs.end();) {
         const PairInfo& p = it->second;
@@ -161,6 +161,10 @@ void WorldState::EndShapePairs(uint32_t shapeSlot) {
             ++it;
         }
     }
+}
+
+void WorldState::EndShapePairs(uint32_t shapeSlot) {
+    EndOwnPairs(shapeSlot);
     // Box2D ends its touching contacts through EndContact.
     DestroyFixture(shapeSlot);
     ShapeRec& s = shapes[shapeSlot];
@@ -356,18 +360,7 @@ void World::DestroyBody(BodyId id) {
     WorldState& w = *_impl;
     BodyRec* b = w.GetBody(id);
     if (!b) return;
-    for (uint32_t s : b->shapes) {
-        for (auto it = w.pairs.begin(); it != w.pairs.end();) {
-            const PairInfo& p = it->second;
-            bool mine = p.shapeA.index == s || p.shapeB.index == s;
-            if (mine && (p.owner == PairInfo::Custom || p.adopted)) {
-                w.EmitExit(p);
-                it = w.pairs.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
+    for (uint32_t s : b->shapes) w.EndOwnPairs(s);
     if (b->body) {
         w.DestroyB2Body(id.index);
     } else {
@@ -446,16 +439,7 @@ void World::SetBodyType(BodyId id, BodyType type) {
     BodyRec* b = w.GetBody(id);
     if (!b || b->type == type) return;
     for (uint32_t s : b->shapes) {
-        for (auto it = w.pairs.begin(); it != w.pairs.end();) {
-            const PairInfo& p = it->second;
-            bool mine = p.shapeA.index == s || p.shapeB.index == s;
-            if (mine && (p.owner == PairInfo::Custom || p.adopted)) {
-                w.EmitExit(p);
-                it = w.pairs.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        w.EndOwnPairs(s);
         ++w.shapes[s].epoch;
     }
     b->type = type;
@@ -486,16 +470,7 @@ void World::SetBodyEnabled(BodyId id, bool enabled) {
     if (!b || b->enabled == enabled) return;
     if (!enabled) {
         for (uint32_t s : b->shapes) {
-            for (auto it = w.pairs.begin(); it != w.pairs.end();) {
-                const PairInfo& p = it->second;
-                bool mine = p.shapeA.index == s || p.shapeB.index == s;
-                if (mine && (p.owner == PairInfo::Custom || p.adopted)) {
-                    w.EmitExit(p);
-                    it = w.pairs.erase(it);
-                } else {
-                    ++it;
-                }
-            }
+            w.EndOwnPairs(s);
             ++w.shapes[s].epoch;
         }
         if (!b->body) w.EndSweptTouches(*b);

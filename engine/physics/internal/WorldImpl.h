@@ -171,6 +171,8 @@ struct WorldState {
     }
     void EmitEnter(const PairInfo& p, b2Vec2 point, b2Vec2 normalToA);
     void EmitExit(const PairInfo& p);
+    // Ends the pairs of a shape that this world tracks itself (not Box2D's), with Exit events.
+    void EndOwnPairs(uint32_t shapeSlot);
     // Ends every pair of a shape now (Exit events), on every path.
     void EndShapePairs(uint32_t shapeSlot);
     void EndSweptTouches(BodyRec& b);
