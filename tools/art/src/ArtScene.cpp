@@ -55,6 +55,7 @@ Surface Floor() {
     cairo_set_source(cr, rim);
     cairo_rectangle(cr, 0, 0, ViewWidthPx, 22);
     cairo_fill(cr);
+    cairo_pattern_destroy(rim);
     cairo_rectangle(cr, 0, 0, ViewWidthPx, 4);
     SetColour(cr, Hex(0x9ff5e4));
     cairo_fill(cr);
@@ -85,6 +86,7 @@ Surface WallTop() {
     cairo_set_source(cr, edge);
     cairo_rectangle(cr, 0, h - 24, w, 24);
     cairo_fill(cr);
+    cairo_pattern_destroy(edge);
     cairo_rectangle(cr, 0, h - 4, w, 4);
     SetColour(cr, Hex(0xa8f2ff));
     cairo_fill(cr);
