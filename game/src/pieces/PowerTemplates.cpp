@@ -1,7 +1,10 @@
 // PowerTemplates.cpp — recipes of the power-up effects and the item decorations.
 #include "pieces/PowerTemplates.h"
 
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "aim/SpecialBallTemplates.h"
 #include "pieces/Explosion.h"
@@ -13,10 +16,25 @@ using namespace Engine;
 
 namespace {
 
-// The beam's flash: full, dimmed, full, then gone by the end of the state.
+// Alpha keys that hold each level and jump to the next: the renderer bakes every alpha into a
+// cached image, so a few steady levels cost a few images where a smooth fade of a board-wide beam
+// would bake a new one every frame. (time, alpha) pairs, the last level held to the end.
+std::vector<AnimKey> SteppedAlpha(std::initializer_list<std::pair<float, float>> levels, float end) {
+    std::vector<AnimKey> keys;
+    float previous = -1;
+    for (auto [t, a] : levels) {
+        if (previous >= 0) keys.push_back(AnimTrack::Key(t - 0.0001f, previous));
+        keys.push_back(AnimTrack::Key(t, a));
+        previous = a;
+    }
+    keys.push_back(AnimTrack::Key(end, previous));
+    return keys;
+}
+
+// The beam's flash: full, dimmed, full, then fading out in two steps.
 std::vector<AnimKey> LaserAlphaKeys() {
-    return {AnimTrack::Key(0, 1.f), AnimTrack::Key(0.08f, 0.55f), AnimTrack::Key(0.16f, 1.f),
-            AnimTrack::Key(LaserOnSeconds, 0.f)};
+    return SteppedAlpha({{0.f, 1.f}, {0.08f, 0.55f}, {0.16f, 1.f}, {0.32f, 0.6f}, {0.39f, 0.3f}},
+                        LaserOnSeconds);
 }
 
 SpriteRenderer& AddSprite(GameObject& o, const std::string& name, int order) {
@@ -53,10 +71,11 @@ Template MakeLaserVisualTemplate(bool vertical) {
             AddSprite(o, vertical ? "Scene/LaserVertical" : "Scene/LaserHorizontal", PowerSorting::Laser);
         sr.SetDrawMode(DrawMode::Sliced);
         auto& animator = o.AddComponent<Animator>();
+        // The arms hold still: every look of a board-long arm is a fresh image for the renderer
+        // to bake (milliseconds each), so only the small centre piece flashes.
         AnimState on;
         on.name = "LaserOn";
         on.length = LaserOnSeconds;
-        on.tracks.push_back({"", AnimProperty::Alpha, LaserAlphaKeys()});
         animator.AddState(std::move(on));
     };
     return t;
