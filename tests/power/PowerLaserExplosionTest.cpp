@@ -165,3 +165,48 @@ TEST_F(PowerBoard, ExplosionBreaksBricksUpTo1000OnlyInItsFirstFifthOfASecond) {
     Seconds(2.f - 0.3f);
     EXPECT_FALSE(boomRef);
 }
+
+TEST_F(PowerBoard, LaserTypeSwitchesTriggersCentrePieceAndArms) {
+    struct Case {
+        int value;
+        bool row, column, centre;
+        size_t arms;
+        const char* armName;
+    };
+    const Case cases[] = {
+        {1, true, false, false, 1, "LaserHorizontal"},
+        {2, false, true, false, 1, "LaserVertical"},
+        {3, true, true, true, 4, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        Ref<GameObject> previous;
+        LaserBeam* beam = ItemEffects::FireLaser(MakeLaserBeamTemplate(), Cell(6, 7), c.value, previous);
+        ASSERT_NE(beam, nullptr);
+        EXPECT_EQ(beam->Trigger(0)->Enabled(), c.row);
+        EXPECT_EQ(beam->Trigger(1)->Enabled(), c.column);
+        EXPECT_EQ(beam->GetComponent<SpriteRenderer>()->Enabled(), c.centre);
+        ASSERT_EQ(beam->Visuals().size(), c.arms);
+        if (c.armName) {
+            EXPECT_EQ(beam->Visuals()[0]->Name(), c.armName);
+        }
+        Destroy(previous);
+        Frames(1);
+    }
+}
+
+TEST_F(PowerBoard, ItemDecorationsPlayTheirStates) {
+    struct Case {
+        Template decoration;
+        const char* state;
+    };
+    const Case cases[] = {{MakeBombSparkTemplate(), "BombSpark"},
+                          {MakeBounceBallTemplate(), "ItemBounceBall"}};
+    for (const Case& c : cases) {
+        GameObject& item = CreateObject("Item");
+        GameObject* d = ItemEffects::AttachDecoration(c.decoration, item.GetTransform(), c.state);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->GetComponent<Animator>()->CurrentState(), c.state);
+        EXPECT_EQ(d->GetTransform().Parent(), &item.GetTransform());
+    }
+}
