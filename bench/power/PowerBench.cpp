@@ -1,0 +1,310 @@
+// bv_power_bench — the cost of play frames with the power-up effects at work: the real "GamePlay"
+// scene, headless and seeded, ten full rows of bricks too strong to break, 999 ordinary balls in
+// the band under them (the floor bounce keeps them in flight), and every turn (60 frames) ten
+// multi-balls, a cross laser and an explosion at seeded cells of the board.
+//
+//   BM_PowerFrame       Runtime::Frame(1/60 s) with the render pass into the 540 x 960 surface
+//   BM_PowerSimulation  the same frame without the render pass
+// Counters: median_ms and p99_ms of the frames (the effects are fired inside the timed frame);
+// allocs_quiet, the median allocations of a frame without a new effect; allocs_create, those of
+// cloning the turn's effects; allocs_effect, those of the engine frame in which the beam and the
+// blast hit; bricks_hit_effect, the bricks they hit; allocs_per_brick = (allocs_effect -
+// allocs_quiet) / bricks hit, to compare with allocs_plain_hit, what one BrickControl::Hit costs by
+// itself (its flash routine and number), whoever deals the hit; balls, those in flight at the end.
+// Goal: median at most 4 ms and p99 at most 6 ms on one core (run it under `taskset -c 3`).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "GameCore/Core.h"
+#include "aim/BallControl.h"
+#include "aim/BaseControl.h"
+#include "aim/ShooterControl.h"
+#include "board/GameControl.h"
+#include "core/Engine.h"
+#include "pieces/BrickControl.h"
+#include "pieces/ItemEffects.h"
+#include "pieces/PowerTemplates.h"
+#include "platform/Paths.h"
+#include "platform/Random.h"
+#include "scenes/GamePlayScene.h"
+
+// Every allocation of the process is counted (the benchmark reads differences). g++ takes the
+// malloc / free pair of these replacements for a mismatch once they are inlined; they are not.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<long long> g_allocations{0};
+}
+void* operator new(std::size_t n) {
+    ++g_allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop
+
+namespace {
+
+using namespace Engine;
+
+constexpr float FrameSeconds = 1.f / 60.f;
+constexpr int Balls = GameControl::MaxBallLimit;
+constexpr int BallsPerFrame = 50;
+constexpr int SpreadFrames = 240;
+constexpr int MeasuredFrames = 600;
+constexpr int TurnFrames = 60;  // effects fire once per turn
+constexpr int BounceRenewFrames = 120;
+constexpr int BrickHits = 99999;
+constexpr int StageRows = 15;
+constexpr int BoardRows = 10;  // slots 14 down to 5: the balls fly in the five slots below
+
+GameCore::Stage FullStage() {
+    GameCore::Stage s(1, 12, StageRows, 0, 0, 0);
+    for (int r = 0; r < StageRows; ++r)
+        for (int c = 0; c < 12; ++c) {
+            s.brick(r, c) = 1 + r % 10;
+            s.hit(r, c) = BrickHits;
+        }
+    return s;
+}
+
+class PowerTurn {
+public:
+    PowerTurn() {
+        static const std::filesystem::path dataDir = [] {
+            std::filesystem::path d =
+                std::filesystem::temp_directory_path() / ("bv_power_bench_" + std::to_string(::getpid()));
+            std::filesystem::create_directories(d);
+            return d;
+        }();
+        ::setenv("BRICKVOLLEY_DATA_DIR", dataDir.c_str(), 1);
+        RegisterScene("GamePlay", BuildGamePlayScene);
+        RuntimeOptions options;
+        options.seed = 1;
+        _runtime = std::make_unique<Runtime>(options);
+        _renderer = Render::Renderer::Offscreen(540, 960);
+        _renderer->SetFontFolder(ResourceRoot() / "fonts");
+        GameCore::Core& core = GameCore::Core::Instance();
+        core.SetGameStages(GameCore::GameModeType::MultiStream);
+        core.PlayStage(0);
+        _stage = FullStage();
+        GameControl::OverrideStage(_stage);
+        _runtime->LoadSceneNow("GamePlay");
+        Step(false);
+        if (!GameControl::instance) throw std::runtime_error("the play scene has no GameControl");
+        _templates = MakePowerTemplates();
+        FillBoard();
+        LaunchBalls();
+        for (int i = 0; i < SpreadFrames; ++i) Frame(true);
+    }
+    ~PowerTurn() {
+        GameControl::OverrideStage(std::nullopt);
+        _runtime.reset();
+        GameCore::Core::ResetInstance();
+    }
+
+    // Before the timed part of a frame: input and the floor bounce renewal.
+    void Prepare() {
+        if (++_frame % BounceRenewFrames == 0) Base().StartBoucingBall();
+        _runtime->Input().BeginFrame();
+    }
+    // True when this frame fires the turn's effects.
+    bool EffectFrame() const { return _frame % TurnFrames == 0; }
+    // The turn's effects, as the items would fire them: a cross laser and an explosion on board
+    // cells, ten multi-balls from a cell of the free band.
+    void FireEffects() {
+        Random& rnd = Random::Shared();
+        auto cell = [](int c, int k) {
+            return Vec3(GamePlayLayout::ColumnX(c), GamePlayLayout::SlotY(k), 0);
+        };
+        ItemEffects::FireLaser(_templates.LaserBeam, cell(rnd.Range(0, 12), rnd.Range(5, 15)), 3, _laser);
+        ItemEffects::BlowUp(_templates.Explosion, cell(rnd.Range(0, 12), rnd.Range(5, 15)));
+    }
+    // True when this frame releases the turn's multi-balls (half a turn after the beam and blast,
+    // so that each kind's frame is measured on its own).
+    bool MultiBallFrame() const { return _frame % TurnFrames == TurnFrames / 2; }
+    // Ten multi-balls from a cell of the free band. The floor stays solid here (it keeps the 999
+    // balls up), so no multi-ball ever lands: the last turn's ten go as the new ten come, as they
+    // would have landed in a real turn.
+    void FireMultiBalls() {
+        Random& rnd = Random::Shared();
+        for (GameObject* o : FindGameObjectsWithTag("multiball")) Destroy(o);
+        ItemEffects::ReleaseMultiBalls(_templates.MultiBall, Vec3(GamePlayLayout::ColumnX(rnd.Range(0, 12)),
+                                                                  GamePlayLayout::SlotY(rnd.Range(1, 4)), 0));
+    }
+    void Step(bool render) { _runtime->Frame(FrameSeconds, render ? _renderer.get() : nullptr); }
+    void Frame(bool render) {
+        Prepare();
+        if (EffectFrame()) FireEffects();
+        if (MultiBallFrame()) FireMultiBalls();
+        Step(render);
+    }
+    static long long HitsTaken() {
+        long long taken = 0;
+        for (GameObject* o : FindGameObjectsWithTag("brick"))
+            if (auto* b = o->GetComponent<BrickControl>()) taken += BrickHits - b->HitCounter();
+        return taken;
+    }
+    Runtime& GetRuntime() { return *_runtime; }
+    // Allocations of one BrickControl::Hit on its own (its flash routine and its number), measured
+    // on 60 bricks: what any hit costs, whoever deals it.
+    static double AllocationsPerPlainHit() {
+        std::vector<BrickControl*> bricks;
+        for (GameObject* o : FindGameObjectsWithTag("brick"))
+            if (auto* b = o->GetComponent<BrickControl>(); b && bricks.size() < 60) bricks.push_back(b);
+        const long long a0 = g_allocations.load();
+        for (BrickControl* b : bricks) b->Hit(1);
+        return bricks.empty() ? 0 : double(g_allocations.load() - a0) / double(bricks.size());
+    }
+
+private:
+    static GameControl& Game() { return *GameControl::instance; }
+    static BaseControl& Base() {
+        GameObject* floor = Find("Floor");
+        BaseControl* b = floor ? floor->GetComponent<BaseControl>() : nullptr;
+        if (!b) throw std::runtime_error("the play scene has no BaseControl on \"Floor\"");
+        return *b;
+    }
+    void FillBoard() {
+        float lowest = 1e9f, x0 = 1e9f;
+        for (const auto& b : Game().ListScrollBrick()) {
+            if (!b) continue;
+            Vec3 p = b->GetTransform().Position();
+            lowest = std::min(lowest, p.y);
+            x0 = std::min(x0, p.x);
+        }
+        const int drawn = GameControl::GridStartRowSize;
+        for (int k = drawn; k < BoardRows; ++k)
+            Game().DrawRow(_stage, Vec3(x0, lowest - float(k - drawn + 1) * GamePlayLayout::Cell, 0),
+                           StageRows - 1 - k % StageRows);
+        Step(false);
+    }
+    void LaunchBalls() {
+        GameControl& gc = Game();
+        gc.SetMaxBalls(Balls);
+        gc.ResetBallStatus();
+        Base().StartBoucingBall();
+        const Vec3 touch(0, GamePlayLayout::FloorTop + 0.2f, 0);
+        Vec2 px = Camera::Main()->WorldToScreenPoint(touch).xy();
+        _runtime->Input().BeginFrame();
+        _runtime->Input().InjectTouchDown(px);
+        Step(false);
+        _runtime->Input().BeginFrame();
+        _runtime->Input().InjectTouchUp(px);
+        Step(false);
+        ShooterControl* shooter = Base().CurrentShooter();
+        if (!shooter) throw std::runtime_error("the shot did not start");
+        const Vec3 launch = shooter->GetTransform().Position();
+        const Template ball = shooter->ball;
+        int thrown = Balls - gc.BallStored();
+        while (gc.BallStored() > 0) {
+            for (int i = 0; i < BallsPerFrame && gc.BallStored() > 0; ++i, ++thrown) {
+                const float a = 0.1745f + 2.7925f * float((thrown * 37) % Balls) / float(Balls);
+                GameObject& b = Instantiate(ball, launch);
+                if (auto* bc = b.GetComponent<BallControl>())
+                    bc->ShootTo(launch + Vec3(std::cos(a), std::sin(a), 0) * 10.f, &gc, nullptr);
+                gc.SetBallStored(gc.BallStored() - 1);
+            }
+            Prepare();
+            Step(false);
+        }
+    }
+
+    std::unique_ptr<Runtime> _runtime;
+    std::unique_ptr<Render::Renderer> _renderer;
+    GameCore::Stage _stage = GameCore::Stage(1, 12, 1, 0, 0, 0);
+    PowerTemplates _templates;
+    Ref<GameObject> _laser;
+    int _frame = 0;
+};
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void Measure(benchmark::State& state, bool render) {
+    std::unique_ptr<PowerTurn> turn;
+    try {
+        turn = std::make_unique<PowerTurn>();
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    const double plainHit = PowerTurn::AllocationsPerPlainHit();
+    std::vector<double> samples, quietAllocs, effectAllocs, effectBricks, createAllocs;
+    samples.reserve(MeasuredFrames);
+    for (auto _ : state) {
+        turn->Prepare();
+        const bool effect = turn->EffectFrame();
+        const long long hits0 = effect ? PowerTurn::HitsTaken() : 0;
+        const long long a0 = g_allocations.load();
+        const Clock::time_point t0 = Clock::now();
+        if (effect) turn->FireEffects();
+        if (turn->MultiBallFrame()) turn->FireMultiBalls();
+        const long long created = g_allocations.load() - a0;
+        turn->Step(render);
+        // The beam and the blast hit at the first physics step after they appear: this frame.
+        const Clock::time_point t1 = Clock::now();
+        const long long allocs = g_allocations.load() - a0 - created;
+        samples.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        if (effect) {
+            createAllocs.push_back(double(created));
+            effectAllocs.push_back(double(allocs));
+            // Laser hits are 15 each, blast hits 1000: count bricks, not hits.
+            const long long taken = PowerTurn::HitsTaken() - hits0;
+            effectBricks.push_back(double(taken / 1000 + (taken % 1000) / 15));
+        } else if (!turn->MultiBallFrame()) {
+            quietAllocs.push_back(double(allocs));
+        }
+    }
+    std::vector<double> sorted = samples;
+    std::sort(sorted.begin(), sorted.end());
+    state.counters["median_ms"] = sorted[sorted.size() / 2];
+    state.counters["p99_ms"] = sorted[std::min(sorted.size() - 1, size_t(0.99 * double(sorted.size())))];
+    state.counters["max_ms"] = sorted.back();
+    const double quiet = Median(quietAllocs), eff = Median(effectAllocs), bricks = Median(effectBricks);
+    state.counters["allocs_quiet"] = quiet;
+    state.counters["allocs_effect"] = eff;
+    state.counters["bricks_hit_effect"] = bricks;
+    state.counters["allocs_create"] = Median(createAllocs);
+    state.counters["allocs_per_brick"] = bricks > 0 ? (eff - quiet) / bricks : 0;
+    state.counters["allocs_plain_hit"] = plainHit;
+    state.counters["balls"] = double(FindGameObjectsWithTag("ball").size());
+    state.counters["errors"] = turn->GetRuntime().CallbackErrors();
+}
+
+void BM_PowerFrame(benchmark::State& state) {
+    Measure(state, true);
+}
+void BM_PowerSimulation(benchmark::State& state) {
+    Measure(state, false);
+}
+
+BENCHMARK(BM_PowerFrame)->Iterations(MeasuredFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PowerSimulation)->Iterations(MeasuredFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,84 @@
+// SpecialBallTemplates.cpp — recipes of the multi-ball and the fireball.
+#include "aim/SpecialBallTemplates.h"
+
+#include "aim/FireBall.h"
+#include "aim/FireBallShadow.h"
+#include "aim/MultiBall.h"
+
+using namespace Engine;
+
+namespace {
+
+// Drawn above the bricks and the preview, with the ordinary balls.
+constexpr int BallOrder = 30;
+constexpr int ShadowOrder = 29;
+// Ball art is drawn at 0.1875 units; these balls are 0.18 across, as the ordinary one.
+constexpr float BallScale = 0.96f;
+
+}  // namespace
+
+Template MakeMultiBallTemplate() {
+    Template t;
+    t.name = "MultiBall";
+    t.scale = {BallScale, BallScale, 1};
+    t.build = [](GameObject& o) {
+        o.SetTag("multiball");
+        o.SetLayer(MultiBallLayer);
+        auto& sr = o.AddComponent<SpriteRenderer>();
+        sr.SetSprite(Resources::Load<Sprite>("Scene/MultiBall"));
+        sr.SetSortingOrder(BallOrder);
+        o.AddComponent<Rigidbody2D>().SetBodyType(RigidbodyType2D::Dynamic);
+        o.AddComponent<CircleCollider2D>().SetRadius(SpecialBallRadius / BallScale);
+        o.AddComponent<MultiBall>();
+    };
+    return t;
+}
+
+Template MakeFireBallTemplate() {
+    Template t;
+    t.name = "FireBall";
+    t.scale = {BallScale, BallScale, 1};
+    t.build = [](GameObject& o) {
+        o.SetTag("fireball");
+        o.SetLayer(FireBallLayer);
+        auto& sr = o.AddComponent<SpriteRenderer>();
+        sr.SetSprite(Resources::Load<Sprite>("Scene/FireBall"));
+        sr.SetSortingOrder(BallOrder);
+        o.AddComponent<Rigidbody2D>().SetBodyType(RigidbodyType2D::Dynamic);
+        o.AddComponent<CircleCollider2D>().SetRadius(SpecialBallRadius / BallScale);
+        auto& fb = o.AddComponent<FireBall>();
+
+        // The shadow has a body of its own, so that it can sit on a layer that sees bricks; a
+        // static body follows its parent, moved with the fireball before every step.
+        GameObject& shadow = CreateObject("FireBallShadow", &o.GetTransform());
+        shadow.SetLayer(FireBallShadowLayer);
+        auto& ssr = shadow.AddComponent<SpriteRenderer>();
+        ssr.SetSprite(Resources::Load<Sprite>("Scene/FireBallShadow"));
+        ssr.SetSortingOrder(ShadowOrder);
+        shadow.AddComponent<Rigidbody2D>().SetBodyType(RigidbodyType2D::Static);
+        auto& trigger = shadow.AddComponent<CircleCollider2D>();
+        trigger.SetRadius(FireBallShadowRadius / BallScale);
+        trigger.SetIsTrigger(true);
+        shadow.AddComponent<FireBallShadow>();
+
+        // The ending: the shadow goes harmless at once, the ball and its glow shrink and fade.
+        auto& animator = o.AddComponent<Animator>();
+        AnimState end;
+        end.name = "Fireball";
+        end.length = FireBallEndSeconds;
+        end.tracks.push_back({"",
+                              AnimProperty::LocalScale,
+                              {AnimTrack::Key(0, Vec3(BallScale, BallScale, 1)),
+                               AnimTrack::Key(FireBallEndSeconds, Vec3(0.2f, 0.2f, 1))}});
+        end.tracks.push_back(
+            {"", AnimProperty::Alpha, {AnimTrack::Key(0, 1.f), AnimTrack::Key(FireBallEndSeconds, 0.f)}});
+        end.tracks.push_back({"FireBallShadow",
+                              AnimProperty::Alpha,
+                              {AnimTrack::Key(0, 1.f), AnimTrack::Key(FireBallEndSeconds, 0.f)}});
+        FireBall* self = &fb;  // same object: lives exactly as long as the animator
+        end.events.push_back({0, [self] { self->WeakFireball(); }});
+        end.events.push_back({FireBallEndSeconds, [self] { self->DestroyAfterAnimation(); }});
+        animator.AddState(std::move(end));
+    };
+    return t;
+}

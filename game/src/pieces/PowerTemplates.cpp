@@ -1,0 +1,241 @@
+// PowerTemplates.cpp — recipes of the power-up effects and the item decorations.
+#include "pieces/PowerTemplates.h"
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "aim/SpecialBallTemplates.h"
+#include "pieces/Explosion.h"
+#include "pieces/ExtraBall.h"
+#include "pieces/LaserBeam.h"
+#include "ui/TextMesh.h"
+
+using namespace Engine;
+
+namespace {
+
+// Alpha keys that hold each level and jump to the next: the renderer bakes every alpha into a
+// cached image, so a few steady levels cost a few images where a smooth fade of a board-wide beam
+// would bake a new one every frame. (time, alpha) pairs, the last level held to the end.
+std::vector<AnimKey> SteppedAlpha(std::initializer_list<std::pair<float, float>> levels, float end) {
+    std::vector<AnimKey> keys;
+    float previous = -1;
+    for (auto [t, a] : levels) {
+        if (previous >= 0) keys.push_back(AnimTrack::Key(t - 0.0001f, previous));
+        keys.push_back(AnimTrack::Key(t, a));
+        previous = a;
+    }
+    keys.push_back(AnimTrack::Key(end, previous));
+    return keys;
+}
+
+// The beam's flash: full, dimmed, full, then fading out in two steps.
+std::vector<AnimKey> LaserAlphaKeys() {
+    return SteppedAlpha({{0.f, 1.f}, {0.08f, 0.55f}, {0.16f, 1.f}, {0.32f, 0.6f}, {0.39f, 0.3f}},
+                        LaserOnSeconds);
+}
+
+SpriteRenderer& AddSprite(GameObject& o, const std::string& name, int order) {
+    auto& sr = o.AddComponent<SpriteRenderer>();
+    sr.SetSprite(Resources::Load<Sprite>(name));
+    sr.SetSortingOrder(order);
+    return sr;
+}
+
+}  // namespace
+
+Template MakeExtraBallTemplate() {
+    Template t;
+    t.name = "ExtraBall";
+    t.build = [](GameObject& o) {
+        o.SetTag("extraball");
+        AddSprite(o, "Scene/ExtraBallPickup", PowerSorting::Pickup);
+        GameObject& textObject = CreateObject("Text", &o.GetTransform());
+        textObject.GetTransform().SetLocalPosition({0, 0.24f, 0});
+        auto& text = textObject.AddComponent<UI::TextMesh>();
+        text.SetCharacterSize(0.2f);
+        text.SetColor({1, 0.92f, 0.55f, 1});
+        text.SetSortingOrder(PowerSorting::Pickup + 1);
+        o.AddComponent<ExtraBall>();
+    };
+    return t;
+}
+
+Template MakeLaserVisualTemplate(bool vertical) {
+    Template t;
+    t.name = vertical ? "LaserVertical" : "LaserHorizontal";
+    t.build = [vertical](GameObject& o) {
+        auto& sr =
+            AddSprite(o, vertical ? "Scene/LaserVertical" : "Scene/LaserHorizontal", PowerSorting::Laser);
+        sr.SetDrawMode(DrawMode::Sliced);
+        auto& animator = o.AddComponent<Animator>();
+        // The arms hold still: every look of a board-long arm is a fresh image for the renderer
+        // to bake (milliseconds each), so only the small centre piece flashes.
+        AnimState on;
+        on.name = "LaserOn";
+        on.length = LaserOnSeconds;
+        animator.AddState(std::move(on));
+    };
+    return t;
+}
+
+Template MakeLaserBeamTemplate() {
+    Template t;
+    t.name = "LaserBeam";
+    t.build = [](GameObject& o) {
+        o.SetTag("laserbeam");
+        o.SetLayer(EffectLayer);
+        AddSprite(o, "Scene/LaserCenter", PowerSorting::Laser + 1);
+        // Row trigger first, column trigger second: LaserBeam reads them in this order.
+        for (int i = 0; i < 2; ++i) o.AddComponent<BoxCollider2D>().SetIsTrigger(true);
+        auto& beam = o.AddComponent<LaserBeam>();
+        beam.LaserHorizontal = MakeLaserVisualTemplate(false);
+        beam.LaserVertical = MakeLaserVisualTemplate(true);
+        auto& animator = o.AddComponent<Animator>();
+        AnimState on;
+        on.name = "LaserOn";
+        on.length = LaserOnSeconds;
+        on.tracks.push_back({"", AnimProperty::Alpha, LaserAlphaKeys()});
+        LaserBeam* self = &beam;  // same object: lives exactly as long as the animator
+        on.events.push_back({LaserOnSeconds, [self] { self->DestroyAfterAnimation(); }});
+        animator.AddState(std::move(on));
+    };
+    return t;
+}
+
+Template MakeExplosionTemplate() {
+    Template t;
+    t.name = "Explosion";
+    t.build = [](GameObject& o) {
+        o.SetTag("explosion");
+        o.SetLayer(EffectLayer);
+        o.AddComponent<BoxCollider2D>().SetIsTrigger(true);
+        o.AddComponent<Explosion>();
+
+        GameObject& fx = CreateObject("ExplosionFx", &o.GetTransform());
+        // The frames are drawn 1.33 units across; the blast covers three cells.
+        fx.GetTransform().SetLocalScale({1.05f, 1.05f, 1});
+        AddSprite(fx, "Scene/Explosion_0", PowerSorting::Explosion);
+        auto& animator = fx.AddComponent<Animator>();
+        AnimState boom;
+        boom.name = "Explosion";
+        boom.length = 0.8f;
+        AnimTrack frames{"", AnimProperty::Sprite, {}};
+        constexpr int FrameCount = 6;
+        for (int f = 0; f < FrameCount; ++f)
+            frames.keys.push_back(AnimTrack::Key(
+                0.08f * float(f), Resources::Load<Sprite>("Scene/Explosion_" + std::to_string(f))));
+        boom.tracks.push_back(std::move(frames));
+        boom.tracks.push_back(
+            {"",
+             AnimProperty::Alpha,
+             {AnimTrack::Key(0, 1.f), AnimTrack::Key(0.45f, 1.f), AnimTrack::Key(0.8f, 0.f)}});
+        animator.AddState(std::move(boom));
+    };
+    return t;
+}
+
+Template MakeItemBallGlowTemplate() {
+    Template t;
+    t.name = "ItemBallGlow";
+    t.build = [](GameObject& o) {
+        o.AddComponent<SpriteRenderer>().SetSortingOrder(PowerSorting::Glow);
+        auto& animator = o.AddComponent<Animator>();
+        AnimState pulse;
+        pulse.name = "ItemBallGlow";
+        pulse.length = 1.2f;
+        pulse.loop = true;
+        pulse.tracks.push_back(
+            {"",
+             AnimProperty::LocalScale,
+             {AnimTrack::Key(0, Vec3(0.9f, 0.9f, 1)), AnimTrack::Key(0.6f, Vec3(1.1f, 1.1f, 1)),
+              AnimTrack::Key(1.2f, Vec3(0.9f, 0.9f, 1))}});
+        pulse.tracks.push_back(
+            {"",
+             AnimProperty::Alpha,
+             {AnimTrack::Key(0, 0.6f), AnimTrack::Key(0.6f, 1.f), AnimTrack::Key(1.2f, 0.6f)}});
+        animator.AddState(std::move(pulse));
+    };
+    return t;
+}
+
+Template MakeItemBallGlowDestroyedTemplate() {
+    Template t;
+    t.name = "ItemBallGlowDestroyed";
+    // Glow art is drawn at 384 px per unit, as the items it comes from.
+    t.scale = {0.5f, 0.5f, 1};
+    t.build = [](GameObject& o) {
+        o.AddComponent<SpriteRenderer>().SetSortingOrder(PowerSorting::Glow);
+        auto& animator = o.AddComponent<Animator>();
+        AnimState burst;
+        burst.name = "ItemBallGlowDestroyed";
+        burst.length = GlowBurstSeconds;
+        burst.tracks.push_back({"",
+                                AnimProperty::LocalScale,
+                                {AnimTrack::Key(0, Vec3(0.5f, 0.5f, 1)),
+                                 AnimTrack::Key(GlowBurstSeconds, Vec3(1.2f, 1.2f, 1))}});
+        burst.tracks.push_back(
+            {"", AnimProperty::Alpha, {AnimTrack::Key(0, 1.f), AnimTrack::Key(GlowBurstSeconds, 0.f)}});
+        // Nothing else removes the burst: it goes when it has played.
+        GameObject* self = &o;
+        burst.events.push_back({GlowBurstSeconds, [self] { Destroy(self); }});
+        animator.AddState(std::move(burst));
+    };
+    return t;
+}
+
+Template MakeBombSparkTemplate() {
+    Template t;
+    t.name = "BombSpark";
+    t.build = [](GameObject& o) {
+        AddSprite(o, "ItemFx/BombSpark_0", PowerSorting::ItemFx);
+        auto& animator = o.AddComponent<Animator>();
+        AnimState spark;
+        spark.name = "BombSpark";
+        spark.length = 0.32f;
+        spark.loop = true;
+        AnimTrack frames{"", AnimProperty::Sprite, {}};
+        for (int f = 0; f < 4; ++f)
+            frames.keys.push_back(AnimTrack::Key(
+                0.08f * float(f), Resources::Load<Sprite>("ItemFx/BombSpark_" + std::to_string(f))));
+        spark.tracks.push_back(std::move(frames));
+        animator.AddState(std::move(spark));
+    };
+    return t;
+}
+
+Template MakeBounceBallTemplate() {
+    Template t;
+    t.name = "BounceBall";
+    t.build = [](GameObject& o) {
+        AddSprite(o, "ItemFx/BounceBall", PowerSorting::ItemFx);
+        auto& animator = o.AddComponent<Animator>();
+        AnimState hop;
+        hop.name = "ItemBounceBall";
+        hop.length = 0.6f;
+        hop.loop = true;
+        // In the item's local units (items are drawn at half scale): a hop above the bar.
+        hop.tracks.push_back({"",
+                              AnimProperty::LocalPosition,
+                              {AnimTrack::Key(0, Vec3(0, 0.1f, 0)), AnimTrack::Key(0.3f, Vec3(0, 0.32f, 0)),
+                               AnimTrack::Key(0.6f, Vec3(0, 0.1f, 0))}});
+        animator.AddState(std::move(hop));
+    };
+    return t;
+}
+
+PowerTemplates MakePowerTemplates() {
+    PowerTemplates p;
+    p.ExtraBall = MakeExtraBallTemplate();
+    p.FireBall = MakeFireBallTemplate();
+    p.Explosion = MakeExplosionTemplate();
+    p.LaserBeam = MakeLaserBeamTemplate();
+    p.MultiBall = MakeMultiBallTemplate();
+    p.BounceBall = MakeBounceBallTemplate();
+    p.BombSpark = MakeBombSparkTemplate();
+    p.ItemBallGlow = MakeItemBallGlowTemplate();
+    p.ItemBallGlowDestroyed = MakeItemBallGlowDestroyedTemplate();
+    return p;
+}
