@@ -17,19 +17,14 @@ Ref<GameControl> GameControl::instance;
 
 // ==== tables ================================================================================
 
-const Vec2 GameControl::ItemColliderSize[11][2] = {
-    {{-0.003686845f, -0.0005469024f}, {0.261177f, 0.2587208f}},
-    {{0.0009561926f, -0.000547111f}, {0.4933245f, 0.5001546f}},
-    {{0.003277719f, -0.002868384f}, {0.6093982f, 0.541941f}},
-    {{0.003277719f, -0.002868384f}, {0.6093982f, 0.541941f}},
-    {{0.00559929f, -0.009832844f}, {0.6790425f, 0.6765865f}},
-    {{-0.1162923f, -0.1073465f}, {0.6442165f, 0.5930028f}},
-    {{-0.00136511f, -0.002868384f}, {0.9065471f, 0.9226629f}},
-    {{0.0009565055f, -0.0005470216f}, {0.827617f, 0.6951578f}},
-    {{-0.001364887f, -0.002868384f}, {0.6929713f, 0.2540777f}},
-    {{-0.006007776f, 0.001774475f}, {0.2751057f, 0.6905148f}},
-    {{-0.01297213f, -0.007511377f}, {0.437609f, 0.5233681f}},
-};
+const std::array<std::array<Vec2, 2>, GameCore::ItemColliderBoxCount> GameControl::ItemColliderSize = [] {
+    std::array<std::array<Vec2, 2>, GameCore::ItemColliderBoxCount> t{};
+    for (size_t i = 0; i < t.size(); ++i) {
+        const GameCore::ItemBox& b = GameCore::ItemColliderBoxes[i];
+        t[i] = {Vec2(b.offsetX, b.offsetY), Vec2(b.width, b.height)};
+    }
+    return t;
+}();
 
 namespace {
 
@@ -286,7 +281,8 @@ void GameControl::Start() {
         if (ButtonMiniMap) {
             ButtonMiniMap->SetEnabled(false);
             // The button's image includes its icon, so a disabled button leaves nothing behind.
-            for (auto* img : ButtonMiniMap->GetGameObject().GetComponentsInChildren<UI::Image>()) img->SetEnabled(false);
+            for (auto* img : ButtonMiniMap->GetGameObject().GetComponentsInChildren<UI::Image>())
+                img->SetEnabled(false);
         }
         if (_panelScoreStage) _panelScoreStage->SetActive(false);
         DrawRandomStage(floorHeight);
@@ -361,7 +357,7 @@ void GameControl::ShowPanelAt(const char* name, bool show, float x) {
 
 void GameControl::OnClickPauseButton() {
     if (_activePanel == PanelType::RewardedAd) return;
-    PlaySound(0);
+    PlaySound(GameCore::SoundIndex::Button);
     if (_audioBrickImpact) _audioBrickImpact->Stop();
     _gamePaused = !_gamePaused;
     ShowPanelAt("PanelPause", _gamePaused, _gamePaused ? 3.051758e-5f : -1549.f);
@@ -372,7 +368,7 @@ void GameControl::OnClickPauseButton() {
 void GameControl::OnClickMiniMapPanelOpen() {
     if (_activePanel == PanelType::RewardedAd) return;
     if (_audioBrickImpact) _audioBrickImpact->Stop();
-    PlaySound(0);
+    PlaySound(GameCore::SoundIndex::Button);
     ShowPanelAt("PanelMiniMap", true, 0);
     // The alert markers are removed first: the list is about to hold the map's own cells only.
     LineAlertLeaveBrick();
@@ -415,7 +411,7 @@ void GameControl::OnClickMiniMapPanelOpen() {
 
 void GameControl::OnClickMiniMapPanelClose() {
     if (_activePanel == PanelType::RewardedAd) return;
-    PlaySound(0);
+    PlaySound(GameCore::SoundIndex::Button);
     for (auto& o : _listObjects) Destroy(o);
     ShowPanelAt("PanelMiniMap", false, -4209.4f);
     Time::SetTimeScale(1);

@@ -28,6 +28,8 @@
 #include <vector>
 
 #include "GameCore/GameModeType.h"
+#include "GameCore/ItemTable.h"
+#include "GameCore/PlayLayout.h"
 #include "GameCore/Stage.h"
 #include "GameCore/StarScore.h"
 #include "core/Engine.h"
@@ -61,15 +63,16 @@ public:
     };
 
     // Index of the top row slot above the floor; new rows enter one slot higher.
-    static constexpr int GridRowSize = 14;
+    static constexpr int GridRowSize = GamePlayLayout::TopSlot;
     // Number of stage rows drawn when a stage starts.
     static constexpr int GridStartRowSize = 7;
     // Cap of the balls per turn.
     static constexpr int MaxBallLimit = 999;
     // Extra balls a watched rewarded advert grants in MultiStream.
     static constexpr int MultiStreamExtraBallAd = 15;
-    // Item box colliders by row: [row][0] offset, [row][1] size, in the item's local units.
-    static const Engine::Vec2 ItemColliderSize[11][2];
+    // Item box colliders by row: [row][0] offset, [row][1] size, in the item's local units (the
+    // item table's trigger boxes, GameCore/ItemTable.h).
+    static const std::array<std::array<Engine::Vec2, 2>, GameCore::ItemColliderBoxCount> ItemColliderSize;
 
     // The play scene's live controller (tests false when there is none).
     static Engine::Ref<GameControl> instance;
@@ -301,11 +304,11 @@ private:
     int32_t _constantStartMaxBalls[4] = {1, 40, 30, 20};
 
     // Geometry and stage state.
-    float _brickWidth = 0.46875f, _brickHeight = 0.46875f;
+    float _brickWidth = GamePlayLayout::Cell, _brickHeight = GamePlayLayout::Cell;
     float _miniBrickSize = 0.1f;
-    float _floorPosition = 1.4375f;
-    float _floorLimite = -6.4375f;
-    Engine::Vec3 _wpMainCamera{-2.8125f, -5, 0};
+    float _floorPosition = GamePlayLayout::FloorHeight;
+    float _floorLimite = GamePlayLayout::FloorLimit;
+    Engine::Vec3 _wpMainCamera{-GamePlayLayout::ViewHalfWidth, GamePlayLayout::FloorBottom, 0};
     int32_t _numStage = 0;
     int32_t _nextRow = 0;
     int32_t _lastStagePlayed = 0;

@@ -129,12 +129,12 @@ void GameControl::ShowStarPanel(bool gameStageSucess) {
         if (_textMessageBest)
             _textMessageBest->SetText(GameText("text_best") + " " + std::to_string(_randomRowCounterBest));
         setMessage("button_message_again", "message_result", Color(0.559f, 0.3087477f, 0.254345f, 1));
-        PlaySound(10);
+        PlaySound(GameCore::SoundIndex::GameOver);
     } else {
         if (_textMessageResult) _textMessageResult->SetText("");
         if (_textMessageBest) _textMessageBest->SetText("");
         setMessage("button_message_fail", "message_fail", Color(0.9372549f, 0.03707712f, 0, 1));
-        PlaySound(9);
+        PlaySound(GameCore::SoundIndex::StageFailed);
     }
 }
 
@@ -166,7 +166,7 @@ void GameControl::OnClickStarPanelClose() {
             _numStage = 0;
             _activePanel = PanelType::AllStagesClear;
             ShowPanelAt("PanelAllStagesClear", true, 0);
-            PlaySound(12);
+            PlaySound(GameCore::SoundIndex::AllClear);
             return;
         }
         _numStage = 0;

@@ -167,10 +167,10 @@ void GameControl::LineAlertEnterBrick(GameObject* brick) {
         }
     }
     if (WarningGlow)
-        for (int c = 0; c < 12; ++c)
+        for (int c = 0; c < GamePlayLayout::Columns; ++c)
             _listObjects.push_back(
                 &Instantiate(WarningGlow, Vec3(_wpMainCamera.x + (float(c) + 0.5f) * _brickWidth, y0, 0)));
-    PlaySound(11);
+    PlaySound(GameCore::SoundIndex::Alert);
 }
 
 void GameControl::LineAlertLeaveBrick() {
