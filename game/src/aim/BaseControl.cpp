@@ -132,8 +132,9 @@ void BaseControl::Update() {
             // The aim is abandoned; nothing is launched. A launcher that is already throwing
             // (a refused touch during the flight) keeps its stream.
             if (_touchDown || _drawShootRay) {
+                // A launcher running the recall stays: it brings the balls home and ends the turn.
                 ShooterControl* sc = _shooterControl.Get();
-                if (sc && !sc->IsThrowingBall()) Destroy(&sc->GetGameObject());
+                if (sc && !sc->IsThrowingBall() && !sc->IsRecalling()) Destroy(&sc->GetGameObject());
             }
             _touchDown = false;
             _drawShootRay = false;
@@ -175,7 +176,7 @@ void BaseControl::TouchDown() {
 void BaseControl::CreateShooter() {
     // A second touch-down without a release (another finger became the first): drop the old aim.
     DestroyTarget();
-    if (ShooterControl* old = _shooterControl.Get(); old && !old->IsThrowingBall())
+    if (ShooterControl* old = _shooterControl.Get(); old && !old->IsThrowingBall() && !old->IsRecalling())
         Destroy(&old->GetGameObject());
 
     float x = 0;

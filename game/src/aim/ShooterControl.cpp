@@ -104,6 +104,7 @@ Routine ShooterControl::CreateBall() {
 
 void ShooterControl::StopStreamAndReturnBall() {
     _stopCreateBall = true;
+    _recalling = true;
     if (_baseControl) _baseControl->SetReturningBalls(true);
     // Recalled balls fly through bricks and items; the next accepted touch-down restores this.
     for (int layer : GameCore::PhysicsLayers::RecallPassLayers)

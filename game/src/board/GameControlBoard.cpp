@@ -131,6 +131,7 @@ void GameControl::DrawStage(float floorPosition) {
     GameCore::Core& core = GameCore::Core::Instance();
     _extraBall = 0;
     _showMessageCounter = 0;
+    _gameStageSuccess = false;  // the new stage has no result yet
     _scrollCounter = 0;
     _floorPosition = floorPosition;
     _listScrollBrick.clear();

@@ -44,6 +44,13 @@ void PanelControl::Start() {
     _gameControl = GameControl::instance;
 }
 
+void PanelControl::Update() {
+    GameControl* gc = _gameControl.Get();
+    if (!gc) return;
+    UI::Button* held = UI::EventSystem::PressedButton();
+    gc->SetIsDropButtonPressed(held && held == ButtonReturnBall.Get());
+}
+
 void PanelControl::OnEnable() {
     if (!GameCore::Core::HasInstance()) return;
     _sound = GameCore::Core::Instance().GetSound();
