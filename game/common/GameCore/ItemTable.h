@@ -3,16 +3,18 @@
 // draws each item's look to fill that same box.
 //
 // Contract:
-//   - Header-only (constexpr data), needing only Stage.h for MaxItemId: game/src, game/scenes and
+//   - Header-only constexpr data with no dependencies: game/common, game/src, game/scenes and
 //     tools/art include it without linking the data core.
-//   - Ids run 1..MaxItemId; ItemById(id) is null outside that range. Item sprites and the rows of
-//     ItemRows are in id order (sprite index = id - 1). A new id is one row in ItemRows (and its
-//     look in the art generator when its kind is new).
+//   - Ids run 1..MaxItemId, and MaxItemId is the number of rows: a new id is one row in ItemRows
+//     (plus its look in the art generator and its action in ItemControl when its kind is new).
+//     ItemById(id) is null outside that range. Item sprites follow id order (index id - 1).
 //   - Boxes are in the item's local units, centre offset and size, y up.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "GameCore/SoundIndex.h"
-#include "GameCore/Stage.h"
 
 namespace GameCore {
 
@@ -98,7 +100,8 @@ inline constexpr ItemRow ItemRows[] = {
     {ItemKind::ExtraBall, 5, 0, 0, SoundIndex::ExtraBalls, 4, "extra 5"},
 };
 
-static_assert(sizeof(ItemRows) / sizeof(ItemRows[0]) == size_t(MaxItemId), "one row per item id");
+// Highest item id the board knows (ids 1..MaxItemId, one row each).
+inline constexpr int32_t MaxItemId = int32_t(sizeof(ItemRows) / sizeof(ItemRows[0]));
 
 // True for the ids 1..MaxItemId.
 constexpr bool IsItemId(int id) {
