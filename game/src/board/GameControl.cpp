@@ -153,9 +153,14 @@ void GameControl::BindButtons() {
     bind(ButtonReward, &GameControl::OnClickRewardedButton);
 }
 
+namespace {
+// Where the measuring clones go: far below the view, out of every sensor line's and ray's way.
+const Vec3 ProbePosition(0, -100, 0);
+}  // namespace
+
 void GameControl::MeasureTemplates() {
     if (Brick) {
-        GameObject& probe = Instantiate(Brick, Vec3(0, -100, 0));
+        GameObject& probe = Instantiate(Brick, ProbePosition);
         if (Collider2D* c = probe.GetComponent<Collider2D>()) {
             Bounds b = c->GetBounds();
             _brickWidth = b.size.x;
@@ -166,7 +171,7 @@ void GameControl::MeasureTemplates() {
         Destroy(&probe);
     }
     if (MiniBrick && !_miniMapSprites.empty()) {
-        GameObject& probe = Instantiate(MiniBrick, Vec3(0, -100, 0));
+        GameObject& probe = Instantiate(MiniBrick, ProbePosition);
         if (auto* sr = probe.GetComponent<SpriteRenderer>()) {
             sr->SetSprite(_miniMapSprites[0]);
             _miniBrickSize = sr->GetBounds().size.x;

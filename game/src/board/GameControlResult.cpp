@@ -16,6 +16,10 @@
 using namespace Engine;
 
 namespace {
+// Colours of the message line: a win (blue), the endless result (brown), a loss (red).
+constexpr Color MessageClearColour(0.05584313f, 0.433424f, 0.6980392f, 1);
+constexpr Color MessageResultColour(0.559f, 0.3087477f, 0.254345f, 1);
+constexpr Color MessageFailColour(0.9372549f, 0.03707712f, 0, 1);
 // Tags of what a stage leaves behind, destroyed before the next stage is drawn.
 const char* const RemoveTagObjects[] = {"fireball",  "multiball",      "item",      "laserbeam", "extraball",
                                         "explosion", "brickexplosion", "starprize", "warning"};
@@ -70,8 +74,7 @@ void GameControl::ShowStarPanel(bool gameStageSucess) {
     if (gameStageSucess && !endless) {
         _view.LightMessageStars(_stars.StarCount());
         _view.SetMessageResult(std::to_string(int(_stars.ScoreStage())), "");
-        _view.SetMessageTexts("button_message_clear", "message_clear",
-                              Color(0.05584313f, 0.433424f, 0.6980392f, 1));
+        _view.SetMessageTexts("button_message_clear", "message_clear", MessageClearColour);
         if (_audioGeneral && _audioGeneral->IsPlaying()) _audioGeneral->Stop();
         if (_audioWin) _audioWin->Play();
     } else if (endless) {
@@ -79,12 +82,11 @@ void GameControl::ShowStarPanel(bool gameStageSucess) {
         _randomRowCounterBest = std::max(_randomRowCounterBest, c);
         _view.SetMessageResult(std::to_string(c),
                                GameText("text_best") + " " + std::to_string(_randomRowCounterBest));
-        _view.SetMessageTexts("button_message_again", "message_result",
-                              Color(0.559f, 0.3087477f, 0.254345f, 1));
+        _view.SetMessageTexts("button_message_again", "message_result", MessageResultColour);
         PlaySound(GameCore::SoundIndex::GameOver);
     } else {
         _view.SetMessageResult("", "");
-        _view.SetMessageTexts("button_message_fail", "message_fail", Color(0.9372549f, 0.03707712f, 0, 1));
+        _view.SetMessageTexts("button_message_fail", "message_fail", MessageFailColour);
         PlaySound(GameCore::SoundIndex::StageFailed);
     }
 }
