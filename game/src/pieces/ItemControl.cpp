@@ -1,3 +1,5 @@
+// ItemControl.cpp — an item cell configured from the item table: its kind, counts and trigger,
+// the spin of counting items, the one-row scroll and its removal.
 #include "pieces/ItemControl.h"
 
 #include <algorithm>
