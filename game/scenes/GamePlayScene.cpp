@@ -5,6 +5,7 @@
 // Sections: helpers · templates · world · HUD · panels · audio · controller · builder.
 #include "scenes/GamePlayScene.h"
 
+#include "GameCore/PhysicsLayers.h"
 #include "aim/AimTemplates.h"
 #include "board/GameControl.h"
 #include "board/GameResource.h"
@@ -217,7 +218,7 @@ World BuildWorld() {
     const float wallHeight = 12;
     for (int side = -1; side <= 1; side += 2) {
         GameObject& wall = CreateObject(side < 0 ? "WallLeft" : "WallRight");
-        wall.SetLayer(8);
+        wall.SetLayer(GameCore::PhysicsLayers::Board);
         wall.GetTransform().SetPosition(Vec3(float(side) * (ViewHalfWidth + 0.25f), 0, 0));
         wall.AddComponent<BoxCollider2D>().SetSize({0.5f, wallHeight});
         GameObject& strip = CreateObject("Strip", &wall.GetTransform());
@@ -232,7 +233,7 @@ World BuildWorld() {
     // The top wall: its lower edge closes the board at the top of slot 14; rows enter behind it.
     const float topHeight = 5 - WallTopLowerEdge;
     GameObject& top = CreateObject("WallTop");
-    top.SetLayer(8);
+    top.SetLayer(GameCore::PhysicsLayers::Board);
     top.GetTransform().SetPosition(Vec3(0, WallTopLowerEdge + topHeight / 2, 0));
     top.AddComponent<BoxCollider2D>().SetSize({2 * ViewHalfWidth + 1, topHeight});
     auto& tsr = AddWorldSprite(top, SceneSprite("WallTop"), WallOrder);
@@ -383,8 +384,8 @@ void BuildPanels(Transform& canvas, PanelButtons& b) {
     // light plate behind it to read on the dark panel.
     GameObject& plate = UiAt("MessagePlate", content.GetTransform(), {0.5f, 0.5f}, {0, 290}, {800, 150});
     AddImage(plate, nullptr, {0.92f, 0.94f, 0.99f, 1}).SetRaycastTarget(false);
-    auto& messageText =
-        AddText(UiAt("TextMessage", content.GetTransform(), {0.5f, 0.5f}, {0, 290}, {760, 130}), "", 60, PanelText);
+    auto& messageText = AddText(
+        UiAt("TextMessage", content.GetTransform(), {0.5f, 0.5f}, {0, 290}, {760, 130}), "", 60, PanelText);
     messageText.SetBestFit(true);
     messageText.SetBestFitMinSize(30);
     const float starX[3] = {-265.7f, 10.4f, 277.8f};  // under the three prize-star positions

@@ -4,8 +4,10 @@
 #include <map>
 
 #include "AimTestSupport.h"
+#include "board/PanelControl.h"
 #include "pieces/BrickControl.h"
 #include "ui/TextMesh.h"
+#include "ui/UI.h"
 
 using Engine::Vec2;
 using Engine::Vec3;
@@ -385,6 +387,65 @@ TEST_F(GameAimPlay, RecallInOneStreamBeforeTheFirstLaunchDoesNothing) {
     EXPECT_EQ(Base()->CurrentShooter(), nullptr);
     EXPECT_FALSE(Base()->ReturningBalls());
     EXPECT_FALSE(Engine::Physics2D::GetIgnoreLayerCollision(9, 10));
+}
+
+TEST_F(GameAimPlay, RecallSurvivesTheCancelOfAReaimThatHasNotThrown) {
+    // MultiStream: a second touch during the stream makes a launcher that has not thrown; the
+    // return-ball button hands the recall to it, then the system takes the touch away.
+    Open(Mode::MultiStream);
+    const int max = Game().MaxBalls();
+    const float scrolled = Game().ScrollCounter();
+    Shoot({-1, -2});
+    Frames(15);
+    ASSERT_LT(Game().BallStored(), max);
+    Down({1.5f, -2});
+    ASSERT_TRUE(Base()->IsAiming());
+    Engine::Ref<ShooterControl> reaim = Base()->CurrentShooter();
+    ASSERT_TRUE(reaim);
+    ASSERT_FALSE(reaim->IsThrowingBall());
+
+    auto* panel = Engine::Find("Canvas")->GetComponent<PanelControl>();
+    ASSERT_TRUE(panel->ButtonReturnBall->Click());
+    EXPECT_TRUE(reaim->IsRecalling());
+    Cancel();
+    EXPECT_TRUE(reaim) << "the cancel leaves the launcher that runs the recall";
+
+    ASSERT_TRUE(FramesUntil([] { return Balls().empty(); }, 120)) << "every ball comes home";
+    Frames(8);
+    EXPECT_EQ(Game().ScrollCounter(), scrolled + 1) << "the board moves once";
+    EXPECT_EQ(Game().BallStored(), max);
+    EXPECT_EQ(Game().BallReturned(), 0);
+    Frames(20);
+    EXPECT_EQ(Game().ScrollCounter(), scrolled + 1);
+
+    // The next touch is accepted again.
+    Down({0, -2});
+    EXPECT_TRUE(Base()->IsAiming());
+    EXPECT_FALSE(Base()->ReturningBalls());
+}
+
+TEST_F(GameAimPlay, ReturnBallButtonHeldSetsIsDropButtonPressed) {
+    Open(Mode::MultiStream);
+    Shoot({0, -2});
+    auto* panel = Engine::Find("Canvas")->GetComponent<PanelControl>();
+    ASSERT_TRUE(panel->IsReturnBallShown());
+    Frames(12);  // the show animation
+    const auto rt =
+        panel->ButtonReturnBall->GetGameObject().GetComponent<Engine::UI::RectTransform>()->ScreenCorners(
+            Engine::Camera::Main()->ToCamera2D());
+    const Vec2 centre = (rt[0] + rt[2]) * 0.5f;
+    EXPECT_FALSE(Game().IsDropButtonPressed());
+
+    DownPx(centre);
+    EXPECT_TRUE(Game().IsDropButtonPressed()) << "held";
+    Frames(3);
+    EXPECT_TRUE(Game().IsDropButtonPressed()) << "still held";
+    EXPECT_FALSE(Base()->IsAiming());
+    Up();
+    EXPECT_FALSE(Game().IsDropButtonPressed()) << "released";
+    EXPECT_TRUE(Base()->ReturningBalls()) << "the release over the button is its click";
+    Frames(1);
+    EXPECT_FALSE(Game().IsDropButtonPressed());
 }
 
 // ---- the floor bounce -----------------------------------------------------------------------

@@ -12,18 +12,18 @@
 #include <optional>
 
 #include "GameCore/Core.h"
+#include "PlaySceneFixture.h"
 #include "board/GameControl.h"
 #include "board/PanelControl.h"
 #include "core/Engine.h"
 #include "pieces/BrickControl.h"
-#include "PlaySceneFixture.h"
+#include "report/PlayReport.h"
 #include "scenes/GamePlayScene.h"
 #include "ui/UI.h"
 
 using namespace Engine;
 
 namespace {
-
 
 // Every stage row carries one brick in column (row % 12), so each row is recognisable.
 GameCore::Stage StageWithOneBrickPerRow(int height) {
@@ -60,7 +60,6 @@ protected:
         GameObject* o = Find("BallCounter");
         return o ? o->GetComponent<UI::Text>()->GetText() : std::string("<no BallCounter>");
     }
-
 };
 
 // ==== the ball counter =======================================================================
@@ -257,6 +256,25 @@ TEST_F(BoardScene, IdleWinCheckWinsOnceTheLastBrickIsGone) {
     // A loss reported after the win cannot replace the message.
     gc.LineEndEnterBrick(nullptr);
     EXPECT_TRUE(gc.GameStageSuccess());
+}
+
+TEST_F(BoardScene, AWonStageIsNoLongerWonOnceTheNextStageStarts) {
+    GameCore::Stage s = EmptyStage(7);
+    PutBrick(s, 6, 3, 2, 5);
+    GameControl& gc = Start(Mode::OneBall, s);
+    BrickOfRow(6)->SelfDestruction();
+    Frames(8);
+    ASSERT_EQ(gc.ActivePanel(), GameControl::PanelType::Stars);
+    ASSERT_TRUE(gc.GameStageSuccess());
+    EXPECT_NE(PlayReportJson().find("\"won\":true"), std::string::npos);
+
+    gc.OnClickStarPanelClose();  // continue: the next stage is drawn in this scene
+    EXPECT_EQ(gc.NumStage(), 1);
+    EXPECT_EQ(gc.ActivePanel(), GameControl::PanelType::None);
+    EXPECT_FALSE(gc.GameStageSuccess());
+    EXPECT_NE(PlayReportJson().find("\"won\":false"), std::string::npos) << PlayReportJson();
+    Frames(3);
+    EXPECT_FALSE(gc.GameStageSuccess());
 }
 
 TEST_F(BoardScene, EndOfTurnWinsWhenTheLastRowHasEnteredAndNoBrickIsLeft) {

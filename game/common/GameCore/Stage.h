@@ -14,6 +14,8 @@
 #include <span>
 #include <vector>
 
+#include "GameCore/ItemTable.h"
+
 namespace GameCore {
 
 // A rows x columns grid of int32 cells, zero-filled, shared between copies.
@@ -53,8 +55,7 @@ private:
 
 // Highest brick value the board can draw (1-10 square, 11-62 shaped).
 inline constexpr int32_t MaxBrickValue = 62;
-// Highest item id the board knows.
-inline constexpr int32_t MaxItemId = 17;
+// MaxItemId, the highest item id the board knows, is the item table's (GameCore/ItemTable.h).
 
 // One stage: see the field comments; grids are [height, width].
 struct Stage {

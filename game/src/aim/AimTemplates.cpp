@@ -2,6 +2,8 @@
 // the floor's set-up.
 #include "aim/AimTemplates.h"
 
+#include "GameCore/PhysicsLayers.h"
+#include "GameCore/PlayLayout.h"
 #include "aim/BallControl.h"
 #include "aim/BaseControl.h"
 #include "aim/LineTargetScroll.h"
@@ -34,7 +36,7 @@ Template MakeBallTemplate() {
     t.scale = {BallScale, BallScale, 1};
     t.build = [](GameObject& o) {
         o.SetTag("ball");
-        o.SetLayer(9);
+        o.SetLayer(GameCore::PhysicsLayers::Ball);
         auto& sr = o.AddComponent<SpriteRenderer>();
         sr.SetSprite(Resources::Load<Sprite>("ball"));
         sr.SetSortingOrder(BallOrder);
@@ -109,14 +111,14 @@ Template MakeShooterSpot1Template() {
 }
 
 void SetUpFloor(GameObject& floor) {
-    floor.SetLayer(8);
+    floor.SetLayer(GameCore::PhysicsLayers::Board);
     auto& sr = floor.AddComponent<SpriteRenderer>();
     SpritePtr sprite = Resources::Load<Sprite>("Scene/Floor");
     sr.SetSprite(sprite);
     sr.SetSortingOrder(FloorOrder);
     sr.GetMaterial().SetFloat("_HsvBright", 1.f);
     auto& box = floor.AddComponent<BoxCollider2D>();
-    box.SetSize(sprite ? sprite->WorldSize() : Vec2{5.625f, 1.4375f});
+    box.SetSize(sprite ? sprite->WorldSize() : Vec2{GamePlayLayout::ViewWidth, GamePlayLayout::FloorHeight});
     box.SetIsTrigger(true);
     auto& base = floor.AddComponent<BaseControl>();
     base.shooter = MakeShooterTemplate();

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "GameCore/PhysicsLayers.h"
+#include "GameCore/PlayLayout.h"
 #include "aim/BallControl.h"
 #include "aim/LineTargetScroll.h"
 #include "aim/ShooterControl.h"
@@ -23,9 +25,9 @@
 using namespace Engine;
 
 namespace {
-constexpr float LaunchLimitX = 2.7f;       // the launch point stays inside the side walls
-constexpr float LaunchLift = 0.1f;         // launch point above the floor's top
-constexpr float TouchBandBottomY = -4.2f;  // below: the HUD
+constexpr float LaunchLimitX = 2.7f;  // the launch point stays inside the side walls
+constexpr float LaunchLift = 0.1f;    // launch point above the floor's top
+constexpr float TouchBandBottomY = GamePlayLayout::TouchBandBottom;  // below: the HUD
 constexpr float MinAngle = 3.f, MaxAngle = 177.f;
 constexpr float SegmentHeight = 0.16f;
 constexpr float BrightStep = 0.1f, BrightWait = 0.05f, BrightMax = 2.f, BrightNormal = 1.f;
@@ -47,7 +49,7 @@ void BaseControl::Awake() {
     _drawShootRay = _oneTouch = _returningBalls = _touchDown = false;
     _zRotate = 90;
     _theta = 0;
-    _layerMask = 1280;
+    _layerMask = GameCore::PhysicsLayers::PreviewRayMask;
     _points.clear();
     _points.reserve(3);
     _direction = Vec2{};
@@ -130,8 +132,9 @@ void BaseControl::Update() {
             // The aim is abandoned; nothing is launched. A launcher that is already throwing
             // (a refused touch during the flight) keeps its stream.
             if (_touchDown || _drawShootRay) {
+                // A launcher running the recall stays: it brings the balls home and ends the turn.
                 ShooterControl* sc = _shooterControl.Get();
-                if (sc && !sc->IsThrowingBall()) Destroy(&sc->GetGameObject());
+                if (sc && !sc->IsThrowingBall() && !sc->IsRecalling()) Destroy(&sc->GetGameObject());
             }
             _touchDown = false;
             _drawShootRay = false;
@@ -153,8 +156,8 @@ void BaseControl::TouchDown() {
     if (gc->IsGamePaused() || gc->IsDropButtonPressed()) return;
     if (_returningBalls && gc->BallStored() < gc->MaxBalls()) return;
 
-    Physics2D::IgnoreLayerCollision(9, 10, false);
-    Physics2D::IgnoreLayerCollision(9, 13, false);
+    for (int layer : GameCore::PhysicsLayers::RecallPassLayers)
+        Physics2D::IgnoreLayerCollision(GameCore::PhysicsLayers::Ball, layer, false);
 
     if (gc->GameMode() == GameControl::GameModeType::MultiStream) {
         if (gc->BallStored() <= 0) return;
@@ -173,7 +176,7 @@ void BaseControl::TouchDown() {
 void BaseControl::CreateShooter() {
     // A second touch-down without a release (another finger became the first): drop the old aim.
     DestroyTarget();
-    if (ShooterControl* old = _shooterControl.Get(); old && !old->IsThrowingBall())
+    if (ShooterControl* old = _shooterControl.Get(); old && !old->IsThrowingBall() && !old->IsRecalling())
         Destroy(&old->GetGameObject());
 
     float x = 0;

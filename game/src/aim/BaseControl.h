@@ -18,6 +18,7 @@
 
 #include <vector>
 
+#include "GameCore/PhysicsLayers.h"
 #include "core/Engine.h"
 
 class GameControl;
@@ -114,7 +115,7 @@ private:
     bool _drawShootRay = false;
     bool _oneTouch = false;
     bool _touchDown = false;
-    int _layerMask = 1280;
+    int _layerMask = GameCore::PhysicsLayers::PreviewRayMask;
     std::vector<Engine::Vec3> _points;
     Engine::Vec2 _startPoint;
     Engine::Vec2 _direction;

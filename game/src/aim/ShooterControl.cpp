@@ -1,6 +1,7 @@
 // ShooterControl.cpp — the stream of balls, the counter beside the launcher and the recall.
 #include "aim/ShooterControl.h"
 
+#include "GameCore/PhysicsLayers.h"
 #include "aim/AimTemplates.h"
 #include "aim/BallControl.h"
 #include "aim/BaseControl.h"
@@ -103,10 +104,11 @@ Routine ShooterControl::CreateBall() {
 
 void ShooterControl::StopStreamAndReturnBall() {
     _stopCreateBall = true;
+    _recalling = true;
     if (_baseControl) _baseControl->SetReturningBalls(true);
     // Recalled balls fly through bricks and items; the next accepted touch-down restores this.
-    Physics2D::IgnoreLayerCollision(9, 10, true);
-    Physics2D::IgnoreLayerCollision(9, 13, true);
+    for (int layer : GameCore::PhysicsLayers::RecallPassLayers)
+        Physics2D::IgnoreLayerCollision(GameCore::PhysicsLayers::Ball, layer, true);
     StartRoutine(StopStreamAndReturnBallRoutine());
 }
 

@@ -7,7 +7,8 @@
 //     clone before any other call.
 //   - It destroys its own object: 0.1 s after the step that finds the store empty (1.0 s when a
 //     stop had been requested), and 0.1 s after a recall has seen the last ball go. A stopped
-//     launcher with balls left in store stays idle until GameControl removes it.
+//     launcher with balls left in store stays idle until GameControl removes it. A recalling
+//     launcher (IsRecalling) is never destroyed by the aim: it holds the routine that closes the turn.
 //   - It owns nothing but its counter text child; balls it throws belong to the scene.
 //   - The recall switches layer 9 off against layers 10 and 13; BaseControl switches it back.
 #pragma once
@@ -57,6 +58,9 @@ public:
     Engine::Vec3 BallDirection() const { return _ballDirection; }
     // True once this launcher has scheduled its own destruction.
     bool IsEnding() const { return _ending; }
+    // True from StopStreamAndReturnBall() on: the recall routine lives in this launcher, so it
+    // must not be destroyed before the recall has closed the turn.
+    bool IsRecalling() const { return _recalling; }
 
 protected:
     void Awake() override;
@@ -78,6 +82,7 @@ private:
     Engine::Vec3 _ballDirection;
     bool _throwingBalls = false;
     int _ballcount = 0;
-    bool _aligned = false;  // the counter's placement was fixed when it first became active
-    bool _ending = false;   // its own destruction is scheduled
+    bool _aligned = false;    // the counter's placement was fixed when it first became active
+    bool _ending = false;     // its own destruction is scheduled
+    bool _recalling = false;  // runs the recall (never cleared: the recall ends the launcher)
 };

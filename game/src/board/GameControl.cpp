@@ -1,6 +1,6 @@
-// GameControl.cpp — creation, start, the properties, sound, and the pause and mini-map panels.
+// GameControl.cpp — creation, start, the properties, the brick tables, sound and clean-up.
 //
-// Sections: tables · creation · start · properties · sound · panels · clean-up.
+// Sections: tables · creation · start · properties · sound · clean-up.
 #include "board/GameControl.h"
 
 #include "GameCore/Core.h"
@@ -17,19 +17,14 @@ Ref<GameControl> GameControl::instance;
 
 // ==== tables ================================================================================
 
-const Vec2 GameControl::ItemColliderSize[11][2] = {
-    {{-0.003686845f, -0.0005469024f}, {0.261177f, 0.2587208f}},
-    {{0.0009561926f, -0.000547111f}, {0.4933245f, 0.5001546f}},
-    {{0.003277719f, -0.002868384f}, {0.6093982f, 0.541941f}},
-    {{0.003277719f, -0.002868384f}, {0.6093982f, 0.541941f}},
-    {{0.00559929f, -0.009832844f}, {0.6790425f, 0.6765865f}},
-    {{-0.1162923f, -0.1073465f}, {0.6442165f, 0.5930028f}},
-    {{-0.00136511f, -0.002868384f}, {0.9065471f, 0.9226629f}},
-    {{0.0009565055f, -0.0005470216f}, {0.827617f, 0.6951578f}},
-    {{-0.001364887f, -0.002868384f}, {0.6929713f, 0.2540777f}},
-    {{-0.006007776f, 0.001774475f}, {0.2751057f, 0.6905148f}},
-    {{-0.01297213f, -0.007511377f}, {0.437609f, 0.5233681f}},
-};
+const std::array<std::array<Vec2, 2>, GameCore::ItemColliderBoxCount> GameControl::ItemColliderSize = [] {
+    std::array<std::array<Vec2, 2>, GameCore::ItemColliderBoxCount> t{};
+    for (size_t i = 0; i < t.size(); ++i) {
+        const GameCore::ItemBox& b = GameCore::ItemColliderBoxes[i];
+        t[i] = {Vec2(b.offsetX, b.offsetY), Vec2(b.width, b.height)};
+    }
+    return t;
+}();
 
 namespace {
 
@@ -98,100 +93,29 @@ void GameControl::Awake() {
     _listScrollBrick.clear();
     _listScrollItem.clear();
     _strBallCounter.reserve(16);
-    _strTemp.reserve(64);
 
     _sound = core.GetSound();
     if (!_sound) AudioListener::SetPause(true);
-    _colorReward = Color(1, 0.8f, 0.02745098f, 1);
 
-    FindSceneObjects();
-    FillPanelTexts();
+    _view.Bind(_sound);
+    FindAudioSources();
     SubscribeSensorLines();
     BindButtons();
-    _gameMode = core.GameMode();
+    SetGameMode(core.GameMode());
     MeasureTemplates();
 }
 
-namespace {
-
-Ref<GameObject> FindObject(const char* name) {
-    GameObject* o = Find(name);
-    if (!o) LogWarning(std::string("GameControl: scene object \"") + name + "\" not found");
-    return o;
-}
-
-template <class T>
-Ref<T> FindComponent(const char* name) {
-    GameObject* o = Find(name);
-    T* c = o ? o->GetComponent<T>() : nullptr;
-    if (!c) LogWarning(std::string("GameControl: scene object \"") + name + "\" or its component not found");
-    return c;
-}
-
-}  // namespace
-
-void GameControl::FindSceneObjects() {
-    _adImageMessage = FindObject("AdImage");
-    if (_adImageMessage) {
-        _adTextMessage = _adImageMessage->GetComponentInChildren<UI::Text>(true);
-        if (_adTextMessage) _adTextMessage->SetText(GameText("ad_text"));
-    }
-    _ballImage = FindComponent<UI::Image>("BallImage");
-    _ballCounter = FindComponent<UI::Text>("BallCounter");
-    _textStage = FindComponent<UI::Text>("TextStage");
-    _textScoreStage = FindComponent<UI::Text>("TextScoreStage");
-    _textScoreEndLess = FindComponent<UI::Text>("TextScoreEndLess");
-    _textBestScore = FindComponent<UI::Text>("TextBestScore");
-    _textMessageResult = FindComponent<UI::Text>("TextMessageResult");
-    _textMessageBest = FindComponent<UI::Text>("TextMessageBest");
-    const char* stars[3] = {"ImageStarMessage1", "ImageStarMessage2", "ImageStarMessage3"};
-    const char* levels[3] = {"ImageStarLevel1", "ImageStarLevel2", "ImageStarLevel3"};
-    const char* glows[3] = {"ImageStarGlow1", "ImageStarGlow2", "ImageStarGlow3"};
-    for (int i = 0; i < 3; ++i) {
-        _imageStar[size_t(i)] = FindComponent<UI::Image>(stars[i]);
-        _starLevelObject[size_t(i)] = FindComponent<UI::Image>(levels[i]);
-        _starGlowObject[size_t(i)] = FindComponent<UI::Image>(glows[i]);
-    }
-    _panelPause = FindObject("PanelPause");
-    _panelContent = FindObject("PanelContent");
-    _panelMessage = FindObject("PanelMessage");
-    _panelMiniMap = FindObject("PanelMiniMap");
-    _panelAllStagesClear = FindObject("PanelAllStagesClear");
-    _panelScoreStage = FindObject("PanelScoreStage");
-    _panelScoreEndLess = FindObject("PanelScoreEndLess");
-    _audioGeneral = FindComponent<AudioSource>("AudioGeneral");
-    _audioBrickImpact = FindComponent<AudioSource>("AudioBrickImpact");
-    _audioWin = FindComponent<AudioSource>("AudioWin");
-    _shaderClipUvRight = Material::PropertyToID("_ClipUvRight");
-}
-
-void GameControl::FillPanelTexts() {
-    if (_panelPause) {
-        auto texts = _panelPause->GetComponentsInChildren<UI::Text>(true);
-        const std::string keys[4] = {_sound ? "game_menu_sound_on" : "game_menu_sound_off", "game_menu_1",
-                                     "game_menu_2", "game_menu_3"};
-        for (size_t i = 0; i < texts.size() && i < 4; ++i) texts[i]->SetText(GameText(keys[i]));
-        _panelPause->SetActive(false);
-    }
-    if (_panelMessage) {
-        _textPanelMessage.clear();
-        for (UI::Text* t : _panelMessage->GetComponentsInChildren<UI::Text>(true))
-            _textPanelMessage.push_back(t);
-        _panelMessage->SetActive(false);
-    }
-    if (_panelMiniMap) {
-        if (UI::Text* t = _panelMiniMap->GetComponentInChildren<UI::Text>(true))
-            t->SetText(GameText("button_close"));
-        _panelMiniMap->SetActive(false);
-    }
-    if (_panelAllStagesClear) {
-        _panelAllStagesClear->SetActive(false);
-        auto texts = _panelAllStagesClear->GetComponentsInChildren<UI::Text>(true);
-        const std::string values[3] = {GameText("all_stages_text_1"),
-                                       GameText("all_stages_text_2") + "\n\n" + GameText("all_stages_text_3"),
-                                       GameText("button_all_stages")};
-        for (size_t i = 0; i < texts.size() && i < 3; ++i) texts[i]->SetText(values[i]);
-    }
+void GameControl::FindAudioSources() {
+    auto find = [](const char* name) -> Ref<AudioSource> {
+        GameObject* o = Find(name);
+        AudioSource* c = o ? o->GetComponent<AudioSource>() : nullptr;
+        if (!c)
+            LogWarning(std::string("GameControl: scene object \"") + name + "\" or its component not found");
+        return c;
+    };
+    _audioGeneral = find("AudioGeneral");
+    _audioBrickImpact = find("AudioBrickImpact");
+    _audioWin = find("AudioWin");
 }
 
 void GameControl::SubscribeSensorLines() {
@@ -229,9 +153,14 @@ void GameControl::BindButtons() {
     bind(ButtonReward, &GameControl::OnClickRewardedButton);
 }
 
+namespace {
+// Where the measuring clones go: far below the view, out of every sensor line's and ray's way.
+const Vec3 ProbePosition(0, -100, 0);
+}  // namespace
+
 void GameControl::MeasureTemplates() {
     if (Brick) {
-        GameObject& probe = Instantiate(Brick, Vec3(0, -100, 0));
+        GameObject& probe = Instantiate(Brick, ProbePosition);
         if (Collider2D* c = probe.GetComponent<Collider2D>()) {
             Bounds b = c->GetBounds();
             _brickWidth = b.size.x;
@@ -242,7 +171,7 @@ void GameControl::MeasureTemplates() {
         Destroy(&probe);
     }
     if (MiniBrick && !_miniMapSprites.empty()) {
-        GameObject& probe = Instantiate(MiniBrick, Vec3(0, -100, 0));
+        GameObject& probe = Instantiate(MiniBrick, ProbePosition);
         if (auto* sr = probe.GetComponent<SpriteRenderer>()) {
             sr->SetSprite(_miniMapSprites[0]);
             _miniBrickSize = sr->GetBounds().size.x;
@@ -257,12 +186,10 @@ void GameControl::MeasureTemplates() {
 void GameControl::Start() {
     GameCore::Core& core = GameCore::Core::Instance();
     _timerCheckEndStage = 0;
-    _scoreHit = 0;
-    _scoreStage = 0;
+    _stars.ResetScore();
     _activePanel = PanelType::None;
     _gamePaused = false;
     _isDropButtonPressed = false;
-    _starScoreLevelUp = false;
     _numStage = core.PlayStage();
 
     if (Camera* cam = Camera::Main()) {
@@ -282,18 +209,14 @@ void GameControl::Start() {
         _baseControl = _floor->GetComponent<BaseControl>();
     }
 
-    if (_gameMode == GameModeType::OneStream) {
-        if (ButtonMiniMap) {
-            ButtonMiniMap->SetEnabled(false);
-            // The button's image includes its icon, so a disabled button leaves nothing behind.
-            for (auto* img : ButtonMiniMap->GetGameObject().GetComponentsInChildren<UI::Image>()) img->SetEnabled(false);
-        }
-        if (_panelScoreStage) _panelScoreStage->SetActive(false);
+    const bool endless = _gameMode == GameModeType::OneStream;
+    _view.ShowScorePanels(endless);
+    if (endless) {
+        GameControlView::DisableButton(ButtonMiniMap.Get());
         DrawRandomStage(floorHeight);
         ResetBallStatus();
     } else {
         _lastStagePlayed = core.GetLastStagePlayed();
-        if (_panelScoreEndLess) _panelScoreEndLess->SetActive(false);
         DrawStage(floorHeight);
         ResetBallStatus();
         _starRoutine = StartRoutine(StarLevelOneAnimation());
@@ -305,19 +228,19 @@ void GameControl::Start() {
 // ==== properties ============================================================================
 
 float GameControl::BallSpeed() const {
-    return _gameModeBallSpeed[ModeIndex()];
+    return _balls.BallSpeed();
 }
 
 float GameControl::ThrowInterval() const {
-    return _gameModeThrowInterval[ModeIndex()];
+    return _balls.ThrowInterval();
 }
 
 int GameControl::MaxBalls() const {
-    return _gameModeMaxBalls[ModeIndex()];
+    return _balls.MaxBalls();
 }
 
 void GameControl::SetMaxBalls(int value) {
-    _gameModeMaxBalls[ModeIndex()] = value >= MaxBallLimit + 1 ? MaxBallLimit : value;
+    _balls.SetMaxBalls(value);
 }
 
 void GameControl::SetSound(bool value) {
@@ -337,124 +260,6 @@ void GameControl::PlaySound(int index) {
     if (_audioGeneral->IsPlaying()) _audioGeneral->Stop();
     _audioGeneral->SetClip(clips[size_t(index)]);
     _audioGeneral->Play();
-}
-
-// ==== panels ================================================================================
-
-void GameControl::ShowPanelAt(const char* name, bool show, float x) {
-    Ref<GameObject> panel;
-    std::string_view n = name;
-    if (n == "PanelPause")
-        panel = _panelPause;
-    else if (n == "PanelMessage")
-        panel = _panelMessage;
-    else if (n == "PanelMiniMap")
-        panel = _panelMiniMap;
-    else if (n == "PanelAllStagesClear")
-        panel = _panelAllStagesClear;
-    if (!panel) return;
-    Transform& t = panel->GetTransform();
-    Vec3 p = t.LocalPosition();
-    t.SetLocalPosition(Vec3(x, show ? 0.f : p.y, 0));
-    panel->SetActive(show);
-}
-
-void GameControl::OnClickPauseButton() {
-    if (_activePanel == PanelType::RewardedAd) return;
-    PlaySound(0);
-    if (_audioBrickImpact) _audioBrickImpact->Stop();
-    _gamePaused = !_gamePaused;
-    ShowPanelAt("PanelPause", _gamePaused, _gamePaused ? 3.051758e-5f : -1549.f);
-    Time::SetTimeScale(_gamePaused ? 0.f : 1.f);
-    _activePanel = _gamePaused ? PanelType::PauseMenu : PanelType::None;
-}
-
-void GameControl::OnClickMiniMapPanelOpen() {
-    if (_activePanel == PanelType::RewardedAd) return;
-    if (_audioBrickImpact) _audioBrickImpact->Stop();
-    PlaySound(0);
-    ShowPanelAt("PanelMiniMap", true, 0);
-    // The alert markers are removed first: the list is about to hold the map's own cells only.
-    LineAlertLeaveBrick();
-    _listObjects.clear();
-
-    const int h = _stageMiniMap.Rows(), w = _stageMiniMap.Cols();
-    const int s = int(_scrollCounter);
-    const float m = _miniBrickSize;
-    const int b = h >= 16 ? std::max(0, h - s - 15) : 0;
-    if (MiniBrick) {
-        float y = (8.f - _scrollCounter) * m - 1.511f;
-        for (int i = h - 1; i >= b; --i, y += m) {
-            float x = -0.983f;
-            for (int j = 0; j < w; ++j, x += m) {
-                int v = _stageMiniMap(i, j);
-                if (v > 0 && v <= 62 && !_miniMapSprites.empty()) {
-                    const auto& e = _brickMiniMapLookup[size_t(v - 1)];
-                    GameObject& cell = Instantiate(MiniBrick, Vec3(x, y, 0), float(e[1]));
-                    if (auto* sr = cell.GetComponent<SpriteRenderer>())
-                        sr->SetSprite(
-                            _miniMapSprites[size_t(std::min<int>(e[0], int(_miniMapSprites.size()) - 1))]);
-                    _listObjects.push_back(&cell);
-                }
-                int id = _stageMiniMapItem(i, j);
-                if (id > 0 && size_t(id) <= _itemSprites.size()) {
-                    GameObject& cell = Instantiate(MiniBrick, Vec3(x, y, 0));
-                    if (auto* sr = cell.GetComponent<SpriteRenderer>())
-                        sr->SetSprite(_itemSprites[size_t(id - 1)]);
-                    cell.GetTransform().SetLocalScale(Vec3(0.2f, 0.2f, 0));
-                    _listObjects.push_back(&cell);
-                }
-            }
-        }
-    }
-    if (MiniMapTarget) _listObjects.push_back(&Instantiate(MiniMapTarget, Vec3(0, -0.26f, 0)));
-    Time::SetTimeScale(0);
-    _gamePaused = true;
-    _activePanel = PanelType::MiniMap;
-}
-
-void GameControl::OnClickMiniMapPanelClose() {
-    if (_activePanel == PanelType::RewardedAd) return;
-    PlaySound(0);
-    for (auto& o : _listObjects) Destroy(o);
-    ShowPanelAt("PanelMiniMap", false, -4209.4f);
-    Time::SetTimeScale(1);
-    _gamePaused = false;
-    _activePanel = PanelType::None;
-}
-
-void GameControl::OnClickButtonCloseAllStagesClear() {
-    if (_activePanel == PanelType::RewardedAd) return;
-    ShowPanelAt("PanelAllStagesClear", false, -5539.8f);
-    GoToNextStage();
-}
-
-// ==== rewards (the offer needs an advert service; until then it stays hidden) ==============
-
-void GameControl::SetRewardVisible(bool value) {
-    if (ButtonReward) ButtonReward->GetGameObject().SetActive(value);
-    if (_adImageMessage) _adImageMessage->SetActive(value);
-}
-
-void GameControl::ShowRewardedButtonAndMessage() {
-    // No advert service is wired yet, so no offer can be honoured: the roll never shows one and
-    // consumes no random number (the shared sequence stays that of the board).
-}
-
-void GameControl::OnClickRewardedButton() {
-    if (_activePanel != PanelType::None) return;
-    SetRewardVisible(false);
-}
-
-int GameControl::RewardAmount() const {
-    switch (_gameMode) {
-        case GameModeType::MultiStream:
-            return MultiStreamExtraBallAd;
-        case GameModeType::OneStream:
-            return _randomExtraBallAd[size_t(RandomLevel(_randomRowCounter))];
-        default:
-            return 1;
-    }
 }
 
 // ==== clean-up ==============================================================================

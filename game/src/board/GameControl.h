@@ -14,11 +14,19 @@
 //   - Board lists keep entries of destroyed pieces (they test false); skip them, never erase.
 //   - Main thread only; called from updates, routines, contact callbacks and button handlers.
 //
-// Index of the implementation:
-//   GameControl.cpp        creation, start, properties, tables, sound, panels (pause, mini map)
-//   GameControlBoard.cpp   DrawStage, DrawRow, DrawNextRow, DrawRandomStage, endless tables
-//   GameControlTurn.cpp    ball counters, end of turn, scrolling, recall, sensor-line handlers
-//   GameControlResult.cpp  hit score, star bars, the end-of-stage message, GoToNextStage
+// Where each rule lives (one concern per file; the rules themselves sit in small owned classes
+// that are tested alone):
+//   GameControl.cpp         creation, start, properties, brick tables, sound, clean-up
+//   GameControlBoard.cpp    DrawStage, DrawRow, DrawNextRow, DrawRandomStage, the stage source
+//   GameControlTurn.cpp     counters' scene reactions, end of turn, scrolling, recall, sensor lines
+//   GameControlResult.cpp   hit score, star bars, the end-of-stage message, GoToNextStage
+//   GameControlPanels.cpp   pause, mini map and all-stages-clear panels
+//   GameControlRewards.cpp  the rewarded-ball offer
+//   BallCounters            balls per turn, store, returned, extra and reward balls (rules)
+//   StarProgress            stage score and the star thresholds (rules)
+//   EndlessTuning           the endless mode's per-level tables
+//   MiniMapState            the mini map's grids and cell placement
+//   GameControlView         every label, star-bar, panel and message write
 #pragma once
 
 #include <array>
@@ -28,8 +36,15 @@
 #include <vector>
 
 #include "GameCore/GameModeType.h"
+#include "GameCore/ItemTable.h"
+#include "GameCore/PlayLayout.h"
 #include "GameCore/Stage.h"
 #include "GameCore/StarScore.h"
+#include "board/BallCounters.h"
+#include "board/EndlessTuning.h"
+#include "board/GameControlView.h"
+#include "board/MiniMapState.h"
+#include "board/StarProgress.h"
 #include "core/Engine.h"
 
 namespace Engine::UI {
@@ -61,15 +76,16 @@ public:
     };
 
     // Index of the top row slot above the floor; new rows enter one slot higher.
-    static constexpr int GridRowSize = 14;
+    static constexpr int GridRowSize = GamePlayLayout::TopSlot;
     // Number of stage rows drawn when a stage starts.
     static constexpr int GridStartRowSize = 7;
     // Cap of the balls per turn.
-    static constexpr int MaxBallLimit = 999;
+    static constexpr int MaxBallLimit = BallCounters::MaxBallLimit;
     // Extra balls a watched rewarded advert grants in MultiStream.
     static constexpr int MultiStreamExtraBallAd = 15;
-    // Item box colliders by row: [row][0] offset, [row][1] size, in the item's local units.
-    static const Engine::Vec2 ItemColliderSize[11][2];
+    // Item box colliders by row: [row][0] offset, [row][1] size, in the item's local units (the
+    // item table's trigger boxes, GameCore/ItemTable.h).
+    static const std::array<std::array<Engine::Vec2, 2>, GameCore::ItemColliderBoxCount> ItemColliderSize;
 
     // The play scene's live controller (tests false when there is none).
     static Engine::Ref<GameControl> instance;
@@ -101,23 +117,26 @@ public:
     // Stores the balls per turn; 1000 or more becomes MaxBallLimit.
     void SetMaxBalls(int value);
     // Balls still in the launcher this turn.
-    int BallStored() const { return _ballStored; }
+    int BallStored() const { return _balls.Stored(); }
     // Stores max(value, 0), counts reward balls down, refreshes the counter label.
     void SetBallStored(int value);
     // Balls of this turn back on the floor.
-    int BallReturned() const { return _ballReturned; }
+    int BallReturned() const { return _balls.Returned(); }
     // Ignored while paused; clamps at MaxBalls; reaching MaxBalls ends the turn.
     void SetBallReturned(int value);
     // Extra balls collected this turn (added to MaxBalls when the turn ends).
-    int ExtraBall() const { return _extraBall; }
+    int ExtraBall() const { return _balls.Extra(); }
     // Stores the extra balls and refreshes the counter label.
     void SetExtraBall(int value);
     // Points of the last destroyed brick (the current step of this turn's score).
-    int HitScore() const { return int(_scoreHit); }
+    int HitScore() const { return int(_stars.ScoreHit()); }
     // The mode being played.
     GameModeType GameMode() const { return _gameMode; }
     // Changes the mode being played.
-    void SetGameMode(GameModeType mode) { _gameMode = mode; }
+    void SetGameMode(GameModeType mode) {
+        _gameMode = mode;
+        _balls.SetMode(mode);
+    }
     // World y below which a ball counts as out.
     float FloorLimite() const { return _floorLimite; }
     // True while a panel holds the game.
@@ -127,7 +146,7 @@ public:
     // Sets the drop-button flag.
     void SetIsDropButtonPressed(bool value) { _isDropButtonPressed = value; }
     // True while reward balls remain to be launched.
-    bool IsRewarded() const { return _extraBallReward > 0; }
+    bool IsRewarded() const { return _balls.Reward() > 0; }
     // The panel that holds the play scene.
     PanelType ActivePanel() const { return _activePanel; }
     // The mode's last-stage-played value read from the database at start.
@@ -151,13 +170,13 @@ public:
     // Rows moved since the stage started.
     float ScrollCounter() const { return _scrollCounter; }
     // The stage score.
-    float ScoreStage() const { return _scoreStage; }
+    float ScoreStage() const { return _stars.ScoreStage(); }
     // Stars earned in this stage so far.
-    int StarScoreCount() const { return _starScoreCount; }
+    int StarScoreCount() const { return _stars.StarCount(); }
     // OneStream: rows generated since the game started (the endless score).
     int RandomRowCounter() const { return _randomRowCounter; }
     // The reward state: 0 none, n > 0 reward balls not launched yet, −100 all launched.
-    int ExtraBallReward() const { return _extraBallReward; }
+    int ExtraBallReward() const { return _balls.Reward(); }
     // Whether the shown end-of-stage message is a win.
     bool GameStageSuccess() const { return _gameStageSuccess; }
     // Every brick drawn in this stage (destroyed ones test false).
@@ -167,9 +186,9 @@ public:
     // Transient markers (alert markers, mini-map cells).
     const std::vector<Engine::Ref<Engine::GameObject>>& ListObjects() const { return _listObjects; }
     // Mini-map copy of the stage's brick grid (cleared as bricks go).
-    const GameCore::IntGrid& StageMiniMap() const { return _stageMiniMap; }
+    const GameCore::IntGrid& StageMiniMap() const { return _miniMap.Bricks(); }
     // Mini-map copy of the stage's item grid (cleared as items go).
-    const GameCore::IntGrid& StageMiniMapItem() const { return _stageMiniMapItem; }
+    const GameCore::IntGrid& StageMiniMapItem() const { return _miniMap.Items(); }
     // Size of the square brick's collider.
     Engine::Vec2 BrickSize() const { return {_brickWidth, _brickHeight}; }
     // Height of the floor's collider (rows stand on it).
@@ -259,13 +278,14 @@ public:
     // Per brick value − 1: (mini-map sprite index, rotation in degrees).
     static const std::array<std::array<int32_t, 2>, 62> _brickMiniMapLookup;
     // Endless, per level: most items in a generated row.
-    static const std::array<int32_t, 60> _randomMaxItemsRow;
+    static constexpr const std::array<int32_t, 60>& _randomMaxItemsRow = EndlessTuning::MaxItemsRow;
     // Endless, per level: (least, most) hits of a row's bricks.
-    static const std::array<std::array<int32_t, 2>, 60> _randomRowHit;
+    static constexpr const std::array<std::array<int32_t, 2>, 60>& _randomRowHit = EndlessTuning::RowHit;
     // Endless, per level: (least, bound) bricks in a row.
-    static const std::array<std::array<int32_t, 2>, 60> _randomNumberBrick;
+    static constexpr const std::array<std::array<int32_t, 2>, 60>& _randomNumberBrick =
+        EndlessTuning::NumberBrick;
     // Endless, per level: balls a watched rewarded advert grants.
-    static const std::array<int32_t, 60> _randomExtraBallAd;
+    static constexpr const std::array<int32_t, 60>& _randomExtraBallAd = EndlessTuning::ExtraBallAd;
     // Endless, per level: the item ids a row may receive.
     static const std::vector<std::vector<int32_t>>& RandomItem();
     // Endless progression level of a generated row count (random level past 599 rows).
@@ -282,30 +302,26 @@ protected:
     void OnDestroy() override;
 
 private:
-    void FindSceneObjects();
-    void FillPanelTexts();
+    void FindAudioSources();
     void SubscribeSensorLines();
     void BindButtons();
     void MeasureTemplates();
-    void SetStarBarClip(int index, float clip);
-    void ShowPanelAt(const char* name, bool show, float x);
+    void SetStarBarClip(int index, float clip) { _view.SetStarBarClip(index, clip); }
     bool AnyBrickLeft() const;
-    int RewardAmount() const;
     const GameCore::Stage* CurrentStage() const;
-    int ModeIndex() const { return int(_gameMode); }
 
-    // Per-mode tables (index = mode; the fourth entry belongs to no mode).
-    float _gameModeThrowInterval[4] = {0.2f, 0.05f, 0.1f, 0.2f};
-    float _gameModeBallSpeed[4] = {8, 10, 8, 8};
-    int32_t _gameModeMaxBalls[4] = {1, 40, 30, 20};
-    int32_t _constantStartMaxBalls[4] = {1, 40, 30, 20};
+    // The rules, each in its own class.
+    BallCounters _balls;
+    StarProgress _stars;
+    MiniMapState _miniMap;
+    GameControlView _view;
 
     // Geometry and stage state.
-    float _brickWidth = 0.46875f, _brickHeight = 0.46875f;
+    float _brickWidth = GamePlayLayout::Cell, _brickHeight = GamePlayLayout::Cell;
     float _miniBrickSize = 0.1f;
-    float _floorPosition = 1.4375f;
-    float _floorLimite = -6.4375f;
-    Engine::Vec3 _wpMainCamera{-2.8125f, -5, 0};
+    float _floorPosition = GamePlayLayout::FloorHeight;
+    float _floorLimite = GamePlayLayout::FloorLimit;
+    Engine::Vec3 _wpMainCamera{-GamePlayLayout::ViewHalfWidth, GamePlayLayout::FloorBottom, 0};
     int32_t _numStage = 0;
     int32_t _nextRow = 0;
     int32_t _lastStagePlayed = 0;
@@ -313,7 +329,6 @@ private:
     GameModeType _gameMode = GameModeType::OneBall;
     std::vector<Engine::Ref<BrickControl>> _listScrollBrick;
     std::vector<Engine::Ref<ItemControl>> _listScrollItem;
-    GameCore::IntGrid _stageMiniMap, _stageMiniMapItem;
     std::vector<Engine::Ref<Engine::GameObject>> _listObjects;
 
     // Lists copied from the resource registry.
@@ -321,17 +336,8 @@ private:
     std::vector<Engine::Template> _brickPrefabs;
     std::vector<Engine::Material> _brickParticleMaterials;
 
-    // Ball counters and turn state.
-    int32_t _ballStored = 0, _ballReturned = 0, _extraBall = 0, _extraBallReward = 0;
+    // Turn and result state.
     float _timerCheckEndStage = 0;
-
-    // Score, stars, result.
-    float _scoreHit = 0, _scoreStage = 0;
-    GameCore::StarScore _starScoreData;
-    bool _hasStarScore = false;
-    int32_t _starScoreCount = 0;
-    bool _starScoreLevelUp = false;
-    bool _starTwoGiven = false, _starThreeGiven = false;
     int32_t _showMessageCounter = 0;
     bool _gameStageSuccess = false;
     int32_t _randomRowCounter = 0, _randomRowCounterBest = 0;
@@ -341,24 +347,16 @@ private:
     bool _gamePaused = false;
     bool _isDropButtonPressed = false;
     bool _sound = true;
-    Engine::Color _colorReward{1, 0.8f, 0.02745098f, 1};
-    int _shaderClipUvRight = 0;
     Engine::RoutineHandle _starRoutine;
 
-    // Scene objects found at creation.
-    Engine::Ref<Engine::GameObject> _adImageMessage, _panelPause, _panelContent, _panelMessage, _panelMiniMap,
-        _panelAllStagesClear, _panelScoreStage, _panelScoreEndLess, _floor;
-    Engine::Ref<Engine::UI::Text> _adTextMessage, _ballCounter, _textStage, _textScoreStage,
-        _textScoreEndLess, _textBestScore, _textMessageResult, _textMessageBest;
-    Engine::Ref<Engine::UI::Image> _ballImage;
-    std::array<Engine::Ref<Engine::UI::Image>, 3> _imageStar, _starLevelObject, _starGlowObject;
-    std::vector<Engine::Ref<Engine::UI::Text>> _textPanelMessage;
+    // Scene objects found at creation (the interface's are the view's).
+    Engine::Ref<Engine::GameObject> _floor;
     Engine::Ref<Engine::AudioSource> _audioGeneral, _audioBrickImpact, _audioWin;
     Engine::Ref<PanelControl> _btnDropBall;
     Engine::Ref<BaseControl> _baseControl;
     Engine::Ref<Engine::BoxCollider2D> _floorCollider;
     int _lineAlertEnter = 0, _lineAlertLeave = 0, _lineEndEnter = 0, _lineEndItem = 0;
 
-    // Text builders.
-    std::string _strBallCounter, _strTemp;
+    // The ball counter label as last written.
+    std::string _strBallCounter;
 };

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "GameCore/Core.h"
+#include "GameCore/PlayLayout.h"
+#include "GameCore/SoundIndex.h"
 #include "aim/BaseControl.h"
 #include "board/GameControl.h"
 #include "board/GameControlText.h"
@@ -14,6 +16,10 @@
 using namespace Engine;
 
 namespace {
+// Colours of the message line: a win (blue), the endless result (brown), a loss (red).
+constexpr Color MessageClearColour(0.05584313f, 0.433424f, 0.6980392f, 1);
+constexpr Color MessageResultColour(0.559f, 0.3087477f, 0.254345f, 1);
+constexpr Color MessageFailColour(0.9372549f, 0.03707712f, 0, 1);
 // Tags of what a stage leaves behind, destroyed before the next stage is drawn.
 const char* const RemoveTagObjects[] = {"fireball",  "multiball",      "item",      "laserbeam", "extraball",
                                         "explosion", "brickexplosion", "starprize", "warning"};
@@ -22,43 +28,14 @@ const char* const RemoveTagObjects[] = {"fireball",  "multiball",      "item",  
 // ==== score =================================================================================
 
 void GameControl::UpdateHitScore() {
-    _scoreHit += 10;
-    _scoreStage += _scoreHit;
-    if (_textScoreStage) _textScoreStage->SetText(std::to_string(int(_scoreStage)));
-    if (!_hasStarScore || _starScoreData.Score1 <= 0 || _starScoreData.Score2 <= 0) return;
-
-    const float s = _scoreStage, s1 = _starScoreData.Score1, s2 = _starScoreData.Score2;
-    if (s < s1) {
-        SetStarBarClip(1, std::max(1 - s / s1, 0.f));
-    } else if (s < s1 + s2) {
-        if (!_starScoreLevelUp && !_starTwoGiven) {
-            _starScoreLevelUp = true;
-            _starTwoGiven = true;
-            SetStarBarClip(1, 0);  // the second bar is full once its star is earned
-            SetStarBarClip(2, 1);
-            ShowStarLevelGlow(1);
-        }
-        SetStarBarClip(2, std::max(1 - (s - s1) / s2, 0.f));
-    } else if (!_starThreeGiven) {
-        // A single destruction may jump over both thresholds: it then earns both stars.
-        if (!_starTwoGiven) {
-            _starTwoGiven = true;
-            SetStarBarClip(1, 0);
-            ShowStarLevelGlow(1);
-        }
-        _starScoreLevelUp = false;
-        _starThreeGiven = true;
-        SetStarBarClip(2, 0);
-        ShowStarLevelGlow(2);
-    }
+    const StarProgress::Step step = _stars.AddHit();
+    _view.SetStageScore(int(_stars.ScoreStage()));
+    for (int i = 0; i < step.clipCount; ++i)
+        SetStarBarClip(step.clips[size_t(i)].first, step.clips[size_t(i)].second);
+    for (int i = 0; i < step.earnedCount; ++i) ShowStarLevelGlow(step.earned[size_t(i)]);
 }
 
 // ==== star bars =============================================================================
-
-void GameControl::SetStarBarClip(int index, float clip) {
-    auto& bar = _starLevelObject[size_t(index)];
-    if (bar) bar->GetMaterial().SetFloat(_shaderClipUvRight, std::clamp(clip, 0.f, 1.f));
-}
 
 Routine GameControl::StarLevelOneAnimation() {
     float level = 1;
@@ -73,14 +50,8 @@ Routine GameControl::StarLevelOneAnimation() {
 
 void GameControl::ShowStarLevelGlow(int index) {
     if (index < 0 || index > 2) return;
-    _starScoreCount += 1;
-    auto& glow = _starGlowObject[size_t(index)];
-    if (!glow) return;
-    glow->SetEnabled(true);
-    if (StarGlowObject) {
-        GameObject& fx = Instantiate(StarGlowObject, glow->GetTransform().Position());
-        if (auto* anim = fx.GetComponent<Animator>()) anim->Play("StarGlowZoom");
-    }
+    _stars.CountStar();
+    _view.ShowStarGlow(index, StarGlowObject);
 }
 
 // ==== message ===============================================================================
@@ -95,52 +66,34 @@ void GameControl::ShowStarPanel(bool gameStageSucess) {
     LineAlertLeaveBrick();
     StopRoutine(_starRoutine);
 
-    ShowPanelAt("PanelMessage", true, 3.051758e-5f);
-    if (_panelContent) _panelContent->SetActive(true);
+    _view.ShowPanel(GameControlView::Panel::Message, true, GamePlayLayout::PanelX::Shown);
+    _view.ShowMessageContent(true);
     const bool endless = _gameMode == GameModeType::OneStream;
-    GameResource* res = GameResource::instance.Get();
-    for (auto& img : _imageStar) {
-        if (!img) continue;
-        if (res) img->SetSprite(res->StarOff());
-        img->GetGameObject().SetActive(!endless);
-    }
-    auto setMessage = [&](const char* button, const char* message, Color colour) {
-        if (_textPanelMessage.size() > 0 && _textPanelMessage[0])
-            _textPanelMessage[0]->SetText(GameText(button));
-        if (_textPanelMessage.size() > 1 && _textPanelMessage[1]) {
-            _textPanelMessage[1]->SetText(GameText(message));
-            _textPanelMessage[1]->SetColor(colour);
-        }
-    };
+    _view.ResetMessageStars(!endless);
 
     if (gameStageSucess && !endless) {
-        const int n = std::min(_starScoreCount, 3);
-        for (int i = 0; i < n; ++i)
-            if (_imageStar[size_t(i)] && res) _imageStar[size_t(i)]->SetSprite(res->Star());
-        if (_textMessageResult) _textMessageResult->SetText(std::to_string(int(_scoreStage)));
-        if (_textMessageBest) _textMessageBest->SetText("");
-        setMessage("button_message_clear", "message_clear", Color(0.05584313f, 0.433424f, 0.6980392f, 1));
+        _view.LightMessageStars(_stars.StarCount());
+        _view.SetMessageResult(std::to_string(int(_stars.ScoreStage())), "");
+        _view.SetMessageTexts("button_message_clear", "message_clear", MessageClearColour);
         if (_audioGeneral && _audioGeneral->IsPlaying()) _audioGeneral->Stop();
         if (_audioWin) _audioWin->Play();
     } else if (endless) {
         const int c = _randomRowCounter;
         _randomRowCounterBest = std::max(_randomRowCounterBest, c);
-        if (_textMessageResult) _textMessageResult->SetText(std::to_string(c));
-        if (_textMessageBest)
-            _textMessageBest->SetText(GameText("text_best") + " " + std::to_string(_randomRowCounterBest));
-        setMessage("button_message_again", "message_result", Color(0.559f, 0.3087477f, 0.254345f, 1));
-        PlaySound(10);
+        _view.SetMessageResult(std::to_string(c),
+                               GameText("text_best") + " " + std::to_string(_randomRowCounterBest));
+        _view.SetMessageTexts("button_message_again", "message_result", MessageResultColour);
+        PlaySound(GameCore::SoundIndex::GameOver);
     } else {
-        if (_textMessageResult) _textMessageResult->SetText("");
-        if (_textMessageBest) _textMessageBest->SetText("");
-        setMessage("button_message_fail", "message_fail", Color(0.9372549f, 0.03707712f, 0, 1));
-        PlaySound(9);
+        _view.SetMessageResult("", "");
+        _view.SetMessageTexts("button_message_fail", "message_fail", MessageFailColour);
+        PlaySound(GameCore::SoundIndex::StageFailed);
     }
 }
 
 void GameControl::HideContentStarPanelBeforeAd() {
     _gamePaused = true;
-    if (_panelContent) _panelContent->SetActive(false);
+    _view.ShowMessageContent(false);
 }
 
 void GameControl::OnClickStarPanelClose() {
@@ -154,7 +107,7 @@ void GameControl::OnClickStarPanelClose() {
     }
     GameCore::Core& core = GameCore::Core::Instance();
     _numStage += 1;
-    ShowPanelAt("PanelMessage", false, -2900.1f);
+    _view.ShowPanel(GameControlView::Panel::Message, false, GamePlayLayout::PanelX::MessageHidden);
     for (GameObject* o : FindGameObjectsWithTag("starprize")) Destroy(o);
     const int count = int(core.StagesOf(_gameMode).size());
     if (_numStage >= count) {
@@ -165,8 +118,8 @@ void GameControl::OnClickStarPanelClose() {
             _lastStagePlayed = _numStage;
             _numStage = 0;
             _activePanel = PanelType::AllStagesClear;
-            ShowPanelAt("PanelAllStagesClear", true, 0);
-            PlaySound(12);
+            _view.ShowPanel(GameControlView::Panel::AllStagesClear, true, GamePlayLayout::PanelX::ShownExact);
+            PlaySound(GameCore::SoundIndex::AllClear);
             return;
         }
         _numStage = 0;
@@ -181,9 +134,8 @@ void GameControl::GoToNextStage() {
     Time::SetTimeScale(1);
     GameCore::Core::Instance().PlayStage(_numStage);
     _activePanel = PanelType::None;
-    _gameModeMaxBalls[ModeIndex()] = _constantStartMaxBalls[ModeIndex()];
-    _ballReturned = 0;
-    _ballStored = _gameModeMaxBalls[ModeIndex()];
+    _balls.RestoreStartMaxBalls();
+    _balls.Reset();
     std::vector<GameObject*> doomed;
     for (const char* tag : RemoveTagObjects)
         for (GameObject* o : FindGameObjectsWithTag(tag)) doomed.push_back(o);

@@ -1,9 +1,11 @@
-// GameControlTurn.cpp — the turn cycle: ball counters and their rules, the end of a turn, the
-// board moving down one cell, the recall, the idle win check and the sensor-line handlers.
+// GameControlTurn.cpp — the turn cycle: what the scene does when the ball counters change (their
+// rules are BallCounters'), the end of a turn, the board moving down one cell, the recall, the
+// idle win check and the sensor-line handlers.
 //
-// Sections: counters · end of turn · scrolling · recall · idle win check · sensor lines · mini map.
+// Sections: counters · end of turn · scrolling · recall · idle win check · sensor lines.
 #include <cmath>
 
+#include "GameCore/SoundIndex.h"
 #include "aim/BaseControl.h"
 #include "aim/ShooterControl.h"
 #include "board/GameControl.h"
@@ -33,56 +35,34 @@ bool SameRow(float a, float b) {
 // ==== counters ==============================================================================
 
 void GameControl::SetBallStored(int value) {
-    _ballStored = std::max(value, 0);
-    if (_extraBallReward > 0) {
-        _extraBallReward -= 1;
-        if (_extraBallReward == 0) {
-            if (_ballImage && GameResource::instance) _ballImage->SetSprite(GameResource::instance->Ball());
-            if (_ballCounter) _ballCounter->SetColor(Color(1, 1, 1, 1));
-            _extraBallReward = -100;
-        }
-    }
+    if (_balls.SetStored(value)) _view.SetBallLookNormal();
     UpdateBallCounterText();
 }
 
 void GameControl::SetExtraBall(int value) {
-    _extraBall = value;
+    _balls.SetExtra(value);
     UpdateBallCounterText();
 }
 
 void GameControl::ResetBallStatus() {
-    _ballReturned = 0;
-    _ballStored = MaxBalls();
+    _balls.Reset();
     UpdateBallCounterText();
 }
 
 void GameControl::UpdateBallCounterText() {
-    const int count = _gameMode == GameModeType::MultiStream ? _ballStored : _ballStored + _ballReturned;
-    _strBallCounter.clear();
-    _strBallCounter += 'x';
-    _strBallCounter += std::to_string(count);
-    if (_extraBall > 0) {
-        _strBallCounter += " +";
-        _strBallCounter += std::to_string(_extraBall);
-    }
-    if (_ballCounter) _ballCounter->SetText(_strBallCounter);
+    _strBallCounter = _balls.CounterText();
+    _view.SetBallCounter(_strBallCounter);
 }
 
 // ==== end of turn ===========================================================================
 
 void GameControl::SetBallReturned(int value) {
     if (_gamePaused) return;
-    _ballReturned = std::min(value, MaxBalls());
-    if (_ballReturned == MaxBalls()) {
+    if (_balls.SetReturned(value)) {
         if (_baseControl) _baseControl->StopBouncingBall();
-        if (_extraBallReward == -100) {
-            _gameModeMaxBalls[ModeIndex()] = _constantStartMaxBalls[ModeIndex()];
-            _extraBallReward = 0;
-        }
         if (GameObject* shooter = FindWithTag("shooter")) Destroy(shooter);
-        SetMaxBalls(MaxBalls() + _extraBall);
-        _scoreHit = 0;
-        _extraBall = 0;
+        _balls.CloseTurn();
+        _stars.EndTurn();
         if (_btnDropBall) _btnDropBall->ReturnBallEnabled(false);
         CheckEndStageAllModes();
         if (_baseControl) _baseControl->RestartOneTouch();
@@ -101,8 +81,8 @@ bool GameControl::AnyBrickLeft() const {
 }
 
 void GameControl::CheckEndStageAllModes() {
-    if (_gameMode != GameModeType::OneStream && _nextRow < 0 && !AnyBrickLeft() && _ballStored == 0 &&
-        _ballReturned == MaxBalls())
+    if (_gameMode != GameModeType::OneStream && _nextRow < 0 && !AnyBrickLeft() && _balls.Stored() == 0 &&
+        _balls.Returned() == MaxBalls())
         ShowStarPanel(true);
     else
         ScrollBrickItems2();
@@ -132,9 +112,8 @@ void GameControl::ScrollBrickItems2() {
 
 void GameControl::DropStageRow() {
     // Every ball came back and was counted already: that turn has ended.
-    if (_ballReturned == 0 && _ballStored == MaxBalls()) return;
-    _ballStored = 0;
-    _ballReturned = MaxBalls();
+    if (_balls.AllHome()) return;
+    _balls.RecallAll();
     CheckEndStageAllModes();
     UpdateBallCounterText();
 }
@@ -144,7 +123,7 @@ void GameControl::DropStageRow() {
 void GameControl::FixedUpdate() {
     _timerCheckEndStage += Time::DeltaTime();
     if (_timerCheckEndStage <= CheckEndStageInterval) return;
-    if (_nextRow < 0 && _ballReturned == 0 && _ballStored == MaxBalls() && !AnyBrickLeft()) {
+    if (_nextRow < 0 && _balls.AllHome() && !AnyBrickLeft()) {
         _nextRow = 0;  // disarms the check for this stage
         ShowStarPanel(true);
     }
@@ -167,10 +146,10 @@ void GameControl::LineAlertEnterBrick(GameObject* brick) {
         }
     }
     if (WarningGlow)
-        for (int c = 0; c < 12; ++c)
+        for (int c = 0; c < GamePlayLayout::Columns; ++c)
             _listObjects.push_back(
                 &Instantiate(WarningGlow, Vec3(_wpMainCamera.x + (float(c) + 0.5f) * _brickWidth, y0, 0)));
-    PlaySound(11);
+    PlaySound(GameCore::SoundIndex::Alert);
 }
 
 void GameControl::LineAlertLeaveBrick() {
@@ -194,12 +173,4 @@ void GameControl::LineEndEnterItem(GameObject* item) {
             if (auto* ic = o->GetComponent<ItemControl>()) row.emplace_back(ic);
     for (auto& ic : row)
         if (ic) ic->ManualTrigger();
-}
-
-// ==== mini map ==============================================================================
-
-void GameControl::EraseMiniMapCell(int row, int col, bool brick) {
-    GameCore::IntGrid& grid = brick ? _stageMiniMap : _stageMiniMapItem;
-    if (row < 0 || col < 0 || row >= grid.Rows() || col >= grid.Cols()) return;
-    grid(row, col) = 0;
 }

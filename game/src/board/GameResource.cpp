@@ -2,6 +2,7 @@
 #include "board/GameResource.h"
 
 #include "GameCore/Core.h"
+#include "GameCore/PhysicsLayers.h"
 #include "pieces/PieceTemplates.h"
 
 using namespace Engine;
@@ -10,9 +11,8 @@ Ref<GameResource> GameResource::instance;
 
 void GameResource::ApplyLayerCollisionTable() {
     // Balls never meet balls; the other pairs belong to layers the later effects use.
-    static constexpr int Pairs[][2] = {{9, 9},   {9, 11},  {9, 14},  {9, 15},  {9, 16}, {9, 17},
-                                       {15, 10}, {15, 13}, {15, 17}, {17, 13}, {17, 17}};
-    for (const auto& p : Pairs) Physics2D::IgnoreLayerCollision(p[0], p[1], true);
+    for (const auto& p : GameCore::PhysicsLayers::IgnoredPairs)
+        Physics2D::IgnoreLayerCollision(p.a, p.b, true);
 }
 
 void GameResource::Awake() {

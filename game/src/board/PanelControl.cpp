@@ -2,6 +2,7 @@
 #include "board/PanelControl.h"
 
 #include "GameCore/Core.h"
+#include "GameCore/SoundIndex.h"
 #include "aim/BaseControl.h"
 #include "board/GameControl.h"
 #include "board/GameControlText.h"
@@ -41,6 +42,13 @@ void PanelControl::Awake() {
 
 void PanelControl::Start() {
     _gameControl = GameControl::instance;
+}
+
+void PanelControl::Update() {
+    GameControl* gc = _gameControl.Get();
+    if (!gc) return;
+    UI::Button* held = UI::EventSystem::PressedButton();
+    gc->SetIsDropButtonPressed(held && held == ButtonReturnBall.Get());
 }
 
 void PanelControl::OnEnable() {
@@ -90,7 +98,7 @@ void PanelControl::OnClickRetry() {
     Time::SetTimeScale(1);
     if (_gameControl) {
         _gameControl->Pause();
-        _gameControl->PlaySound(0);
+        _gameControl->PlaySound(GameCore::SoundIndex::Button);
     }
     SceneManager::LoadScene("GamePlay");
 }
@@ -101,13 +109,13 @@ void PanelControl::OnClickContinue() {
 
 void PanelControl::OnClickEndMessage() {
     if (!_gameControl) return;
-    _gameControl->PlaySound(0);
+    _gameControl->PlaySound(GameCore::SoundIndex::Button);
     // No interstitial advert service yet: the message closes at once.
     _gameControl->OnClickStarPanelClose();
 }
 
 void PanelControl::OnClickReturnBall() {
-    if (_gameControl) _gameControl->PlaySound(0);
+    if (_gameControl) _gameControl->PlaySound(GameCore::SoundIndex::Button);
     if (_floorCollider && !_floorCollider->IsTrigger()) _floorCollider->SetIsTrigger(true);
     if (_baseControl) {
         _baseControl->StopBouncingBall();
@@ -119,7 +127,7 @@ void PanelControl::OnClickReturnBall() {
 
 void PanelControl::OnClickMiniMapClosePanel() {
     if (!_gameControl) return;
-    _gameControl->PlaySound(0);
+    _gameControl->PlaySound(GameCore::SoundIndex::Button);
     _gameControl->OnClickMiniMapPanelClose();
 }
 
@@ -128,7 +136,7 @@ void PanelControl::OnClickSound() {
     GameCore::Core::Instance().SetSound(_sound);
     if (_gameControl) {
         _gameControl->SetSound(_sound);
-        _gameControl->PlaySound(0);
+        _gameControl->PlaySound(GameCore::SoundIndex::Button);
     }
     RefreshSoundLook();
     if (_textSound) _textSound->SetText(GameText(_sound ? "game_menu_sound_on" : "game_menu_sound_off"));

@@ -8,6 +8,8 @@
 //     handles the buttons and calls GameControl's operations.
 //   - ReturnBallEnabled(true) is called by the aiming base when a shot starts, (false) by
 //     GameControl when all balls are back and by the return-ball handler itself.
+//   - Every frame it writes GameControl's IsDropButtonPressed: true exactly while a touch holds
+//     the return-ball button, so that pressing it never starts an aim.
 //   - Main thread only.
 #pragma once
 
@@ -57,6 +59,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnEnable() override;
 
 private:

@@ -1,39 +1,13 @@
+// ItemControl.cpp — an item cell configured from the item table: its kind, counts and trigger,
+// the spin of counting items, the one-row scroll and its removal.
 #include "pieces/ItemControl.h"
-
-#include "pieces/ScrollStep.h"
 
 #include <algorithm>
 
 #include "board/GameControl.h"
+#include "pieces/ScrollStep.h"
 
 using namespace Engine;
-
-namespace {
-
-// One row of the item id table: kind, balls, laser shots, orientation, sound index.
-struct ItemSetting {
-    ItemControl::ItemType type;
-    int numBalls;
-    int laserBeamCount;
-    int orientation;
-    int audioIndex;
-};
-
-using T = ItemControl::ItemType;
-constexpr ItemSetting ItemSettings[17] = {
-    {T::ExtraBall, 1, 0, 0, 3},  {T::ExtraBall, 2, 0, 0, 3}, {T::ExtraBall, 3, 0, 0, 3},
-    {T::ExtraBall, 4, 0, 0, 3},  {T::PowerBall, 1, 0, 0, 4}, {T::PowerBall, 2, 0, 0, 4},
-    {T::PowerBall, 3, 0, 0, 4},  {T::PowerBall, 4, 0, 0, 4}, {T::PowerBall, 5, 0, 0, 4},
-    {T::FireBall, 0, 0, 0, 1},   {T::BlowUp, 0, 0, 0, 2},    {T::TemporaryFloorBounce, 0, 0, 0, 6},
-    {T::MultiBalls, 0, 0, 0, 0}, {T::LaserBeam, 0, 5, 1, 0}, {T::LaserBeam, 0, 5, 2, 0},
-    {T::LaserBeam, 0, 5, 3, 0},  {T::ExtraBall, 5, 0, 0, 3},
-};
-
-bool ValidId(int id) {
-    return id >= 1 && id <= 17;
-}
-
-}  // namespace
 
 void ItemControl::Awake() {
     _audioIndex = 0;
@@ -56,13 +30,13 @@ void ItemControl::SetData(Ref<GameControl> instance, int id, int row, int col) {
 }
 
 void ItemControl::SetItemType() {
-    if (!ValidId(_itemId)) return;
-    const ItemSetting& s = ItemSettings[_itemId - 1];
-    _type = s.type;
-    _numBalls = s.numBalls;
-    _laserBeamCount = s.laserBeamCount;
-    _orientation = s.orientation;
-    _audioIndex = s.audioIndex;
+    const GameCore::ItemRow* s = GameCore::ItemById(_itemId);
+    if (!s) return;
+    _type = s->kind;
+    _numBalls = s->numBalls;
+    _laserBeamCount = s->laserBeamCount;
+    _orientation = s->orientation;
+    _audioIndex = s->audioIndex;
 }
 
 void ItemControl::Start() {
@@ -72,10 +46,11 @@ void ItemControl::Start() {
 }
 
 void ItemControl::SetUpCollider() {
-    if (!_boxCollider2D || !ValidId(_itemId)) return;
-    const Vec2* entry = GameControl::ItemColliderSize[ColliderRowById[_itemId - 1]];
-    _boxCollider2D->SetOffset(entry[0]);
-    _boxCollider2D->SetSize(entry[1]);
+    const GameCore::ItemRow* row = GameCore::ItemById(_itemId);
+    if (!_boxCollider2D || !row) return;
+    const GameCore::ItemBox& box = GameCore::ColliderBoxOf(*row);
+    _boxCollider2D->SetOffset(Vec2(box.offsetX, box.offsetY));
+    _boxCollider2D->SetSize(Vec2(box.width, box.height));
 }
 
 void ItemControl::FixedUpdate() {
@@ -98,7 +73,8 @@ void ItemControl::SetScroll(float seconds, Vec3 direction) {
 
 void ItemControl::Update() {
     if (!_scroll) return;
-    StepScroll(GetTransform(), _scrollElapsedTime, _scrollSeconds, _scrollStartingPos, _scrollDirection, _scroll);
+    StepScroll(GetTransform(), _scrollElapsedTime, _scrollSeconds, _scrollStartingPos, _scrollDirection,
+               _scroll);
 }
 
 void ItemControl::OnTriggerEnter2D(Collider2D& other) {

@@ -6,8 +6,8 @@
 //   - Cloned by GameControl's board builder from the item template (PieceTemplates.h); the builder
 //     sets the sprite (ItemSprite()[id - 1]) and calls SetData(controller, id, row, col) at once.
 //   - SetData configures the kind, the counts, the laser orientation, the sound index and the box
-//     trigger's offset and size (GameControl::ItemColliderSize, row by id). Ids outside 1..17
-//     configure nothing and keep the template's trigger.
+//     trigger's offset and size from the item table (GameCore/ItemTable.h). Ids outside
+//     1..GameCore::MaxItemId configure nothing and keep the template's trigger.
 //   - The power-up effects themselves are not built yet: the first object tagged "ball" entering
 //     the trigger, or ManualTrigger(), removes the item (mini-map cell cleared, object destroyed at
 //     the end of the frame) and plays nothing. Other tags pass through without effect.
@@ -15,6 +15,7 @@
 //     destroys the object), so a board redrawn in the same frame keeps its own cells.
 #pragma once
 
+#include "GameCore/ItemTable.h"
 #include "core/Engine.h"
 
 class GameControl;
@@ -22,21 +23,14 @@ class GameControl;
 // The item component.
 class ItemControl : public Engine::Component {
 public:
-    // The item kinds.
-    enum class ItemType {
-        ExtraBall = 0,
-        PowerBall = 1,
-        FireBall = 2,
-        BlowUp = 3,
-        TemporaryFloorBounce = 4,
-        MultiBalls = 5,
-        LaserBeam = 6
-    };
+    // The item kinds (the item table's).
+    using ItemType = GameCore::ItemKind;
     // Laser orientation bits (3 = a cross of beams).
-    enum ItemOrientation { None = 0, Horizontal = 1, Vertical = 2 };
-
-    // Row of GameControl::ItemColliderSize used by each item id 1..17 (index id - 1).
-    static constexpr int ColliderRowById[17] = {0, 1, 2, 3, 0, 1, 2, 3, 4, 0, 5, 6, 7, 8, 9, 10, 4};
+    enum ItemOrientation {
+        None = GameCore::ItemOrientationBits::None,
+        Horizontal = GameCore::ItemOrientationBits::Horizontal,
+        Vertical = GameCore::ItemOrientationBits::Vertical
+    };
 
     // Configures a fresh clone from the stage's item id and remembers its stage cell.
     void SetData(Engine::Ref<GameControl> instance, int id, int row, int col);

@@ -5,8 +5,8 @@ using namespace Engine;
 void LineLimit::Awake() {
     _contactBrick = false;
     _contactItem = false;
-    _layerMaskBrick = 1 << 10;
-    _layerMaskItem = 1 << 13;
+    _layerMaskBrick = GameCore::PhysicsLayers::BrickMask;
+    _layerMaskItem = GameCore::PhysicsLayers::ItemMask;
     _timer = 0;
 }
 

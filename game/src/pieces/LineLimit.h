@@ -17,6 +17,7 @@
 //   - Handlers are GameControl's (it subscribes at creation); remove them before their owner dies.
 #pragma once
 
+#include "GameCore/PhysicsLayers.h"
 #include "board/Event.h"
 #include "core/Engine.h"
 
@@ -58,8 +59,8 @@ private:
 
     float _tempInterval = Interval;
     float _timer = 0;
-    int _layerMaskBrick = 1024;
-    int _layerMaskItem = 8192;
+    int _layerMaskBrick = GameCore::PhysicsLayers::BrickMask;
+    int _layerMaskItem = GameCore::PhysicsLayers::ItemMask;
     bool _contactBrick = false;
     bool _contactItem = false;
     bool _checkItem = false;

@@ -1,6 +1,7 @@
 #include "pieces/PieceTemplates.h"
 
 #include <pugixml.hpp>
+#include "GameCore/PlayLayout.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,7 +17,7 @@ using namespace Engine;
 
 namespace {
 
-constexpr float Cell = 0.46875f;
+constexpr float Cell = GamePlayLayout::Cell;
 const char* const ShapesFile = "shapes/BrickPrefabs.xml";
 
 // Bold white digits with a dark navy outline, as on the rest of the board.

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "GameCore/PhysicsLayers.h"
 #include "core/Engine.h"
 
 // The square brick: "BrickAtlas" sprite, one-cell box collider, BrickControl, number text.
@@ -44,10 +45,10 @@ Engine::Template MakeHitScoreTemplate();
 // Makes `line` a sensor line: sprite "Scene/LineEnd" (isEndLine) or "Scene/LineAlert", LineLimit.
 void AddLineLimit(Engine::GameObject& line, bool isEndLine);
 
-// Tags and layers of the pieces.
-inline constexpr int BrickLayer = 10;
-// Layer of item cells.
-inline constexpr int ItemLayer = 13;
+// Physics layer of bricks.
+inline constexpr int BrickLayer = GameCore::PhysicsLayers::Brick;
+// Physics layer of item cells.
+inline constexpr int ItemLayer = GameCore::PhysicsLayers::Item;
 
 // Sorting orders of the pieces' drawings (world layer).
 namespace PieceSorting {

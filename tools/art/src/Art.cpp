@@ -1,6 +1,9 @@
 // Art.cpp — builds every atlas, checks the index conventions the game relies on, writes files.
 #include "Art.h"
 
+#include "GameCore/ItemTable.h"
+#include "GameCore/PlayLayout.h"
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -69,8 +72,8 @@ bool CheckArt(const ArtSet& art, std::string& report) {
         }
     };
     count("BrickAtlas", 62);
-    count("ItemAtlas", 17);
-    count("ItemBallGlowAtlas", 7);
+    count("ItemAtlas", size_t(GameCore::MaxItemId));
+    count("ItemBallGlowAtlas", size_t(GameCore::ItemKindCount));
     count("BrickParticlesMaterial", 23);
     count("MiniBrick", 23);
     count("GridMenuStreak", 7);
@@ -105,7 +108,7 @@ bool CheckArt(const ArtSet& art, std::string& report) {
         }
         // The floor's sprite height is the floor's height (balls rest on its top edge).
         const Sprite& floor = scene.Find("Floor");
-        if (std::fabs(floor.image.Height() / scene.PixelsPerUnit() - 1.4375) > 0.003)
+        if (std::fabs(floor.image.Height() / scene.PixelsPerUnit() - GamePlayLayout::FloorHeight) > 0.003)
             Problem(report, ok, "Floor sprite is not 1.4375 world units high");
     } catch (const std::out_of_range&) {
         Problem(report, ok, "atlas Scene is missing");

@@ -48,9 +48,9 @@ Atlas BuildBrickAtlas(const std::vector<BrickTemplate>& templates);
 Atlas BuildMiniBrick();
 // "BrickParticlesMaterial": 23 break-effect textures, index = material index.
 Atlas BuildBrickParticles();
-// "ItemAtlas": 17 items, index = item id - 1.
+// "ItemAtlas": one item per id of GameCore/ItemTable.h, index = item id - 1.
 Atlas BuildItemAtlas();
-// "ItemBallGlowAtlas": 7 glows, index = ItemType.
+// "ItemBallGlowAtlas": one glow per GameCore::ItemKind, index = kind.
 Atlas BuildItemGlow();
 // "ItemFx": named decorations that ride on items (bomb spark frames, bounce ball, burst ring).
 Atlas BuildItemFx();

@@ -2,12 +2,13 @@
 // ride on items (ItemFx).
 //
 // All three are drawn in the item's own units at ItemPixelsPerUnit: each item sprite's body fills
-// the trigger box the game gives that item id (ItemColliderSize), so on a board item template
+// the trigger box the game gives that item id (GameCore/ItemTable.h), so on a board item template
 // scaled by ItemTemplateScale the largest item fills one cell. Colours by kind: extra balls green,
 // power ball gold, fireball orange, blow-up red, floor bounce teal, multi-balls violet, laser pink.
 #include <cmath>
 
 #include "Art.h"
+#include "GameCore/ItemTable.h"
 #include "Local.h"
 
 namespace Art {
@@ -18,20 +19,14 @@ constexpr double Pi = 3.14159265358979323846;
 constexpr double Ppu = ItemPixelsPerUnit;
 constexpr double Margin = 0.07;  // glow room around an item's trigger box, item units
 
-// Trigger box (offset, size) of each collider row, as the game's ItemColliderSize table has it.
+// Trigger box (offset, size) of an item, as the game's item table has it.
 struct Box {
     double ox, oy, w, h;
 };
-constexpr Box ColliderRows[11] = {
-    {-0.003686845, -0.0005469024, 0.261177, 0.2587208}, {0.0009561926, -0.000547111, 0.4933245, 0.5001546},
-    {0.003277719, -0.002868384, 0.6093982, 0.541941},   {0.003277719, -0.002868384, 0.6093982, 0.541941},
-    {0.00559929, -0.009832844, 0.6790425, 0.6765865},   {-0.1162923, -0.1073465, 0.6442165, 0.5930028},
-    {-0.00136511, -0.002868384, 0.9065471, 0.9226629},  {0.0009565055, -0.0005470216, 0.827617, 0.6951578},
-    {-0.001364887, -0.002868384, 0.6929713, 0.2540777}, {-0.006007776, 0.001774475, 0.2751057, 0.6905148},
-    {-0.01297213, -0.007511377, 0.437609, 0.5233681},
-};
-// Collider row of item ids 1..17.
-constexpr int ItemRow[17] = {0, 1, 2, 3, 0, 1, 2, 3, 4, 0, 5, 6, 7, 8, 9, 10, 4};
+Box BoxOf(const GameCore::ItemRow& row) {
+    const GameCore::ItemBox& b = GameCore::ColliderBoxOf(row);
+    return {b.offsetX, b.offsetY, b.width, b.height};
+}
 
 // Ring colour and ball colours of the two counting kinds.
 const Rgb ExtraRing = Style::Green;
@@ -300,34 +295,42 @@ Surface LaserItem(const Box& b, int orientation) {
 }  // namespace
 
 Atlas BuildItemAtlas() {
+    using GameCore::ItemKind;
     Atlas atlas("ItemAtlas", Ppu);
-    for (int id = 1; id <= 17; ++id) {
-        const Box& b = ColliderRows[ItemRow[id - 1]];
+    for (const GameCore::ItemRow& row : GameCore::ItemRows) {
+        const Box b = BoxOf(row);
         Surface s;
-        if (id <= 4)
-            s = CountingItem(b, id, false);
-        else if (id <= 9)
-            s = CountingItem(b, id - 4, true);  // sprite _numBalls + 3 = id - 1
-        else if (id == 10)
-            s = FireBallItem(b);
-        else if (id == 11)
-            s = BlowUpItem(b);
-        else if (id == 12)
-            s = FloorBounceItem(b);
-        else if (id == 13)
-            s = MultiBallsItem(b);
-        else if (id <= 16)
-            s = LaserItem(b, id - 13);
-        else
-            s = CountingItem(b, 5, false);
+        switch (row.kind) {
+            case ItemKind::ExtraBall:
+                s = CountingItem(b, row.numBalls, false);
+                break;
+            case ItemKind::PowerBall:
+                s = CountingItem(b, row.numBalls, true);
+                break;
+            case ItemKind::FireBall:
+                s = FireBallItem(b);
+                break;
+            case ItemKind::BlowUp:
+                s = BlowUpItem(b);
+                break;
+            case ItemKind::TemporaryFloorBounce:
+                s = FloorBounceItem(b);
+                break;
+            case ItemKind::MultiBalls:
+                s = MultiBallsItem(b);
+                break;
+            case ItemKind::LaserBeam:
+                s = LaserItem(b, row.orientation);
+                break;
+        }
         atlas.AddIndexed(std::move(s));
     }
     return atlas;
 }
 
 Rgb ItemTypeColour(int type) {
-    static const Rgb colours[7] = {Style::Green, Style::Gold,   Style::Orange, Style::Red,
-                                   Style::Teal,  Style::Violet, Style::Pink};
+    static const Rgb colours[GameCore::ItemKindCount] = {
+        Style::Green, Style::Gold, Style::Orange, Style::Red, Style::Teal, Style::Violet, Style::Pink};
     return colours[type];
 }
 
@@ -335,7 +338,7 @@ Atlas BuildItemGlow() {
     // One glow per ItemType, sized for the one-ball items it is attached to (and for the burst,
     // which scales it up).
     Atlas atlas("ItemBallGlowAtlas", Ppu);
-    for (int type = 0; type < 7; ++type) {
+    for (int type = 0; type < GameCore::ItemKindCount; ++type) {
         LocalCanvas cv = LocalCanvas::Centred(0.3, 0.3, Ppu);
         Pen pen(cv.surface);
         cv.Apply(*pen);

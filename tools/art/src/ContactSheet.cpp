@@ -1,6 +1,9 @@
 // ContactSheet.cpp — labelled atlas grids, palette rows and the board mock-up.
 #include "ContactSheet.h"
 
+#include "GameCore/ItemTable.h"
+#include "GameCore/PlayLayout.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -190,16 +193,16 @@ Section PaletteSection() {
 constexpr int MockW = 540, MockH = 960;
 constexpr double MockPpu = 96.0;  // 1x: 540 px for 5.625 units
 constexpr double Cu = CellUnits;  // one board cell, world units
-constexpr double FloorTop = -5.0 + 1.4375;
+constexpr double FloorTop = GamePlayLayout::FloorTop;
 
 double Px(double x) {
-    return (x + 2.8125) * MockPpu;
+    return (x + GamePlayLayout::ViewHalfWidth) * MockPpu;
 }
 double Py(double y) {
     return (5.0 - y) * MockPpu;
 }
 double ColX(int c) {
-    return -2.8125 + (c + 0.5) * Cu;
+    return -GamePlayLayout::ViewHalfWidth + (c + 0.5) * Cu;
 }
 double SlotY(int k) {
     return FloorTop + (k + 0.5) * Cu;
@@ -410,7 +413,7 @@ Surface PaintBoardMockup(const ArtSet& art) {
         Number(cr, c == 3 ? 4 : 1, ColX(c), SlotY(1), 0.2);
         Put(cr, scene, sc("WarningSign"), ColX(c), SlotY(0));
     }
-    Put(cr, scene, sc("LineAlert"), -2.8125, SlotY(1));
+    Put(cr, scene, sc("LineAlert"), -GamePlayLayout::ViewHalfWidth, SlotY(1));
     Put(cr, scene, sc("LineEnd"), -2.8125, SlotY(0));
 
     // Walls and floor.
@@ -540,19 +543,18 @@ std::vector<std::string> WriteContactSheets(const ArtSet& art, const std::string
     // Items.
     {
         std::vector<Section> sections;
-        static const char* kinds[17] = {"extra 1", "extra 2", "extra 3", "extra 4",  "power 1", "power 2",
-                                        "power 3", "power 4", "power 5", "fireball", "blow-up", "bounce",
-                                        "multi",   "laser H", "laser V", "laser +",  "extra 5"};
-        Section items = AtlasSection(art.Get("ItemAtlas"), "ItemAtlas: index = item id - 1", 120, 0.6,
-                                     [](size_t i) { return "id " + std::to_string(i + 1) + " " + kinds[i]; });
+        Section items =
+            AtlasSection(art.Get("ItemAtlas"), "ItemAtlas: index = item id - 1", 120, 0.6, [](size_t i) {
+                const GameCore::ItemRow* row = GameCore::ItemById(int(i) + 1);
+                return "id " + std::to_string(i + 1) + " " + (row ? row->label : "?");
+            });
         items.notes.push_back(
             "Item units at 384 px/unit (item template scale 0.5). Power-ball item with n charges = "
             "sprite n + 3.");
         sections.push_back(std::move(items));
-        static const char* types[7] = {"ExtraBall",   "PowerBall",  "FireBall", "BlowUp",
-                                       "FloorBounce", "MultiBalls", "LaserBeam"};
-        sections.push_back(AtlasSection(art.Get("ItemBallGlowAtlas"), "ItemBallGlowAtlas: index = ItemType",
-                                        110, 0.6, [](size_t i) { return std::string(types[i]); }));
+        sections.push_back(AtlasSection(
+            art.Get("ItemBallGlowAtlas"), "ItemBallGlowAtlas: index = ItemType", 110, 0.6,
+            [](size_t i) { return std::string(GameCore::ItemKindName(GameCore::ItemKind(i))); }));
         const Atlas& fx = art.Get("ItemFx");
         sections.push_back(AtlasSection(fx, "ItemFx: decorations on items (item units)", 110, 0.8,
                                         [&](size_t i) { return fx.Sprites()[i].name; }));

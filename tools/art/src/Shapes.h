@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "GameCore/PlayLayout.h"
+
 namespace Art {
 
 // A 2D point in world units (or pixels, as a function says).
@@ -33,7 +35,7 @@ enum class ShapeKind {
 };
 
 // World size of one board cell (square brick), in world units.
-inline constexpr double CellUnits = 0.46875;
+inline constexpr double CellUnits = GamePlayLayout::Cell;
 // Pixels per world unit of the board art (2x the 540x960 window).
 inline constexpr double BoardPixelsPerUnit = 192.0;
 // One board cell in pixels (90).

@@ -1,5 +1,6 @@
 // ArtTests.cpp — the art generator's pieces whose faults would not show on a contact sheet:
-// colour metrics, packing, the shaped-brick orientation tables, manifests and the self-check.
+// colour metrics, packing, the shaped-brick orientation tables, manifests, the self-check and the
+// item sprites against the game's item table.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <sstream>
 
 #include "Art.h"
+#include "GameCore/ItemTable.h"
 #include "Packer.h"
 #include "Palette.h"
 #include "Shapes.h"
@@ -246,11 +248,31 @@ TEST_F(ArtSetTest, SelfCheckNamesAWrongCountAndAForeignOutline) {
     std::swap(broken.templates[8].outline, broken.templates[9].outline);  // wedge corners swapped
     std::string report;
     EXPECT_FALSE(CheckArt(broken, report));
-    EXPECT_NE(report.find("ItemAtlas has 16 sprites, the game needs 17"), std::string::npos) << report;
+    const std::string items = std::to_string(GameCore::MaxItemId);
+    EXPECT_NE(report.find("ItemAtlas has " + std::to_string(GameCore::MaxItemId - 1) +
+                          " sprites, the game needs " + items),
+              std::string::npos)
+        << report;
     EXPECT_NE(report.find("atlas GridMenuStar is missing"), std::string::npos) << report;
     EXPECT_NE(report.find("BrickAtlas_18"), std::string::npos) << report;
     EXPECT_NE(report.find("BrickAtlas_19"), std::string::npos) << report;
     EXPECT_EQ(report.find("BrickAtlas_20"), std::string::npos) << report;
+}
+
+TEST_F(ArtSetTest, EachItemSpriteCoversTheTriggerBoxOfItsId) {
+    // Sprites are centred on the item's origin; the box sits at its offset from there.
+    const Atlas& items = art->Get("ItemAtlas");
+    ASSERT_EQ(items.Sprites().size(), size_t(GameCore::MaxItemId));
+    for (int id = 1; id <= GameCore::MaxItemId; ++id) {
+        SCOPED_TRACE(id);
+        const GameCore::ItemBox& box = GameCore::ColliderBoxOf(*GameCore::ItemById(id));
+        const Surface& image = items.Sprites()[size_t(id - 1)].image;
+        const double halfW = image.Width() / ItemPixelsPerUnit / 2,
+                     halfH = image.Height() / ItemPixelsPerUnit / 2;
+        EXPECT_GE(halfW + 1e-3, std::fabs(box.offsetX) + box.width / 2);
+        EXPECT_GE(halfH + 1e-3, std::fabs(box.offsetY) + box.height / 2);
+    }
+    EXPECT_EQ(art->Get("ItemBallGlowAtlas").Sprites().size(), size_t(GameCore::ItemKindCount));
 }
 
 }  // namespace

@@ -1,0 +1,227 @@
+// GameControlView.cpp — the play scene's labels, star bars, panels and message (see the header).
+//
+// Sections: binding · HUD · star bars · panels · message · reward offer.
+#include "board/GameControlView.h"
+
+#include <algorithm>
+
+#include "board/GameControlText.h"
+#include "board/GameResource.h"
+#include "ui/UI.h"
+
+using namespace Engine;
+
+// ==== binding ===============================================================================
+
+namespace {
+
+Ref<GameObject> FindObject(const char* name) {
+    GameObject* o = Find(name);
+    if (!o) LogWarning(std::string("GameControl: scene object \"") + name + "\" not found");
+    return o;
+}
+
+template <class T>
+Ref<T> FindComponent(const char* name) {
+    GameObject* o = Find(name);
+    T* c = o ? o->GetComponent<T>() : nullptr;
+    if (!c) LogWarning(std::string("GameControl: scene object \"") + name + "\" or its component not found");
+    return c;
+}
+
+}  // namespace
+
+void GameControlView::Bind(bool soundOn) {
+    _adImageMessage = FindObject("AdImage");
+    if (_adImageMessage) {
+        _adTextMessage = _adImageMessage->GetComponentInChildren<UI::Text>(true);
+        if (_adTextMessage) _adTextMessage->SetText(GameText("ad_text"));
+    }
+    _ballImage = FindComponent<UI::Image>("BallImage");
+    _ballCounter = FindComponent<UI::Text>("BallCounter");
+    _textStage = FindComponent<UI::Text>("TextStage");
+    _textScoreStage = FindComponent<UI::Text>("TextScoreStage");
+    _textScoreEndLess = FindComponent<UI::Text>("TextScoreEndLess");
+    _textBestScore = FindComponent<UI::Text>("TextBestScore");
+    _textMessageResult = FindComponent<UI::Text>("TextMessageResult");
+    _textMessageBest = FindComponent<UI::Text>("TextMessageBest");
+    const char* stars[3] = {"ImageStarMessage1", "ImageStarMessage2", "ImageStarMessage3"};
+    const char* levels[3] = {"ImageStarLevel1", "ImageStarLevel2", "ImageStarLevel3"};
+    const char* glows[3] = {"ImageStarGlow1", "ImageStarGlow2", "ImageStarGlow3"};
+    for (int i = 0; i < 3; ++i) {
+        _imageStar[size_t(i)] = FindComponent<UI::Image>(stars[i]);
+        _starLevelObject[size_t(i)] = FindComponent<UI::Image>(levels[i]);
+        _starGlowObject[size_t(i)] = FindComponent<UI::Image>(glows[i]);
+    }
+    _panelPause = FindObject("PanelPause");
+    _panelContent = FindObject("PanelContent");
+    _panelMessage = FindObject("PanelMessage");
+    _panelMiniMap = FindObject("PanelMiniMap");
+    _panelAllStagesClear = FindObject("PanelAllStagesClear");
+    _panelScoreStage = FindObject("PanelScoreStage");
+    _panelScoreEndLess = FindObject("PanelScoreEndLess");
+    _shaderClipUvRight = Material::PropertyToID("_ClipUvRight");
+    FillPanelTexts(soundOn);
+}
+
+void GameControlView::FillPanelTexts(bool soundOn) {
+    if (_panelPause) {
+        auto texts = _panelPause->GetComponentsInChildren<UI::Text>(true);
+        const std::string keys[4] = {soundOn ? "game_menu_sound_on" : "game_menu_sound_off", "game_menu_1",
+                                     "game_menu_2", "game_menu_3"};
+        for (size_t i = 0; i < texts.size() && i < 4; ++i) texts[i]->SetText(GameText(keys[i]));
+        _panelPause->SetActive(false);
+    }
+    if (_panelMessage) {
+        _textPanelMessage.clear();
+        for (UI::Text* t : _panelMessage->GetComponentsInChildren<UI::Text>(true))
+            _textPanelMessage.push_back(t);
+        _panelMessage->SetActive(false);
+    }
+    if (_panelMiniMap) {
+        if (UI::Text* t = _panelMiniMap->GetComponentInChildren<UI::Text>(true))
+            t->SetText(GameText("button_close"));
+        _panelMiniMap->SetActive(false);
+    }
+    if (_panelAllStagesClear) {
+        _panelAllStagesClear->SetActive(false);
+        auto texts = _panelAllStagesClear->GetComponentsInChildren<UI::Text>(true);
+        const std::string values[3] = {GameText("all_stages_text_1"),
+                                       GameText("all_stages_text_2") + "\n\n" + GameText("all_stages_text_3"),
+                                       GameText("button_all_stages")};
+        for (size_t i = 0; i < texts.size() && i < 3; ++i) texts[i]->SetText(values[i]);
+    }
+}
+
+// ==== HUD ===================================================================================
+
+void GameControlView::SetBallCounter(const std::string& text) {
+    if (_ballCounter) _ballCounter->SetText(text);
+}
+
+void GameControlView::SetBallLookNormal() {
+    if (_ballImage && GameResource::instance) _ballImage->SetSprite(GameResource::instance->Ball());
+    if (_ballCounter) _ballCounter->SetColor(Color(1, 1, 1, 1));
+}
+
+void GameControlView::SetStageTitle(int stageNumber) {
+    if (_textStage) _textStage->SetText(GameText("text_stage") + " " + std::to_string(stageNumber));
+}
+
+void GameControlView::SetStageScore(int score) {
+    if (_textScoreStage) _textScoreStage->SetText(std::to_string(score));
+}
+
+void GameControlView::SetEndlessScore(int rows) {
+    if (_textScoreEndLess) _textScoreEndLess->SetText(std::to_string(rows));
+}
+
+void GameControlView::SetBestScore(int best) {
+    if (_textBestScore) _textBestScore->SetText(std::to_string(best));
+}
+
+void GameControlView::ShowScorePanels(bool endless) {
+    if (endless) {
+        if (_panelScoreStage) _panelScoreStage->SetActive(false);
+    } else if (_panelScoreEndLess) {
+        _panelScoreEndLess->SetActive(false);
+    }
+}
+
+void GameControlView::DisableButton(UI::Button* button) {
+    if (!button) return;
+    button->SetEnabled(false);
+    // The button's image includes its icon, so a disabled button leaves nothing behind.
+    for (auto* img : button->GetGameObject().GetComponentsInChildren<UI::Image>()) img->SetEnabled(false);
+}
+
+// ==== star bars =============================================================================
+
+void GameControlView::SetStarBarClip(int index, float clip) {
+    if (index < 0 || index > 2) return;
+    auto& bar = _starLevelObject[size_t(index)];
+    if (bar) bar->GetMaterial().SetFloat(_shaderClipUvRight, std::clamp(clip, 0.f, 1.f));
+}
+
+void GameControlView::HideStarGlows() {
+    for (auto& g : _starGlowObject)
+        if (g) g->SetEnabled(false);
+}
+
+void GameControlView::ShowStarGlow(int index, const Template& effect) {
+    if (index < 0 || index > 2) return;
+    auto& glow = _starGlowObject[size_t(index)];
+    if (!glow) return;
+    glow->SetEnabled(true);
+    if (effect) {
+        GameObject& fx = Instantiate(effect, glow->GetTransform().Position());
+        if (auto* anim = fx.GetComponent<Animator>()) anim->Play("StarGlowZoom");
+    }
+}
+
+// ==== panels ================================================================================
+
+Ref<GameObject> GameControlView::PanelObject(Panel panel) const {
+    switch (panel) {
+        case Panel::Pause:
+            return _panelPause;
+        case Panel::Message:
+            return _panelMessage;
+        case Panel::MiniMap:
+            return _panelMiniMap;
+        case Panel::AllStagesClear:
+            return _panelAllStagesClear;
+    }
+    return {};
+}
+
+void GameControlView::ShowPanel(Panel which, bool show, float x) {
+    Ref<GameObject> panel = PanelObject(which);
+    if (!panel) return;
+    Transform& t = panel->GetTransform();
+    Vec3 p = t.LocalPosition();
+    t.SetLocalPosition(Vec3(x, show ? 0.f : p.y, 0));
+    panel->SetActive(show);
+}
+
+void GameControlView::ShowMessageContent(bool show) {
+    if (_panelContent) _panelContent->SetActive(show);
+}
+
+// ==== message ===============================================================================
+
+void GameControlView::ResetMessageStars(bool visible) {
+    GameResource* res = GameResource::instance.Get();
+    for (auto& img : _imageStar) {
+        if (!img) continue;
+        if (res) img->SetSprite(res->StarOff());
+        img->GetGameObject().SetActive(visible);
+    }
+}
+
+void GameControlView::LightMessageStars(int n) {
+    GameResource* res = GameResource::instance.Get();
+    if (!res) return;
+    for (int i = 0; i < std::min(n, 3); ++i)
+        if (_imageStar[size_t(i)]) _imageStar[size_t(i)]->SetSprite(res->Star());
+}
+
+void GameControlView::SetMessageResult(const std::string& result, const std::string& best) {
+    if (_textMessageResult) _textMessageResult->SetText(result);
+    if (_textMessageBest) _textMessageBest->SetText(best);
+}
+
+void GameControlView::SetMessageTexts(const char* buttonKey, const char* messageKey, Color colour) {
+    if (_textPanelMessage.size() > 0 && _textPanelMessage[0])
+        _textPanelMessage[0]->SetText(GameText(buttonKey));
+    if (_textPanelMessage.size() > 1 && _textPanelMessage[1]) {
+        _textPanelMessage[1]->SetText(GameText(messageKey));
+        _textPanelMessage[1]->SetColor(colour);
+    }
+}
+
+// ==== reward offer ==========================================================================
+
+void GameControlView::SetRewardMessageVisible(bool value) {
+    if (_adImageMessage) _adImageMessage->SetActive(value);
+}
