@@ -1,0 +1,46 @@
+// MainThreadQueue.h — hands work from the advert worker thread to the main thread.
+//
+// Contract:
+//   - Post() is safe from any thread; Drain() runs the posted tasks in posting order and must be
+//     called on the main thread only (the AdManager's per-frame pump does it).
+//   - A task posted while Drain() runs waits for the next Drain(), so one frame never loops.
+//   - The main thread is the thread that created the queue; IsMainThread() tells whether the
+//     caller is on it, and OffThreadCalls() counts tasks that code ran off it (AssertMainThread).
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string_view>
+#include <thread>
+
+namespace Ads {
+
+// The queue.
+class MainThreadQueue {
+public:
+    MainThreadQueue();
+    // Queues a task for the main thread (any thread).
+    void Post(std::function<void()> task);
+    // Runs the tasks queued so far (main thread). Returns how many ran.
+    int Drain();
+    // Tasks waiting.
+    size_t Pending() const;
+    // Drops every waiting task without running it.
+    void Clear();
+    // True on the thread that created the queue.
+    bool IsMainThread() const { return std::this_thread::get_id() == _mainThread; }
+    // Logs an error naming `where` and counts it when called off the main thread; true when on it.
+    bool AssertMainThread(std::string_view where);
+    // Calls AssertMainThread refused so far.
+    int OffThreadCalls() const { return _offThreadCalls.load(); }
+
+private:
+    std::thread::id _mainThread;
+    mutable std::mutex _mutex;
+    std::deque<std::function<void()>> _tasks;
+    std::atomic<int> _offThreadCalls{0};
+};
+
+}  // namespace Ads
