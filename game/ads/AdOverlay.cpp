@@ -149,7 +149,7 @@ void BuildFullScreenFrame(Engine::Component& view, const AdContent& ad, Engine::
     badge.SetColor({1, 0.85f, 0.3f, 1});
 }
 
-// A round close button in the top-right corner with a "×".
+// The close button: a light square in the top-right corner with a "×".
 Engine::UI::Button& BuildCloseButton(Engine::Component& view, Vec2 size, const char* label, float fontSize) {
     auto& rt = MakeRect("AdClose", view.GetTransform(), {1, 1}, {1, 1}, {1, 1}, size, {-30, -30});
     auto& image = rt.GetGameObject().AddComponent<Engine::UI::Image>();

@@ -37,7 +37,7 @@ Engine::UI::Text& MakeLabel(const char* name, Engine::Transform& parent, Engine:
 // The frame both full-screen views share: the dimmed backdrop that takes every touch, the art
 // (a tap opens the link), the headline and text, the "Ad" badge.
 void BuildFullScreenFrame(Engine::Component& view, const AdContent& ad, Engine::SpritePtr art);
-// A round close button in the top-right corner.
+// The close button: a light square in the top-right corner.
 Engine::UI::Button& BuildCloseButton(Engine::Component& view, Engine::Vec2 size, const char* label,
                                      float fontSize);
 // Opens the advert's link (refused links are logged by the opener).
