@@ -30,11 +30,13 @@ std::string_view DependencyStatusName(DependencyStatus status) {
 void detail::ClientCore::SubmitLoad(AdRequest request, std::function<void(LoadResult)> done) {
     if (!worker) return;
     // The job holds the provider and the queue, never the core: the core dies on the main thread.
-    worker->Submit(
-        [provider = provider, queue = queue, request = std::move(request), done = std::move(done)] {
-            LoadResult result = provider->Load(request);
-            queue->Post([result = std::move(result), done] { done(result); });
-        });
+    const uint64_t next = pumps + 1;
+    worker->Submit([provider = provider, queue = queue, next, request = std::move(request),
+                    done = std::move(done)] {
+        LoadResult result = provider->Load(request);
+        const uint64_t due = provider->Deterministic() ? next + uint64_t(std::max(result.delayFrames, 0)) : 0;
+        queue->Post([result = std::move(result), done] { done(result); }, due);
+    });
 }
 
 // ---- client
@@ -58,9 +60,10 @@ std::string AdClient::ProviderName() const {
 }
 
 void AdClient::CheckDependencies(std::function<void(DependencyStatus)> done) {
-    _worker.Submit([provider = _core->provider, queue = _core->queue, done = std::move(done)] {
+    const uint64_t next = _core->pumps + 1;
+    _worker.Submit([provider = _core->provider, queue = _core->queue, next, done = std::move(done)] {
         DependencyStatus status = provider->CheckDependencies();
-        queue->Post([status, done] { done(status); });
+        queue->Post([status, done] { done(status); }, provider->Deterministic() ? next : 0);
     });
 }
 
@@ -115,8 +118,9 @@ void AdClient::LoadRewarded(const std::string& adUnitId,
 
 void AdClient::Pump() {
     _core->queue->AssertMainThread("the advert pump");
+    const uint64_t now = ++_core->pumps;
     if (_core->provider->Deterministic()) _worker.WaitIdle();
-    _core->queue->Drain();
+    _core->queue->Drain(now);
     auto& list = _core->presentations;
     std::erase_if(list, [](const std::weak_ptr<AdPresentation>& w) { return w.expired(); });
     // Ticks may add or drop presentations: walk a copy.

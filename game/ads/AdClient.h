@@ -6,8 +6,8 @@
 //     client's worker thread; every result comes back through the client's MainThreadQueue and
 //     reaches its callback during Pump(), on the main thread. No callback ever runs on the worker.
 //   - Pump() once per frame (the AdManager's pump does it): it delivers results and ticks the
-//     adverts on screen. A deterministic provider's results are delivered in the Pump() after the
-//     request, whatever the worker's timing.
+//     adverts on screen. A deterministic provider's results are delivered on a fixed pump: the one
+//     after the request plus the result's delayFrames, whatever the worker's timing.
 //   - Destroying the client cancels the provider's blocking work, joins the worker and drops the
 //     results not yet delivered; the adverts it made stay valid objects that can no longer show.
 #pragma once
@@ -33,6 +33,7 @@ struct ClientCore {
     std::shared_ptr<AdProvider> provider;
     std::shared_ptr<MainThreadQueue> queue = std::make_shared<MainThreadQueue>();
     AdWorker* worker = nullptr;  // the client's worker; null once the client is gone
+    uint64_t pumps = 0;          // pumps so far (main thread)
     std::vector<std::weak_ptr<AdPresentation>> presentations;
     // Registers a presentation for the per-frame tick.
     void Track(const std::shared_ptr<AdPresentation>& p) { presentations.push_back(p); }

@@ -10,7 +10,8 @@
 //     most once each for one showing: `earned` (rewarded only) before `closed`, or `failedToShow`
 //     instead of both.
 //   - A Deterministic() provider's results reach the game on a fixed frame (the frame after the
-//     request), so that a seeded replay with adverts is the same every time.
+//     request plus the result's delayFrames), so that a seeded replay with adverts is the same
+//     every time. Its Load() must then be quick: the frame waits for it.
 #pragma once
 
 #include <functional>

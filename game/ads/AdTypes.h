@@ -48,6 +48,7 @@ struct AdContent {
 struct LoadResult {
     std::optional<AdContent> ad;
     std::optional<AdError> error;
+    int delayFrames = 0;  // deterministic providers: frames the answer takes to arrive
 };
 
 // A banner size in density-independent units (1.5 screen pixels each on the reference phone).

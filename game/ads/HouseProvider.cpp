@@ -1,8 +1,6 @@
 // HouseProvider.cpp — the packaged catalogue, the realistic delay and the overlay presentation.
 #include "HouseProvider.h"
 
-#include <chrono>
-
 #include "AdOverlay.h"
 #include "platform/Log.h"
 #include "platform/ResourceFiles.h"
@@ -37,37 +35,17 @@ DependencyStatus HouseProvider::CheckDependencies() {
     return EnsureCatalogue() ? DependencyStatus::Available : DependencyStatus::UnavailableMissing;
 }
 
-bool HouseProvider::Wait(int ms) {
-    std::unique_lock lock(_mutex);
-    return !_cancelled.wait_for(lock, std::chrono::milliseconds(ms), [&] { return _cancel; });
-}
-
-void HouseProvider::Cancel() {
-    {
-        std::lock_guard lock(_mutex);
-        _cancel = true;
-    }
-    _cancelled.notify_all();
-}
-
 LoadResult HouseProvider::Load(const AdRequest& request) {
     if (!EnsureCatalogue()) return {std::nullopt, AdError{"no house adverts: " + _catalogueError}};
-    int delay = _options.minDelayMs;
-    {
-        std::lock_guard lock(_mutex);
-        if (_options.maxDelayMs > _options.minDelayMs)
-            delay = std::uniform_int_distribution<int>(_options.minDelayMs, _options.maxDelayMs)(_delays);
-    }
-    if (delay > 0 && !Wait(delay)) return {std::nullopt, AdError{"cancelled"}};
-    std::optional<AdContent> ad;
-    {
-        std::lock_guard lock(_mutex);
-        ad = _catalogue->Next(request.format);
-    }
+    std::lock_guard lock(_mutex);
+    int delay = _options.minDelayFrames;
+    if (_options.maxDelayFrames > _options.minDelayFrames)
+        delay = std::uniform_int_distribution<int>(_options.minDelayFrames, _options.maxDelayFrames)(_delays);
+    std::optional<AdContent> ad = _catalogue->Next(request.format);
     if (!ad)
         return {std::nullopt,
-                AdError{"no fill: the catalogue has no " + std::string(FormatName(request.format))}};
-    return {std::move(ad), std::nullopt};
+                AdError{"no fill: the catalogue has no " + std::string(FormatName(request.format))}, delay};
+    return {std::move(ad), std::nullopt, delay};
 }
 
 std::shared_ptr<AdPresentation> HouseProvider::Present(const AdContent& ad, AdSize bannerSize,

@@ -5,11 +5,11 @@
 //   - The catalogue is read and checked on the worker by CheckDependencies() (or on the first
 //     load); a catalogue that is missing or malformed gives UnavailableMissing and one log line
 //     naming the file and the place, and every load then fails with that message.
-//   - Each load waits a short realistic delay (the Options' range, a fresh draw each time) before
-//     it answers; Cancel() ends the wait at once.
+//   - Each answer arrives after a short realistic delay counted in frames (the Options' range, a
+//     fresh draw from the provider's own seeded sequence each time), so a seeded replay with
+//     house adverts is the same every time.
 #pragma once
 
-#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -24,8 +24,8 @@ namespace Ads {
 class HouseProvider : public AdProvider {
 public:
     struct Options {
-        int minDelayMs = 250;  // a load answers after a delay drawn in [min, max]
-        int maxDelayMs = 700;
+        int minDelayFrames = 15;  // an answer arrives after a delay drawn in [min, max] frames
+        int maxDelayFrames = 40;  // (0.25 to 0.67 s at 60 frames a second)
         std::optional<std::string> catalogueXml;  // used instead of the packaged file (tests)
     };
     HouseProvider() : HouseProvider(Options{}) {}
@@ -34,20 +34,15 @@ public:
     std::string Name() const override { return "house"; }
     DependencyStatus CheckDependencies() override;
     LoadResult Load(const AdRequest& request) override;
-    void Cancel() override;
+    bool Deterministic() const override { return true; }
     std::shared_ptr<AdPresentation> Present(const AdContent& ad, AdSize bannerSize,
                                             PresentCallbacks callbacks) override;
 
 private:
     // Reads the catalogue once; false (with _catalogueError set) when it cannot be used.
     bool EnsureCatalogue();
-    // Sleeps ms unless cancelled; false when cancelled.
-    bool Wait(int ms);
-
     Options _options;
     std::mutex _mutex;
-    std::condition_variable _cancelled;
-    bool _cancel = false;
     bool _tried = false;
     std::optional<AdCatalogue> _catalogue;
     std::string _catalogueError;

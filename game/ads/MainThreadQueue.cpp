@@ -2,6 +2,7 @@
 #include "MainThreadQueue.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/Log.h"
 
@@ -9,16 +10,23 @@ namespace Ads {
 
 MainThreadQueue::MainThreadQueue() : _mainThread(std::this_thread::get_id()) {}
 
-void MainThreadQueue::Post(std::function<void()> task) {
+void MainThreadQueue::Post(std::function<void()> task, uint64_t due) {
     std::lock_guard lock(_mutex);
-    _tasks.push_back(std::move(task));
+    _tasks.emplace_back(due, std::move(task));
 }
 
-int MainThreadQueue::Drain() {
-    std::deque<std::function<void()>> batch;
+int MainThreadQueue::Drain(uint64_t now) {
+    std::vector<std::function<void()>> batch;
     {
         std::lock_guard lock(_mutex);
-        batch.swap(_tasks);
+        std::deque<std::pair<uint64_t, std::function<void()>>> later;
+        for (auto& [due, task] : _tasks) {
+            if (due <= now)
+                batch.push_back(std::move(task));
+            else
+                later.emplace_back(due, std::move(task));
+        }
+        _tasks.swap(later);
     }
     for (auto& task : batch) task();
     return int(batch.size());

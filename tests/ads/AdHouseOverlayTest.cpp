@@ -17,7 +17,7 @@ namespace {
 
 std::shared_ptr<Ads::HouseProvider> House(std::optional<std::string> xml = std::nullopt) {
     Ads::HouseProvider::Options options;
-    options.minDelayMs = options.maxDelayMs = 5;
+    options.minDelayFrames = options.maxDelayFrames = 2;
     options.catalogueXml = std::move(xml);
     return std::make_shared<Ads::HouseProvider>(options);
 }

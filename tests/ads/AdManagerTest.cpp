@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "AdsTestSupport.h"
+#include "HouseProvider.h"
 #include "ScriptedProvider.h"
 
 using Ads::AdManager;
@@ -398,22 +399,21 @@ TEST(AdEvent, HandlersChangedFromManyThreadsAtOnceAreAllKept) {
     EXPECT_EQ(calls.load(), 200);
 }
 
-// The status after every frame of a whole scripted session, as a string.
-std::string ScriptedSession() {
+// The state after every frame of a whole session with adverts, as a string.
+std::string Session(const std::function<std::shared_ptr<Ads::AdProvider>()>& provider) {
     Engine::RuntimeOptions options;
     options.viewSize = {1080, 1920};
     Engine::Runtime runtime(options);
     Engine::RegisterScene("AdsTest", [](Engine::Scene&) {});
     runtime.LoadSceneNow("AdsTest");
-    Ads::ScriptedAnswers answers;
-    answers.frames = 4;
-    Ads::AdManager::UseProvider(std::make_shared<Ads::ScriptedProvider>(answers));
+    Ads::AdManager::UseProvider(provider());
     AdManager& ads = AdManager::Instance();
     std::string trace;
-    for (int frame = 0; frame < 40; ++frame) {
+    for (int frame = 0; frame < 120; ++frame) {
         if (frame == 5) ads.LoadRewarded();
-        if (frame == 8) ads.ShowRewarded();
-        if (frame == 20) ads.ShowIntertitial();
+        if (frame == 50) ads.ShowRewarded();
+        if (frame == 60) ads.ShowIntertitial();
+        if (frame == 70) ads.LoadBanner();
         runtime.Input().BeginFrame();
         runtime.Frame(1.f / 60.f);
         trace += std::to_string(int(ads.RewardedStatus())) + (ads.InterstitialAdShowing() ? "i" : "-") +
@@ -423,8 +423,25 @@ std::string ScriptedSession() {
     return trace;
 }
 
-TEST(ScriptedAdverts, ASessionIsTheSameFrameForFrameEveryTime) {
-    std::string first = ScriptedSession();
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(ScriptedSession(), first);
-    EXPECT_NE(first.find("5"), std::string::npos) << first;  // the reward was earned in it
+TEST(DeterministicAdverts, ASessionIsTheSameFrameForFrameEveryTime) {
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<Ads::AdProvider>()> provider;
+        const char* mustSee;  // a state the session must reach
+    } cases[] = {
+        {"scripted",
+         [] {
+             Ads::ScriptedAnswers answers;
+             answers.frames = 4;
+             return std::make_shared<Ads::ScriptedProvider>(answers);
+         },
+         "6"},
+        {"house", [] { return std::make_shared<Ads::HouseProvider>(); }, "3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string first = Session(c.provider);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(Session(c.provider), first);
+        EXPECT_NE(first.find(c.mustSee), std::string::npos) << first;
+    }
 }

@@ -52,7 +52,7 @@ TEST_F(AdScreens, EveryHouseAdvertOverThePlayScene) {
     _renderer = Engine::Render::Renderer::Offscreen(540, 960);
     _renderer->SetFontFolder(Engine::ResourceRoot() / "fonts");
     Ads::HouseProvider::Options options;
-    options.minDelayMs = options.maxDelayMs = 5;
+    options.minDelayFrames = options.maxDelayFrames = 2;
     Ads::AdManager::UseProvider(std::make_shared<Ads::HouseProvider>(options));
     Ads::AdManager& ads = Ads::AdManager::Instance();
     Render(2);
