@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev
+  libcurl4-openssl-dev
   libcairo2-dev fonts-dejavu-core
   xvfb xauth sox
 )

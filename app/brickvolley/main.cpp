@@ -5,12 +5,14 @@
 //     --mode MODE      OneBall, MultiStream or OneStream (default OneBall)
 //     --stage N        the stage to play, 1-based (default 1; OneStream has only stage 1)
 //     --report         print the play state as one JSON line when the run ends
+//     --ads PROVIDER   house, http, scripted or off (default: $BRICKVOLLEY_ADS, else the build's)
 //     --help           this help
 #include <cstdio>
 #include <exception>
 #include <optional>
 #include <string>
 
+#include "AdSettings.h"
 #include "GameCore/Core.h"
 #include "Scenes.h"
 #include "core/Host.h"
@@ -28,6 +30,7 @@ void PrintUsage() {
         "  --mode MODE          OneBall, MultiStream or OneStream (default OneBall)\n"
         "  --stage N            stage number, 1-based (default 1)\n"
         "  --report             print the play state as one JSON line at the end\n"
+        "  --ads PROVIDER       house, http, scripted or off (default $BRICKVOLLEY_ADS, else house)\n"
         "  --help               this help\n",
         Engine::CommandLineUsage().c_str());
 }
@@ -88,6 +91,9 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string>& rest, bool& h
             }
             if (used == 0 || used != v.size()) throw UsageError("--stage needs a whole number, got '" + v + "'");
             p.stage = n;
+        } else if (arg == "--ads") {
+            if (!Ads::SetProviderChoice(needValue()))
+                throw UsageError("unknown advert provider '" + value + "' (house, http, scripted or off)");
         } else if (arg == "--report") {
             if (hasValue) throw UsageError("--report takes no value");
             p.report = true;

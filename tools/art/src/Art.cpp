@@ -54,6 +54,7 @@ ArtSet BuildArt() {
     art.atlases.push_back(BuildGridMenuStar());
     for (Atlas& a : BuildSingles()) art.atlases.push_back(std::move(a));
     art.atlases.push_back(BuildScene());
+    art.atlases.push_back(BuildAdHouse());
     art.icon = PaintAppIcon(256);
     return art;
 }

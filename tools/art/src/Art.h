@@ -62,6 +62,8 @@ Atlas BuildGridMenuStar();
 std::vector<Atlas> BuildSingles();
 // "Scene": the named board, effect and interface sprites.
 Atlas BuildScene();
+// "AdHouse": the art of the game's own adverts, named as data/ads/catalogue.xml names them.
+Atlas BuildAdHouse();
 // The app icon at the given size in pixels.
 Surface PaintAppIcon(int size);
 

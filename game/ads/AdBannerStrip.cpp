@@ -1,0 +1,39 @@
+// AdBannerStrip.cpp — the banner strip's layout and its tap.
+#include "AdBannerStrip.h"
+
+#include "AdOverlay.h"
+
+namespace Ads {
+
+using Engine::Vec2;
+
+void AdBannerStrip::Build(const AdContent& ad, Engine::SpritePtr art, float heightUnits) {
+    _ad = ad;
+    _height = heightUnits;
+    auto& rt = GetGameObject().AddComponent<Engine::UI::RectTransform>();
+    rt.SetAnchors({0, 1}, {1, 1});
+    rt.SetPivot({0.5f, 1});
+    rt.SetSizeDelta({0, heightUnits});
+    rt.SetAnchoredPosition({0, 0});
+    auto& image = GetGameObject().AddComponent<Engine::UI::Image>();
+    image.SetSprite(std::move(art));
+    GetGameObject().AddComponent<Engine::UI::Button>().OnClick().AddListener([this] { Tap(); });
+    // Headline over the right part of the art (the left part carries the art's own emblem).
+    auto& title =
+        detail::MakeRect("AdTitle", GetTransform(), {0.28f, 0}, {0.97f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto& text = title.GetGameObject().AddComponent<Engine::UI::Text>();
+    text.SetText(ad.title);
+    text.SetFontSize(heightUnits * 0.36f);
+    text.SetBestFit(true);
+    text.SetBestFitMinSize(heightUnits * 0.18f);
+    text.SetAlignment(Engine::UI::TextAnchor::MiddleLeft);
+    text.SetRaycastTarget(false);
+    auto& badge = detail::MakeLabel("AdBadge", GetTransform(), {1, 1}, {1, 1}, {70, 36}, {-6, -4}, 26, "Ad");
+    badge.SetColor({1, 0.85f, 0.3f, 1});
+}
+
+void AdBannerStrip::Tap() {
+    detail::OpenAdLink(_ad);
+}
+
+}  // namespace Ads

@@ -1,0 +1,171 @@
+// AdOverlay.cpp — the overlay presentation (a view object on the advert canvas), the failed
+// presentation, and the layout helpers the views share.
+#include "AdOverlay.h"
+
+#include "AdBannerStrip.h"
+#include "AdInterstitialView.h"
+#include "AdPump.h"
+#include "AdRewardedView.h"
+#include "core/Runtime.h"
+#include "io/Application.h"
+#include "platform/Log.h"
+
+namespace Ads {
+
+using Engine::Vec2;
+
+namespace {
+
+// A view object on the advert canvas.
+class OverlayPresentation : public AdPresentation {
+public:
+    OverlayPresentation(Engine::GameObject& object, bool banner) : _object(&object), _banner(banner) {}
+    ~OverlayPresentation() override { Dismiss(); }
+    void SetVisible(bool visible) override {
+        if (_banner && _object) _object->SetActive(visible);
+    }
+    void Dismiss() override {
+        if (_object) {
+            _object->SetActive(false);
+            Engine::Destroy(_object.Get());
+        }
+        _object.Reset();
+    }
+    bool Visible() const override { return _object && _object->ActiveInHierarchy(); }
+
+private:
+    Engine::Ref<Engine::GameObject> _object;
+    bool _banner;
+};
+
+// An advert that cannot be shown: it says why on the next frame, once.
+class FailedPresentation : public AdPresentation {
+public:
+    FailedPresentation(std::string reason, PresentCallbacks callbacks)
+        : _reason(std::move(reason)), _callbacks(std::move(callbacks)) {}
+    void SetVisible(bool) override {}
+    void Dismiss() override { _done = true; }
+    bool Visible() const override { return false; }
+    void Tick() override {
+        if (_done) return;
+        _done = true;
+        if (_callbacks.failedToShow) _callbacks.failedToShow(AdError{_reason});
+    }
+
+private:
+    std::string _reason;
+    PresentCallbacks _callbacks;
+    bool _done = false;
+};
+
+}  // namespace
+
+float BannerHeightCanvasUnits(AdSize size, float viewHeightPixels) {
+    if (viewHeightPixels <= 0) return 0;
+    return float(size.height) * ScreenPixelsPerUnit * Engine::UI::Canvas::ReferenceResolution.y /
+           viewHeightPixels;
+}
+
+std::shared_ptr<AdPresentation> PresentOverlay(const AdContent& ad, AdSize bannerSize,
+                                               PresentCallbacks callbacks) {
+    Engine::Transform* root = AdOverlayRoot();
+    if (!root)
+        return std::make_shared<FailedPresentation>("advert '" + ad.id + "': no screen to show it on",
+                                                    callbacks);
+    Engine::SpritePtr art;
+    try {
+        art = Engine::Resources::LoadSprite(ad.image);
+    } catch (const std::exception& e) {
+        return std::make_shared<FailedPresentation>(
+            "advert '" + ad.id + "' has no image '" + ad.image + "': " + e.what(), callbacks);
+    }
+    switch (ad.format) {
+        case AdFormat::Banner: {
+            Engine::GameObject& object = Engine::CreateObject("AdBanner", root);
+            float height = BannerHeightCanvasUnits(bannerSize, Engine::Runtime::Current().ViewSize().y);
+            object.AddComponent<AdBannerStrip>().Build(ad, art, height);
+            object.SetActive(false);
+            return std::make_shared<OverlayPresentation>(object, true);
+        }
+        case AdFormat::Interstitial: {
+            Engine::GameObject& object = Engine::CreateObject("AdInterstitial", root);
+            object.AddComponent<AdInterstitialView>().Build(ad, art, std::move(callbacks));
+            return std::make_shared<OverlayPresentation>(object, false);
+        }
+        case AdFormat::Rewarded: {
+            Engine::GameObject& object = Engine::CreateObject("AdRewarded", root);
+            object.AddComponent<AdRewardedView>().Build(ad, art, std::move(callbacks));
+            return std::make_shared<OverlayPresentation>(object, false);
+        }
+    }
+    return nullptr;
+}
+
+namespace detail {
+
+Engine::UI::RectTransform& MakeRect(const char* name, Engine::Transform& parent, Vec2 anchorMin,
+                                    Vec2 anchorMax, Vec2 pivot, Vec2 sizeDelta, Vec2 position) {
+    Engine::GameObject& o = Engine::CreateObject(name, &parent);
+    auto& rt = o.AddComponent<Engine::UI::RectTransform>();
+    rt.SetAnchors(anchorMin, anchorMax);
+    rt.SetPivot(pivot);
+    rt.SetSizeDelta(sizeDelta);
+    rt.SetAnchoredPosition(position);
+    return rt;
+}
+
+Engine::UI::Text& MakeLabel(const char* name, Engine::Transform& parent, Vec2 anchor, Vec2 pivot, Vec2 size,
+                            Vec2 position, float fontSize, std::string text) {
+    auto& rt = MakeRect(name, parent, anchor, anchor, pivot, size, position);
+    auto& label = rt.GetGameObject().AddComponent<Engine::UI::Text>();
+    label.SetFontSize(fontSize);
+    label.SetText(std::move(text));
+    label.SetRaycastTarget(false);
+    return label;
+}
+
+// The full-screen frame both full-screen views share: the dimmed backdrop that takes every
+// touch, the advert's art (a tap opens the link), its headline and text, the "Ad" badge.
+void BuildFullScreenFrame(Engine::Component& view, const AdContent& ad, Engine::SpritePtr art) {
+    Engine::GameObject& root = view.GetGameObject();
+    auto& rt = root.AddComponent<Engine::UI::RectTransform>();
+    rt.SetAnchors({0, 0}, {1, 1});
+    rt.SetSizeDelta({0, 0});
+    rt.SetAnchoredPosition({0, 0});
+    root.AddComponent<Engine::UI::Image>().SetColor({0.03f, 0.04f, 0.1f, 0.94f});
+    auto& card = MakeRect("AdArt", view.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 1200},
+                          {0, 140});
+    auto& image = card.GetGameObject().AddComponent<Engine::UI::Image>();
+    image.SetSprite(std::move(art));
+    image.SetPreserveAspect(true);
+    card.GetGameObject().AddComponent<Engine::UI::Button>().OnClick().AddListener([ad] { OpenAdLink(ad); });
+    MakeLabel("AdTitle", view.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {960, 110}, {0, -560}, 66,
+              ad.title);
+    auto& text = MakeLabel("AdText", view.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {960, 100}, {0, -670},
+                           44, ad.text);
+    text.SetFont("DejaVuSans");
+    text.SetColor({0.85f, 0.88f, 1, 1});
+    auto& badge = MakeLabel("AdBadge", view.GetTransform(), {0, 1}, {0, 1}, {110, 60}, {30, -30}, 40, "Ad");
+    badge.SetColor({1, 0.85f, 0.3f, 1});
+}
+
+// The close button: a light square in the top-right corner with a "×".
+Engine::UI::Button& BuildCloseButton(Engine::Component& view, Vec2 size, const char* label, float fontSize) {
+    auto& rt = MakeRect("AdClose", view.GetTransform(), {1, 1}, {1, 1}, {1, 1}, size, {-30, -30});
+    auto& image = rt.GetGameObject().AddComponent<Engine::UI::Image>();
+    image.SetColor({1, 1, 1, 0.92f});
+    auto& button = rt.GetGameObject().AddComponent<Engine::UI::Button>();
+    auto& text =
+        MakeLabel("Text", rt.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, size, {0, 0}, fontSize, label);
+    text.SetColor({0.1f, 0.1f, 0.18f, 1});
+    return button;
+}
+
+void OpenAdLink(const AdContent& ad) {
+    if (!Engine::Io::OpenUrl(ad.link))
+        Engine::LogWarning("adverts: could not open the link of '" + ad.id + "'");
+}
+
+}  // namespace detail
+
+}  // namespace Ads

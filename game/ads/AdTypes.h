@@ -1,0 +1,68 @@
+// AdTypes.h — the value types shared by the advert client, its providers and the AdManager:
+// formats, requests, load results, one advert's content, and the anchored adaptive banner size.
+//
+// Contract:
+//   - Plain values, safe to copy between threads.
+//   - An AdRequest carries only the ad unit id and the format: nothing about the player or the
+//     device ever goes into a request.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Ads {
+
+// The three advert formats.
+enum class AdFormat { Banner, Interstitial, Rewarded };
+
+// "banner", "interstitial" or "rewarded" (the word used in catalogues and requests).
+std::string_view FormatName(AdFormat format);
+// Parses FormatName's words; nullopt for anything else.
+std::optional<AdFormat> ParseFormat(std::string_view word);
+
+// What a load asks for.
+struct AdRequest {
+    std::string adUnitId;
+    AdFormat format = AdFormat::Banner;
+};
+
+// Why a load or a show failed.
+struct AdError {
+    std::string message;
+};
+
+// One advert as a provider delivers it.
+struct AdContent {
+    std::string id;  // catalogue id ("promo_endless")
+    AdFormat format = AdFormat::Banner;
+    std::string title;  // headline
+    std::string text;   // body line
+    std::string image;  // sprite name in the packaged art ("AdHouse/promo_endless")
+    std::string link;   // opened when the player taps the advert (http, https or mailto)
+    double reward = 0;  // rewarded adverts: the amount paid when watched to the end
+    float seconds = 0;  // interstitial: wait before the close button; rewarded: watch time
+};
+
+// The answer of one load: an advert, an error, or (from a broken provider) both or neither.
+struct LoadResult {
+    std::optional<AdContent> ad;
+    std::optional<AdError> error;
+    int delayFrames = 0;  // deterministic providers: frames the answer takes to arrive
+};
+
+// A banner size in density-independent units (1.5 screen pixels each on the reference phone).
+struct AdSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const AdSize&) const = default;
+};
+
+// Screen pixels per density-independent unit on the reference phone.
+inline constexpr float ScreenPixelsPerUnit = 1.5f;
+
+// The anchored adaptive banner size for portrait orientation at `width` units: the full width,
+// and a height of 15% of it kept between 50 and 90 units (a phone strip, never a billboard).
+AdSize AnchoredAdaptiveBannerSize(int width);
+
+}  // namespace Ads

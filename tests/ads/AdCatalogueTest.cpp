@@ -1,0 +1,90 @@
+// AdCatalogueTest.cpp — catalogue checks (every fault named with its place), rotation, and the
+// scripted provider's script text.
+#include <gtest/gtest.h>
+
+#include "AdCatalogue.h"
+#include "HttpProvider.h"
+#include "ScriptedProvider.h"
+
+namespace {
+std::string One(const std::string& attributes) {
+    return "<adCatalogue><ad " + attributes + "/></adCatalogue>";
+}
+const std::string Good =
+    "id='a' format='interstitial' title='T' image='AdHouse/x' link='https://a.example/' ";
+}  // namespace
+
+TEST(AdCatalogue, EveryFaultIsNamedWithItsPlace) {
+    struct Case {
+        std::string xml;
+        std::string message;
+    } cases[] = {
+        {"<adCatalogue><ad", "not well-formed XML"},
+        {"<ads/>", "no <adCatalogue> root element"},
+        {One("format='banner' title='T' image='i' link='https://a.example/'"), "advert 1 has no id"},
+        {"<adCatalogue><ad " + Good + "seconds='3'/><ad " + Good + "seconds='3'/></adCatalogue>",
+         "advert 2 'a': the id is used twice"},
+        {One("id='a' format='popup' title='T' image='i' link='https://a.example/'"), "format must be banner"},
+        {One("id='a' format='banner' image='i' link='https://a.example/'"), "advert 1 'a' has no title"},
+        {One("id='a' format='banner' title='T' link='https://a.example/'"), "advert 1 'a' has no image"},
+        {One("id='a' format='banner' title='T' image='i' link='file:///etc/passwd'"),
+         "is not a plain http(s)"},
+        {One(Good), "seconds must be between 1 and 30"},
+        {One(Good + "seconds='nan'"), "seconds must be between 1 and 30"},
+        {One("id='r' format='rewarded' title='T' image='i' link='https://a.example/' seconds='5'"),
+         "reward must be between 1 and 1000"},
+        {One("id='r' format='rewarded' title='T' image='i' link='https://a.example/' seconds='5' "
+             "reward='1e9'"),
+         "reward must be between 1 and 1000"},
+    };
+    for (const Case& c : cases) {
+        try {
+            Ads::AdCatalogue::Parse(c.xml, "test.xml");
+            ADD_FAILURE() << "accepted: " << c.xml;
+        } catch (const Ads::CatalogueError& e) {
+            std::string what = e.what();
+            EXPECT_NE(what.find("advert catalogue test.xml: "), std::string::npos) << what;
+            EXPECT_NE(what.find(c.message), std::string::npos) << what;
+        }
+    }
+}
+
+TEST(AdCatalogue, AdvertsOfAFormatComeInTurn) {
+    auto catalogue = Ads::AdCatalogue::Parse(
+        "<adCatalogue>"
+        "<ad id='b1' format='banner' title='T' image='i' link='https://a.example/'/>"
+        "<ad id='i1' format='interstitial' title='T' image='i' link='https://a.example/' seconds='3'/>"
+        "<ad id='b2' format='banner' title='T' image='i' link='https://a.example/'/>"
+        "</adCatalogue>",
+        "t");
+    std::vector<std::string> ids;
+    for (int i = 0; i < 3; ++i) ids.push_back(catalogue.Next(Ads::AdFormat::Banner)->id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"b1", "b2", "b1"}));
+    EXPECT_FALSE(catalogue.Next(Ads::AdFormat::Rewarded));
+}
+
+TEST(ScriptedAnswers, ScriptTextAndItsFaults) {
+    std::string error;
+    auto a = Ads::ScriptedAnswers::Parse("rewarded=nofill,show=early,reward=15,frames=2,status=3", error);
+    ASSERT_TRUE(a) << error;
+    EXPECT_FALSE(a->fillRewarded);
+    EXPECT_TRUE(a->fillBanner);
+    EXPECT_EQ(a->show, Ads::ScriptedShow::CloseEarly);
+    EXPECT_EQ(a->reward, 15);
+    EXPECT_EQ(a->frames, 2);
+    EXPECT_EQ(a->status, Ads::DependencyStatus::UnavailableMissing);
+    for (const char* bad : {"show=maybe", "reward=-1", "frames=0", "colour=red", "banner", "status=2.5"})
+        EXPECT_FALSE(Ads::ScriptedAnswers::Parse(bad, error)) << bad;
+    EXPECT_TRUE(Ads::ScriptedAnswers::Parse("", error));
+}
+
+TEST(HttpProvider, ServerAddressesThatAreNotPlainAreRefused) {
+    for (const char* good :
+         {"http://127.0.0.1:8765/ads", "https://ads.example", "https://ads.example/v1/serve"})
+        EXPECT_TRUE(Ads::IsWellFormedServerAddress(good)) << good;
+    for (const char* bad :
+         {"", "ftp://ads.example/", "http://", "http://user@ads.example/", "http://a.example/?x=1",
+          "http://a.example/#f", "http://a b.example/", "http://a.example:99999/", "http://a.example:/",
+          "file:///etc/passwd", "http://a.example\n/"})
+        EXPECT_FALSE(Ads::IsWellFormedServerAddress(bad)) << bad;
+}

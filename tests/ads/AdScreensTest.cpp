@@ -1,0 +1,96 @@
+// AdScreensTest.cpp — the house adverts drawn over the real play scene (headless, software
+// rendering, 540 × 960): the banner strip on top, the interstitial and the rewarded advert over
+// the board. Checks the pixels that matter; with $BV_AD_SCREENS set, also writes the pictures
+// there (docs/screens holds the reviewed ones).
+#include <cstdlib>
+#include <filesystem>
+
+#include "../game/PlaySceneFixture.h"
+#include "AdManager.h"
+#include "AdRewardedView.h"
+#include "HouseProvider.h"
+#include "platform/Paths.h"
+
+namespace {
+
+float Brightness(Engine::Color c) {
+    return (c.r + c.g + c.b) / 3;
+}
+
+}  // namespace
+
+class AdScreens : public PlaySceneFixture {
+protected:
+    void TearDown() override {
+        Ads::AdManager::ResetInstance();
+        PlaySceneFixture::TearDown();
+    }
+    void Render(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            _runtime->Input().BeginFrame();
+            _runtime->Frame(FrameSeconds, _renderer.get());
+        }
+    }
+    void Save(const char* name) {
+        if (const char* dir = std::getenv("BV_AD_SCREENS"); dir && *dir) {
+            EXPECT_TRUE(_renderer->SavePng(std::filesystem::path(dir) / name));
+        }
+    }
+    // Renders until `done` holds (the house provider answers after a few milliseconds).
+    bool RenderUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 300 && !done(); ++i) {
+            Render();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+    std::unique_ptr<Engine::Render::Renderer> _renderer;
+};
+
+TEST_F(AdScreens, EveryHouseAdvertOverThePlayScene) {
+    OpenPlay(Mode::OneBall);
+    _renderer = Engine::Render::Renderer::Offscreen(540, 960);
+    _renderer->SetFontFolder(Engine::ResourceRoot() / "fonts");
+    Ads::HouseProvider::Options options;
+    options.minDelayFrames = options.maxDelayFrames = 2;
+    Ads::AdManager::UseProvider(std::make_shared<Ads::HouseProvider>(options));
+    Ads::AdManager& ads = Ads::AdManager::Instance();
+    Render(2);
+    const Engine::Color topBefore = _renderer->ReadPixel(400, 30);
+
+    ads.ShowBanner();
+    ASSERT_TRUE(RenderUntil([&] { return ads.IsBannerShown(); }));
+    Render(2);
+    Save("ads_banner.png");
+    // 360 × 54 units → 81 of 960 view pixels: the strip covers the top rows and nothing below.
+    EXPECT_NE(_renderer->ReadPixel(400, 30), topBefore);
+    EXPECT_EQ(Ads::AdManager::Instance().BannerSize(), (Ads::AdSize{360, 54}));
+
+    ads.DestroyBanner();
+    ASSERT_TRUE(RenderUntil([&] { return ads.IsInterstitialLoad(); }));
+    ads.ShowIntertitial();
+    Render(30);
+    Save("ads_interstitial_countdown.png");
+    EXPECT_LT(Brightness(_renderer->ReadPixel(8, 700)), 0.12f);  // the backdrop covers the board
+    Render(3 * 60);
+    Save("ads_interstitial_close.png");
+    Engine::GameObject* close = Engine::Find("AdClose");
+    ASSERT_NE(close, nullptr);
+    // The close button is white in the top-right corner once the countdown is over.
+    EXPECT_GT(Brightness(_renderer->ReadPixel(540 - 30, 30)), 0.8f);
+    close->GetComponent<Engine::UI::Button>()->Click();
+    Render(2);
+    EXPECT_FALSE(ads.InterstitialAdShowing());
+
+    ads.LoadRewarded();
+    ASSERT_TRUE(RenderUntil([&] { return ads.IsRewardedLoad(); }));
+    ads.ShowRewarded();
+    Render(60);
+    Save("ads_rewarded_countdown.png");
+    Render(5 * 60);
+    Save("ads_rewarded_earned.png");
+    EXPECT_EQ(ads.RewardedStatus(), Ads::AdManager::RewardedStatusType::Earned);
+    Engine::Find("AdRewarded")->GetComponent<Ads::AdRewardedView>()->PressClose();
+    Render(2);
+    EXPECT_TRUE(ads.ClaimReward());
+}
