@@ -2,10 +2,12 @@
 //
 // Program options (besides the engine's, see core/Host.h):
 //     --scene NAME     the scene to start in (default: "GamePlay")
-//     --mode MODE      OneBall, MultiStream or OneStream (default OneBall)
+//     --mode MODE      OneBall, MultiStream or OneStream, in any case (default OneBall)
 //     --stage N        the stage to play, 1-based (default 1; OneStream has only stage 1)
 //     --report         print the play state as one JSON line when the run ends
 //     --help           this help
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -44,10 +46,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-std::optional<GameCore::GameModeType> ParseMode(const std::string& s) {
-    if (s == "OneBall") return GameCore::GameModeType::OneBall;
-    if (s == "MultiStream") return GameCore::GameModeType::MultiStream;
-    if (s == "OneStream") return GameCore::GameModeType::OneStream;
+// Mode names in any case: "multistream" typed at a shell means MultiStream.
+std::optional<GameCore::GameModeType> ParseMode(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (s == "oneball") return GameCore::GameModeType::OneBall;
+    if (s == "multistream") return GameCore::GameModeType::MultiStream;
+    if (s == "onestream") return GameCore::GameModeType::OneStream;
     return std::nullopt;
 }
 

@@ -107,6 +107,11 @@ int HeadlessHost::Run(std::string_view firstScene) {
             save(f == 0 ? 0 : f - 1);
         }
     }
+    if (const uint64_t errors = rt.LoggedErrors(); errors > 0 && status == 0) {
+        Log("headless run: " + std::to_string(errors) + " error line(s) logged; exit status " +
+            std::to_string(HeadlessErrorStatus));
+        status = HeadlessErrorStatus;
+    }
     return status;
 }
 
@@ -233,7 +238,7 @@ int RunEngine(const EngineOptions& options, std::string_view firstScene) {
         WindowHost host(options);
         return host.Run(firstScene);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "error: %s\n", e.what());
+        LogError(e.what());
         return 2;
     }
 }

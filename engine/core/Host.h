@@ -14,7 +14,9 @@
 //
 // Contract:
 //   - A host owns its Runtime; the first scene is loaded by Run(). Run() returns the exit status:
-//     0 normally, 1 when a screenshot could not be written.
+//     0 normally, 1 when a screenshot could not be written, and for a headless run 3 when any
+//     error line was logged during it (a component, routine, scene builder or resource load
+//     failed): a replay or an end-to-end test must not pass a run that went wrong.
 //   - The headless host renders (software, 540 × 960) only on the frames whose picture is asked
 //     for, unless SetRenderEveryFrame(true).
 //   - The window host opens a resizable 540 × 960 window (portrait, letterboxed to 9:16, vsync),
@@ -55,6 +57,9 @@ struct EngineOptions {
 EngineOptions ParseCommandLine(int argc, const char* const* argv);
 // The help text of the shared options.
 std::string CommandLineUsage();
+
+// Exit status of a headless run that logged errors.
+inline constexpr int HeadlessErrorStatus = 3;
 
 // Frames a headless run makes when --frames is not given.
 inline constexpr uint64_t DefaultHeadlessFrames = 3600;

@@ -130,6 +130,35 @@ TEST_F(AppTest, EndlessModeStartsOnAGeneratedStage) {
     EXPECT_EQ(r.out.find("\"bricks\":[]"), std::string::npos) << "the generated rows hold bricks";
 }
 
+TEST_F(AppTest, ModeNamesAreAcceptedInAnyCase) {
+    for (const char* name : {"multistream", "MULTISTREAM", "MultiStream"}) {
+        RunResult r = Run({"--headless", "--mode", name, "--frames", "2", "--report"});
+        ASSERT_EQ(r.status, 0) << name << ": " << r.err;
+        EXPECT_EQ(Field(r.out, "mode"), "\"MultiStream\"") << name;
+    }
+}
+
+TEST_F(AppTest, ARunThatLoggedErrorsFailsAndCountsThem) {
+    // The packaged resources without the item atlas: the board still plays, but every item that
+    // enters logs an error, and the run must not pass as a good one.
+    const std::filesystem::path packaged = std::filesystem::path(BV_GAME_EXE).parent_path() / "resources";
+    const std::filesystem::path copy = _dataDir / "resources";
+    std::filesystem::copy(packaged, copy, std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(std::filesystem::remove(copy / "sprites" / "ItemAtlas.atlas"));
+    setenv("BRICKVOLLEY_RESOURCES", copy.c_str(), 1);
+    RunResult broken = Run({"--headless", "--frames", "5", "--report"});
+    unsetenv("BRICKVOLLEY_RESOURCES");
+    EXPECT_EQ(broken.status, 3) << broken.err;
+    EXPECT_NE(broken.err.find("ItemAtlas"), std::string::npos) << broken.err;
+    ASSERT_FALSE(broken.out.empty()) << "the report is still printed";
+    EXPECT_NE(Field(broken.out, "errors"), "0");
+    EXPECT_NE(Field(broken.out, "errors"), "<missing>");
+
+    RunResult good = Run({"--headless", "--frames", "5", "--report"});
+    EXPECT_EQ(good.status, 0) << good.err;
+    EXPECT_EQ(Field(good.out, "errors"), "0");
+}
+
 TEST_F(AppTest, BadCommandLinesAreClearErrors) {
     auto badScript = WriteScript("bad.txt", "10 down 270 300\n5 up 270 300\n");
     struct Case {

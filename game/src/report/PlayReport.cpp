@@ -122,6 +122,8 @@ std::string PlayReportJson() {
     std::string sceneName = rt ? rt->ActiveScene().Name() : "";
     w.Field("scene", sceneName);
     if (rt) w.Field("frame", int(rt->FrameCount()));
+    // Error lines logged during the run: a report with errors describes a run that went wrong.
+    if (rt) w.Field("errors", int(rt->LoggedErrors()));
     if (!gc) {
         w.EndObject();
         return w.Text();
