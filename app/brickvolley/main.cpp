@@ -90,7 +90,8 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string>& rest, bool& h
             } catch (const std::exception&) {
                 used = 0;
             }
-            if (used == 0 || used != v.size()) throw UsageError("--stage needs a whole number, got '" + v + "'");
+            if (used == 0 || used != v.size())
+                throw UsageError("--stage needs a whole number, got '" + v + "'");
             p.stage = n;
         } else if (arg == "--report") {
             if (hasValue) throw UsageError("--report takes no value");
@@ -107,8 +108,8 @@ void ChoosePlay(const ProgramOptions& p) {
     GameCore::Core& core = GameCore::Core::Instance();
     const int count = int(core.StagesOf(p.mode).size());
     if (p.stage < 1 || p.stage > count)
-        throw UsageError("stage " + std::to_string(p.stage) + " is outside the set (1 to " + std::to_string(count) +
-                         ")");
+        throw UsageError("stage " + std::to_string(p.stage) + " is outside the set (1 to " +
+                         std::to_string(count) + ")");
     core.SetGameStages(p.mode);
     core.PlayStage(p.stage - 1);
 }

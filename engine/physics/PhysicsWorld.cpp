@@ -530,9 +530,10 @@ ShapeId World::AddShape(BodyId id, const ShapeDef& def) {
     if (!w.GetBody(id)) return {};
     ShapeRec probe;
     if (!w.BuildLocalShape(probe, def)) {
-        LogWarning(std::string("physics: AddShape: degenerate ") +
-                   (def.kind == ShapeKind::Circle ? "circle" : (def.kind == ShapeKind::Box ? "box" : "polygon")) +
-                   " (radius, size or points) ignored");
+        LogWarning(
+            std::string("physics: AddShape: degenerate ") +
+            (def.kind == ShapeKind::Circle ? "circle" : (def.kind == ShapeKind::Box ? "box" : "polygon")) +
+            " (radius, size or points) ignored");
         return {};
     }
     uint32_t slot;

@@ -15,8 +15,8 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "render/Render.h"
 #include "platform/Log.h"
+#include "render/Render.h"
 #include "render/internal/Compose.h"
 
 namespace Engine::Render {

@@ -1,7 +1,7 @@
 // Runs the brickvolley program headless, the way testers and bug reports start a stage, and reads
 // its --report line and exit status.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -81,18 +81,22 @@ protected:
     std::filesystem::path _dataDir;
 };
 
-std::string Script(const char* name) { return std::string(BV_E2E_SCRIPTS) + "/" + name; }
+std::string Script(const char* name) {
+    return std::string(BV_E2E_SCRIPTS) + "/" + name;
+}
 
 TEST_F(AppTest, OneBallTurnFromTouchToScrollShowsInTheReport) {
     // A straight-up shot from the middle: one ball flies, lands, and the board moves one cell.
     auto script = WriteScript("shot.txt", "10 down 270 300\n20 up 270 300\n");
-    RunResult before = Run({"--headless", "--seed", "1", "--frames", "25", "--input", script.string(), "--report"});
+    RunResult before =
+        Run({"--headless", "--seed", "1", "--frames", "25", "--input", script.string(), "--report"});
     ASSERT_EQ(before.status, 0) << before.err;
     EXPECT_EQ(Field(before.out, "ballsInFlight"), "1");
     EXPECT_EQ(Field(before.out, "BallStored"), "0");
     EXPECT_EQ(Field(before.out, "ballCounter"), "\"x0\"");
 
-    RunResult after = Run({"--headless", "--seed", "1", "--frames", "400", "--input", script.string(), "--report"});
+    RunResult after =
+        Run({"--headless", "--seed", "1", "--frames", "400", "--input", script.string(), "--report"});
     ASSERT_EQ(after.status, 0) << after.err;
     EXPECT_EQ(Field(after.out, "ballsInFlight"), "0");
     EXPECT_EQ(Field(after.out, "rowsScrolled"), "1");
@@ -112,8 +116,8 @@ TEST_F(AppTest, SameSeedAndScriptGiveTheSameReport) {
 }
 
 TEST_F(AppTest, ScriptedPlayClearsAMultiStreamStage) {
-    RunResult r = Run({"--headless", "--mode", "MultiStream", "--stage", "1", "--seed", "1", "--frames", "4000",
-                       "--input", Script("multistream_stage1_clear.txt"), "--report"});
+    RunResult r = Run({"--headless", "--mode", "MultiStream", "--stage", "1", "--seed", "1", "--frames",
+                       "4000", "--input", Script("multistream_stage1_clear.txt"), "--report"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Field(r.out, "won"), "true") << r.out;
     EXPECT_EQ(Field(r.out, "activePanel"), "\"Stars\"");

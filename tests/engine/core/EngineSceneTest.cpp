@@ -116,7 +116,8 @@ TEST_F(EngineScenes, EngineSceneLoadNowIsRefusedInsideAFrame) {
     EXPECT_EQ(SceneManager::ActiveScene().Name(), "EngineTestA");
     EXPECT_NE(Find("Partner"), nullptr);
     EXPECT_EQ(runtime->CallbackErrors(), 1);
-    EXPECT_NE(runtime->LastCallbackError().find("inside a frame"), std::string::npos) << runtime->LastCallbackError();
+    EXPECT_NE(runtime->LastCallbackError().find("inside a frame"), std::string::npos)
+        << runtime->LastCallbackError();
     // Between frames it works as before.
     runtime->LoadSceneNow("EngineTestB");
     EXPECT_EQ(SceneManager::ActiveScene().Name(), "EngineTestB");
