@@ -205,8 +205,7 @@ WindowHost::~WindowHost() {
 int WindowHost::Run(std::string_view firstScene) {
     Runtime& rt = *_runtime;
     Impl& w = *_impl;
-    ShowLoading(0.5f);
-    rt.LoadSceneNow(firstScene);
+    rt.LoadSceneNow(firstScene);  // the last loading frame stays up meanwhile
     const std::optional<uint64_t> frames = w.options.frames;
     const bool wantShot = !w.options.screenshotPath.empty();
     bool shotTaken = false;

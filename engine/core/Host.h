@@ -24,8 +24,8 @@
 //     Io::RequestQuit() or the frame limit.
 //   - While it starts (the audio device, then the first scene) the window shows loading frames:
 //     the loading colour with a progress fill that grows with each step, so the window is never
-//     an empty black box. With BRICKVOLLEY_TRACE_START=1 in the environment it logs one line when
-//     the first frame is shown and one when the first scene's frame is (benchmarks read them).
+//     an empty black box. With BRICKVOLLEY_TRACE_START=1 in the environment it logs one line
+//     when the first frame is shown and one when the first scene's frame is (benchmarks read them).
 #pragma once
 
 #include <cstdint>
