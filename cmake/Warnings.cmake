@@ -6,3 +6,8 @@ target_compile_options(bv_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow=l
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   target_compile_options(bv_warnings INTERFACE -Wno-restrict)
 endif()
+# scripts/test.sh (and so CI) builds with warnings as errors: a warning is a fault to fix, not noise.
+option(BV_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
+if(BV_WARNINGS_AS_ERRORS)
+  target_compile_options(bv_warnings INTERFACE -Werror)
+endif()

@@ -12,6 +12,7 @@ PACKAGES=(
   libcurl4-openssl-dev
   libcairo2-dev fonts-dejavu-core
   xvfb xauth sox
+  clang-format-14 python3
 )
 
 missing=()

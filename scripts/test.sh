@@ -1,10 +1,40 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the whole test suite. Usage: scripts/test.sh [debug|release|asan]
+# The whole check, as CI runs it (.ci/run calls exactly this):
+#   1. the format check (clang-format 14, .clang-format)      scripts/check-format.sh
+#   2. include directions against docs/ARCHITECTURE.md         scripts/check-includes.py
+#   3. the debug build with warnings as errors, and its tests
+#   4. every benchmark once, briefly (a smoke test, no timing)  scripts/bench-smoke.sh
+#   5. the sanitizer build (ASan + UBSan) with warnings as errors, and its tests
+# Usage: scripts/test.sh            everything
+#        scripts/test.sh debug|asan|release   only that build and its tests
 set -euo pipefail
 cd "$(dirname "$0")/.."
-preset=${1:-debug}
 bash scripts/setup.sh
 jobs=$(nproc)
-cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j "$jobs"
-ctest --preset "$preset" -j "$jobs"
+start=$SECONDS
+
+# Configure, build and test one preset, warnings as errors.
+build_and_test() {
+  local preset=$1
+  shift
+  echo "== $preset: configure, build, test"
+  cmake --preset "$preset" -DBV_WARNINGS_AS_ERRORS=ON "$@" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  ctest --preset "$preset" -j "$jobs"
+}
+
+if [ $# -gt 0 ]; then
+  build_and_test "$1"
+  exit 0
+fi
+
+echo "== format"
+bash scripts/check-format.sh
+echo "== include directions"
+python3 scripts/check-includes.py
+build_and_test debug
+echo "== benchmarks (smoke)"
+bash scripts/bench-smoke.sh build/debug
+# The sanitizer build runs the tests only: its benchmarks would measure the sanitizers.
+build_and_test asan -DBV_BUILD_BENCH=OFF
+echo "test.sh: every check passed in $((SECONDS - start)) s"

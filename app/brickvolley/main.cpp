@@ -2,11 +2,13 @@
 //
 // Program options (besides the engine's, see core/Host.h):
 //     --scene NAME     the scene to start in (default: "GamePlay")
-//     --mode MODE      OneBall, MultiStream or OneStream (default OneBall)
+//     --mode MODE      OneBall, MultiStream or OneStream, in any case (default OneBall)
 //     --stage N        the stage to play, 1-based (default 1; OneStream has only stage 1)
 //     --report         print the play state as one JSON line when the run ends
 //     --ads PROVIDER   house, http, scripted or off (default: $BRICKVOLLEY_ADS, else the build's)
 //     --help           this help
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -47,10 +49,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-std::optional<GameCore::GameModeType> ParseMode(const std::string& s) {
-    if (s == "OneBall") return GameCore::GameModeType::OneBall;
-    if (s == "MultiStream") return GameCore::GameModeType::MultiStream;
-    if (s == "OneStream") return GameCore::GameModeType::OneStream;
+// Mode names in any case: "multistream" typed at a shell means MultiStream.
+std::optional<GameCore::GameModeType> ParseMode(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (s == "oneball") return GameCore::GameModeType::OneBall;
+    if (s == "multistream") return GameCore::GameModeType::MultiStream;
+    if (s == "onestream") return GameCore::GameModeType::OneStream;
     return std::nullopt;
 }
 
@@ -89,7 +93,8 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string>& rest, bool& h
             } catch (const std::exception&) {
                 used = 0;
             }
-            if (used == 0 || used != v.size()) throw UsageError("--stage needs a whole number, got '" + v + "'");
+            if (used == 0 || used != v.size())
+                throw UsageError("--stage needs a whole number, got '" + v + "'");
             p.stage = n;
         } else if (arg == "--ads") {
             if (!Ads::SetProviderChoice(needValue()))
@@ -109,8 +114,8 @@ void ChoosePlay(const ProgramOptions& p) {
     GameCore::Core& core = GameCore::Core::Instance();
     const int count = int(core.StagesOf(p.mode).size());
     if (p.stage < 1 || p.stage > count)
-        throw UsageError("stage " + std::to_string(p.stage) + " is outside the set (1 to " + std::to_string(count) +
-                         ")");
+        throw UsageError("stage " + std::to_string(p.stage) + " is outside the set (1 to " +
+                         std::to_string(count) + ")");
     core.SetGameStages(p.mode);
     core.PlayStage(p.stage - 1);
 }

@@ -64,14 +64,19 @@ GameCore::Stage FullStage() {
 class PlayTurn {
 public:
     explicit PlayTurn(int boardRows) {
-        // The player database goes to a throw-away folder, never the developer's own.
-        static const std::filesystem::path dataDir = [] {
-            std::filesystem::path d =
+        // The player database goes to a throw-away folder, never the developer's own; it is
+        // removed when the benchmark program ends.
+        struct DataDir {
+            std::filesystem::path path =
                 std::filesystem::temp_directory_path() / ("bv_game_bench_" + std::to_string(::getpid()));
-            std::filesystem::create_directories(d);
-            return d;
-        }();
-        ::setenv("BRICKVOLLEY_DATA_DIR", dataDir.c_str(), 1);
+            DataDir() { std::filesystem::create_directories(path); }
+            ~DataDir() {
+                std::error_code ignored;
+                std::filesystem::remove_all(path, ignored);
+            }
+        };
+        static const DataDir dataDir;
+        ::setenv("BRICKVOLLEY_DATA_DIR", dataDir.path.c_str(), 1);
         RegisterScene("GamePlay", BuildGamePlayScene);
 
         RuntimeOptions options;

@@ -3,8 +3,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "core/Time.h"
@@ -26,6 +28,11 @@ std::unique_ptr<Io::ScriptedInput> LoadScript(const std::string& path) {
 
 void PrepareFonts(Render::Renderer& r) {
     r.SetFontFolder(ResourceRoot() / "fonts");
+}
+
+bool TraceStart() {
+    const char* v = std::getenv("BRICKVOLLEY_TRACE_START");
+    return v && std::string_view(v) == "1";
 }
 }  // namespace
 
@@ -107,6 +114,11 @@ int HeadlessHost::Run(std::string_view firstScene) {
             save(f == 0 ? 0 : f - 1);
         }
     }
+    if (const uint64_t errors = rt.LoggedErrors(); errors > 0 && status == 0) {
+        Log("headless run: " + std::to_string(errors) + " error line(s) logged; exit status " +
+            std::to_string(HeadlessErrorStatus));
+        status = HeadlessErrorStatus;
+    }
     return status;
 }
 
@@ -118,8 +130,43 @@ struct WindowHost::Impl {
     std::unique_ptr<Render::Renderer> renderer;
     std::unique_ptr<Io::ScriptedInput> script;
     bool sdlStarted = false;
-    int displayRate = 60;  // the display's refresh rate, the pace when the game sets none
+    int displayRate = 60;                   // the display's refresh rate, the pace when the game sets none
+    std::shared_ptr<Render::Sprite> solid;  // one white pixel: the loading frame's shapes
+    bool traceStart = false;
+    bool shownFirst = false;
 };
+
+void WindowHost::ShowLoading(float progress) {
+    Impl& w = *_impl;
+    Render::Renderer& r = *w.renderer;
+    if (!w.solid) w.solid = Render::MakeSolidSprite(r, Color(1, 1, 1, 1), 1, 1, 1);
+    // A track across the lower third of the view, and its fill from the left.
+    Render::RectI out = r.OutputRect();
+    Render::RectI view = Render::Camera2D::Letterbox(out.w, out.h, 9.f / 16.f);
+    const float vw = float(view.w), vh = float(view.h);
+    const float trackW = vw * 0.6f, trackH = std::max(4.f, vh * 0.008f);
+    const Vec2 at{(vw - trackW) / 2, vh * 0.3f};
+    r.BeginFrame(_impl->options.loadingBackground);
+    Render::SpriteDraw track;
+    track.sprite = w.solid.get();
+    track.screenSpace = true;
+    track.pivot = Vec2{0, 0.5f};
+    track.position = at;
+    track.size = {trackW, trackH};
+    Color dim = _impl->options.loadingFill;
+    dim.a *= 0.25f;
+    track.color = dim;
+    r.Submit(track);
+    Render::SpriteDraw fill = track;
+    fill.size = {trackW * std::clamp(progress, 0.f, 1.f), trackH};
+    fill.color = _impl->options.loadingFill;
+    fill.sortingOrder = 1;
+    if (fill.size.x > 0) r.Submit(fill);
+    r.EndFrame();
+    SDL_PumpEvents();  // lets the window system map and draw the window meanwhile
+    if (w.traceStart && !w.shownFirst) Log(std::string(TraceFirstFrameLine));
+    w.shownFirst = true;
+}
 
 WindowHost::WindowHost(EngineOptions options) : _impl(std::make_unique<Impl>()) {
     _impl->options = std::move(options);
@@ -132,16 +179,20 @@ WindowHost::WindowHost(EngineOptions options) : _impl(std::make_unique<Impl>()) 
                                      ViewH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_impl->window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     SDL_DisplayMode mode;
-    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(_impl->window), &mode) == 0 && mode.refresh_rate > 0)
+    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(_impl->window), &mode) == 0 &&
+        mode.refresh_rate > 0)
         _impl->displayRate = mode.refresh_rate;
     _impl->renderer = Render::Renderer::ForWindow(_impl->window, true);
+    _impl->traceStart = TraceStart();
+    ShowLoading(0.1f);
     PrepareFonts(*_impl->renderer);
     RuntimeOptions ro;
     ro.viewSize = {float(ViewW), float(ViewH)};
     ro.deviceAudio = true;
     ro.seed = _impl->options.seed;
     Io::ResetQuitRequest();
-    _runtime = std::make_unique<Runtime>(ro);
+    _runtime = std::make_unique<Runtime>(ro);  // opens the audio device: a slow step on some machines
+    ShowLoading(0.35f);
 }
 
 WindowHost::~WindowHost() {
@@ -154,7 +205,7 @@ WindowHost::~WindowHost() {
 int WindowHost::Run(std::string_view firstScene) {
     Runtime& rt = *_runtime;
     Impl& w = *_impl;
-    rt.LoadSceneNow(firstScene);
+    rt.LoadSceneNow(firstScene);  // the last loading frame stays up meanwhile
     const std::optional<uint64_t> frames = w.options.frames;
     const bool wantShot = !w.options.screenshotPath.empty();
     bool shotTaken = false;
@@ -193,6 +244,7 @@ int WindowHost::Run(std::string_view firstScene) {
                         (w.options.screenshotFrame ? f == *w.options.screenshotFrame : lastFrame);
         w.renderer->SetCaptureFrames(shootNow);
         rt.Frame(dt, w.renderer.get());
+        if (f == 0 && w.traceStart) Log(std::string(TraceFirstSceneFrameLine));
         if (shootNow) {
             shotTaken = true;
             if (!w.renderer->SavePng(w.options.screenshotPath)) {
@@ -233,7 +285,7 @@ int RunEngine(const EngineOptions& options, std::string_view firstScene) {
         WindowHost host(options);
         return host.Run(firstScene);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "error: %s\n", e.what());
+        LogError(e.what());
         return 2;
     }
 }

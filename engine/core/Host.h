@@ -14,12 +14,18 @@
 //
 // Contract:
 //   - A host owns its Runtime; the first scene is loaded by Run(). Run() returns the exit status:
-//     0 normally, 1 when a screenshot could not be written.
+//     0 normally, 1 when a screenshot could not be written, and for a headless run 3 when any
+//     error line was logged during it (a component, routine, scene builder or resource load
+//     failed): a replay or an end-to-end test must not pass a run that went wrong.
 //   - The headless host renders (software, 540 × 960) only on the frames whose picture is asked
 //     for, unless SetRenderEveryFrame(true).
 //   - The window host opens a resizable 540 × 960 window (portrait, letterboxed to 9:16, vsync),
 //     feeds SDL events to the input state with the current view mapping, and ends on window close,
 //     Io::RequestQuit() or the frame limit.
+//   - While it starts (the audio device, then the first scene) the window shows loading frames:
+//     the loading colour with a progress fill that grows with each step, so the window is never
+//     an empty black box. With BRICKVOLLEY_TRACE_START=1 in the environment it logs one line
+//     when the first frame is shown and one when the first scene's frame is (benchmarks read them).
 #pragma once
 
 #include <cstdint>
@@ -31,6 +37,7 @@
 #include <vector>
 
 #include "core/Runtime.h"
+#include "platform/Vec.h"
 
 namespace Engine {
 
@@ -48,13 +55,19 @@ struct EngineOptions {
     std::string screenshotPath;               // --screenshot PATH (empty: none)
     std::optional<uint64_t> screenshotFrame;  // --screenshot PATH@F (none: the last frame)
     std::string inputPath;                    // --input (empty: none)
-    std::vector<std::string> rest;            // arguments the engine does not know, in order
+    // Not from the command line: the program's colours for the window's loading frames.
+    Color loadingBackground{0.055f, 0.071f, 0.157f, 1};
+    Color loadingFill{0.98f, 0.78f, 0.20f, 1};
+    std::vector<std::string> rest;  // arguments the engine does not know, in order
 };
 
 // Parses the shared options; throws CommandLineError for a bad or missing value.
 EngineOptions ParseCommandLine(int argc, const char* const* argv);
 // The help text of the shared options.
 std::string CommandLineUsage();
+
+// Exit status of a headless run that logged errors.
+inline constexpr int HeadlessErrorStatus = 3;
 
 // Frames a headless run makes when --frames is not given.
 inline constexpr uint64_t DefaultHeadlessFrames = 3600;
@@ -97,10 +110,17 @@ public:
     Runtime& GetRuntime() { return *_runtime; }
 
 private:
+    // Shows a loading frame with the fill at progress (0..1).
+    void ShowLoading(float progress);
+
     struct Impl;
     std::unique_ptr<Impl> _impl;
     std::unique_ptr<Runtime> _runtime;
 };
+
+// Log lines of the window host's start when BRICKVOLLEY_TRACE_START=1.
+inline constexpr std::string_view TraceFirstFrameLine = "start: first frame shown";
+inline constexpr std::string_view TraceFirstSceneFrameLine = "start: first scene frame shown";
 
 // Picks the host from the options and runs the first scene; returns the exit status. Errors in
 // setting up (bad script, no window) are printed and give status 2.

@@ -228,6 +228,7 @@ std::vector<GameObject*> AllObjects() {
 
 Runtime::Runtime(RuntimeOptions options) : _impl(std::make_unique<Impl>()) {
     if (g_current) throw std::logic_error("an engine Runtime is already running");
+    _impl->loggedErrorsAtStart = LoggedErrorCount();
     _impl->options = options;
     _impl->self = this;
     _impl->viewSize = options.viewSize;
@@ -278,6 +279,9 @@ const Scene& Runtime::ActiveScene() const {
 int Runtime::CallbackErrors() const {
     return _impl->errors;
 }
+uint64_t Runtime::LoggedErrors() const {
+    return LoggedErrorCount() - _impl->loggedErrorsAtStart;
+}
 const std::string& Runtime::LastCallbackError() const {
     return _impl->lastError;
 }
@@ -287,6 +291,11 @@ size_t Runtime::ObjectCount() const {
 }
 
 void Runtime::LoadSceneNow(std::string_view name) {
+    // Inside a frame the old scene's objects are still being iterated: tearing them down here
+    // would pull the floor from under the callback that asked. SceneManager::LoadScene queues it.
+    if (_impl->inFrame)
+        throw std::logic_error("LoadSceneNow('" + std::string(name) +
+                               "') inside a frame; use SceneManager::LoadScene to switch at its end");
     RequireScene(name);
     _impl->pendingScene.reset();
     _impl->async.reset();

@@ -48,7 +48,8 @@ public:
     static Runtime* CurrentOrNull();
 
     // Replaces the running scene with the named one right now (between frames: hosts, tests).
-    // Throws std::invalid_argument for an unknown name.
+    // Throws std::invalid_argument for an unknown name and std::logic_error when called from
+    // inside Frame() (a component or routine: use SceneManager::LoadScene).
     void LoadSceneNow(std::string_view name);
     // Runs one frame of realDelta seconds: fixed steps, updates, routines, animation, late
     // updates, the render pass into renderer when given, then destructions and a scene switch.
@@ -73,6 +74,9 @@ public:
     const Scene& ActiveScene() const;
     // Number of exceptions caught from callbacks and routines so far.
     int CallbackErrors() const;
+    // Error lines logged (by any module) since this Runtime was created; it includes every
+    // caught exception, each of which is logged as an error.
+    uint64_t LoggedErrors() const;
     // The message logged for the last caught exception (empty when none).
     const std::string& LastCallbackError() const;
     // Number of live objects (including those queued for destruction).

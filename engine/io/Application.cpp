@@ -22,12 +22,14 @@
 #include <cstring>
 #include <map>
 
+#include "platform/Log.h"
+
 namespace Engine::Io {
 
 namespace {
 
 void Log(const std::string& message) {
-    std::fprintf(stderr, "[app] %s\n", message.c_str());
+    Engine::Log("app: " + message);
 }
 
 std::string Lower(std::string_view s) {

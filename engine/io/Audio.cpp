@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,12 +13,32 @@
 #include <map>
 #include <stdexcept>
 
+#include "platform/Log.h"
+
 namespace Engine::Io {
 
 namespace {
 
 void Log(const std::string& message) {
-    std::fprintf(stderr, "[audio] %s\n", message.c_str());
+    Engine::LogWarning("audio: " + message);
+}
+
+// The ALSA library prints its own diagnostics straight to stderr while SDL probes for a device
+// (eight lines on a machine without a sound card), ahead of our one line that says what happened.
+// SDL loads the library at run time, so install a silent error handler on that same library
+// before the probe; the failure itself still reaches us through SDL_GetError().
+void IgnoreAlsaDiagnostic(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsaDiagnostics() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return;  // no ALSA at all: nothing to silence (the handle stays open on purpose)
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set) set(&IgnoreAlsaDiagnostic);
 }
 
 float Clamp01(float v) {
@@ -141,6 +162,7 @@ public:
             *why = "a device mixer is already open";
             return nullptr;
         }
+        QuietAlsaDiagnostics();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             *why = std::string("SDL audio: ") + SDL_GetError();
             return nullptr;

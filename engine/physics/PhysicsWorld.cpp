@@ -17,6 +17,7 @@
 #include <cstdio>
 
 #include "physics/internal/WorldImpl.h"
+#include "platform/Log.h"
 
 namespace Engine::Physics {
 
@@ -529,9 +530,10 @@ ShapeId World::AddShape(BodyId id, const ShapeDef& def) {
     if (!w.GetBody(id)) return {};
     ShapeRec probe;
     if (!w.BuildLocalShape(probe, def)) {
-        std::fprintf(
-            stderr, "physics: AddShape: degenerate %s (radius, size or points) ignored\n",
-            def.kind == ShapeKind::Circle ? "circle" : (def.kind == ShapeKind::Box ? "box" : "polygon"));
+        LogWarning(
+            std::string("physics: AddShape: degenerate ") +
+            (def.kind == ShapeKind::Circle ? "circle" : (def.kind == ShapeKind::Box ? "box" : "polygon")) +
+            " (radius, size or points) ignored");
         return {};
     }
     uint32_t slot;
@@ -623,7 +625,7 @@ void World::SetShapeGeometry(ShapeId id, const ShapeDef& def) {
     if (!s) return;
     ShapeRec probe;
     if (!w.BuildLocalShape(probe, def)) {
-        std::fprintf(stderr, "physics: SetShapeGeometry: degenerate geometry ignored\n");
+        LogWarning("physics: SetShapeGeometry: degenerate geometry ignored");
         return;
     }
     bool sameType = probe.b2type == s->b2type;

@@ -1,6 +1,7 @@
 // Log.cpp — stderr writer behind a mutex, with an optional replacement sink.
 #include "platform/Log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -19,6 +20,8 @@ LogSink& Sink() {
     return sink;
 }
 
+std::atomic<uint64_t> g_errorLines{0};
+
 }  // namespace
 
 std::string_view LogLevelName(LogLevel level) {
@@ -33,7 +36,12 @@ std::string_view LogLevelName(LogLevel level) {
     return "info";
 }
 
+uint64_t LoggedErrorCount() {
+    return g_errorLines.load(std::memory_order_relaxed);
+}
+
 void LogAt(LogLevel level, std::string_view text) {
+    if (level == LogLevel::Error) g_errorLines.fetch_add(1, std::memory_order_relaxed);
     std::lock_guard<std::mutex> lock(LogMutex());
     if (Sink()) {
         Sink()(level, text);

@@ -4,8 +4,12 @@
 //   - Safe from any thread (the audio callback may log); lines never interleave.
 //   - A sink installed with SetLogSink receives every line instead of stderr (tests capture the
 //     log this way). Do not log from inside a sink: it would deadlock.
+//   - Every error line is counted, whichever sink gets it: a run compares LoggedErrorCount() at
+//     its start and end to tell whether anything went wrong (headless runs exit non-zero then).
+//   - Every module of the engine and the game logs through here, so that one sink sees it all.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -29,5 +33,7 @@ void LogAt(LogLevel level, std::string_view text);
 void SetLogSink(LogSink sink);
 // The prefix used on stderr for a level: "info", "warning" or "error".
 std::string_view LogLevelName(LogLevel level);
+// Error lines written since the program started.
+uint64_t LoggedErrorCount();
 
 }  // namespace Engine

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "platform/Log.h"
 #include "render/Render.h"
 #include "render/internal/Compose.h"
 
@@ -592,7 +593,7 @@ void Renderer::DrawText(uint32_t index) {
             font = m.Font(d.font, key.size);
         } catch (const std::exception& e) {
             // Bad data inside a frame: say so once and draw nothing rather than abort the frame.
-            if (m.reportedFonts.insert(d.font).second) SDL_LogError(SDL_LOG_CATEGORY_RENDER, "%s", e.what());
+            if (m.reportedFonts.insert(d.font).second) LogError(std::string("render: ") + e.what());
             return nullptr;
         }
         TTF_SetFontWrappedAlign(font, d.h == HAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT

@@ -1,7 +1,7 @@
 // Runs the brickvolley program headless, the way testers and bug reports start a stage, and reads
 // its --report line and exit status.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -81,18 +81,22 @@ protected:
     std::filesystem::path _dataDir;
 };
 
-std::string Script(const char* name) { return std::string(BV_E2E_SCRIPTS) + "/" + name; }
+std::string Script(const char* name) {
+    return std::string(BV_E2E_SCRIPTS) + "/" + name;
+}
 
 TEST_F(AppTest, OneBallTurnFromTouchToScrollShowsInTheReport) {
     // A straight-up shot from the middle: one ball flies, lands, and the board moves one cell.
     auto script = WriteScript("shot.txt", "10 down 270 300\n20 up 270 300\n");
-    RunResult before = Run({"--headless", "--seed", "1", "--frames", "25", "--input", script.string(), "--report"});
+    RunResult before =
+        Run({"--headless", "--seed", "1", "--frames", "25", "--input", script.string(), "--report"});
     ASSERT_EQ(before.status, 0) << before.err;
     EXPECT_EQ(Field(before.out, "ballsInFlight"), "1");
     EXPECT_EQ(Field(before.out, "BallStored"), "0");
     EXPECT_EQ(Field(before.out, "ballCounter"), "\"x0\"");
 
-    RunResult after = Run({"--headless", "--seed", "1", "--frames", "400", "--input", script.string(), "--report"});
+    RunResult after =
+        Run({"--headless", "--seed", "1", "--frames", "400", "--input", script.string(), "--report"});
     ASSERT_EQ(after.status, 0) << after.err;
     EXPECT_EQ(Field(after.out, "ballsInFlight"), "0");
     EXPECT_EQ(Field(after.out, "rowsScrolled"), "1");
@@ -112,8 +116,8 @@ TEST_F(AppTest, SameSeedAndScriptGiveTheSameReport) {
 }
 
 TEST_F(AppTest, ScriptedPlayClearsAMultiStreamStage) {
-    RunResult r = Run({"--headless", "--mode", "MultiStream", "--stage", "1", "--seed", "1", "--frames", "4000",
-                       "--input", Script("multistream_stage1_clear.txt"), "--report"});
+    RunResult r = Run({"--headless", "--mode", "MultiStream", "--stage", "1", "--seed", "1", "--frames",
+                       "4000", "--input", Script("multistream_stage1_clear.txt"), "--report"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Field(r.out, "won"), "true") << r.out;
     EXPECT_EQ(Field(r.out, "activePanel"), "\"Stars\"");
@@ -128,6 +132,35 @@ TEST_F(AppTest, EndlessModeStartsOnAGeneratedStage) {
     EXPECT_EQ(Field(r.out, "MaxBalls"), "40");
     EXPECT_EQ(Field(r.out, "ballCounter"), "\"x40\"");
     EXPECT_EQ(r.out.find("\"bricks\":[]"), std::string::npos) << "the generated rows hold bricks";
+}
+
+TEST_F(AppTest, ModeNamesAreAcceptedInAnyCase) {
+    for (const char* name : {"multistream", "MULTISTREAM", "MultiStream"}) {
+        RunResult r = Run({"--headless", "--mode", name, "--frames", "2", "--report"});
+        ASSERT_EQ(r.status, 0) << name << ": " << r.err;
+        EXPECT_EQ(Field(r.out, "mode"), "\"MultiStream\"") << name;
+    }
+}
+
+TEST_F(AppTest, ARunThatLoggedErrorsFailsAndCountsThem) {
+    // The packaged resources without the item atlas: the board still plays, but every item that
+    // enters logs an error, and the run must not pass as a good one.
+    const std::filesystem::path packaged = std::filesystem::path(BV_GAME_EXE).parent_path() / "resources";
+    const std::filesystem::path copy = _dataDir / "resources";
+    std::filesystem::copy(packaged, copy, std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(std::filesystem::remove(copy / "sprites" / "ItemAtlas.atlas"));
+    setenv("BRICKVOLLEY_RESOURCES", copy.c_str(), 1);
+    RunResult broken = Run({"--headless", "--frames", "5", "--report"});
+    unsetenv("BRICKVOLLEY_RESOURCES");
+    EXPECT_EQ(broken.status, 3) << broken.err;
+    EXPECT_NE(broken.err.find("ItemAtlas"), std::string::npos) << broken.err;
+    ASSERT_FALSE(broken.out.empty()) << "the report is still printed";
+    EXPECT_NE(Field(broken.out, "errors"), "0");
+    EXPECT_NE(Field(broken.out, "errors"), "<missing>");
+
+    RunResult good = Run({"--headless", "--frames", "5", "--report"});
+    EXPECT_EQ(good.status, 0) << good.err;
+    EXPECT_EQ(Field(good.out, "errors"), "0");
 }
 
 TEST_F(AppTest, BadCommandLinesAreClearErrors) {

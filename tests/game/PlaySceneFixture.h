@@ -33,14 +33,19 @@ protected:
     static constexpr float FrameSeconds = 1.f / 60.f;
 
     void SetUp() override {
-        // The player database goes to a throw-away folder, never the developer's own.
-        static const std::filesystem::path dataDir = [] {
-            std::filesystem::path d =
+        // The player database goes to a throw-away folder, never the developer's own; it is
+        // removed when the test program ends.
+        struct DataDir {
+            std::filesystem::path path =
                 std::filesystem::temp_directory_path() / ("bv_game_tests_" + std::to_string(::getpid()));
-            std::filesystem::create_directories(d);
-            return d;
-        }();
-        ::setenv("BRICKVOLLEY_DATA_DIR", dataDir.c_str(), 1);
+            DataDir() { std::filesystem::create_directories(path); }
+            ~DataDir() {
+                std::error_code ignored;
+                std::filesystem::remove_all(path, ignored);
+            }
+        };
+        static const DataDir dataDir;
+        ::setenv("BRICKVOLLEY_DATA_DIR", dataDir.path.c_str(), 1);
         Engine::RegisterScene("GamePlay", BuildGamePlayScene);
     }
 

@@ -106,6 +106,7 @@ struct Runtime::Impl {
 
     // Caught exceptions.
     int errors = 0;
+    uint64_t loggedErrorsAtStart = 0;  // LoggedErrorCount() when the Runtime was made
     std::string lastError;
 
     // --- object model (Runtime.cpp) ---

@@ -1,7 +1,8 @@
 // PlayReport.h — the play state as one JSON line, for testers, bug reports and scenario tests.
 //
 // Contract: PlayReportJson() reads the running play scene's GameControl; outside a play scene it
-// returns {"scene":"<name>"} only. The line is deterministic for a given seed and input script:
+// returns {"scene":"<name>","frame":N,"errors":N} only. "errors" counts the error lines logged
+// since the Runtime started. The line is deterministic for a given seed and input script:
 // positions are rounded to 1e-4 and lists come in board order (drawing order).
 #pragma once
 

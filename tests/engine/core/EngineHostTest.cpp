@@ -6,10 +6,9 @@
 
 #include "EngineTestSupport.h"
 #include "core/Host.h"
+#include "platform/Log.h"
 #include "platform/Paths.h"
-#ifdef BV_HAVE_UI
 #include "ui/UI.h"
-#endif
 
 using namespace Engine;
 namespace fs = std::filesystem;
@@ -111,6 +110,57 @@ TEST(EngineHost, BadScriptAndUnknownSceneAreReportedNotCrashes) {
     EXPECT_EQ(RunEngine(o, "NoSuchScene"), 2);
 }
 
+namespace {
+
+// Fails in the way its scene asks: a throwing Update, a throwing routine, an error line, nothing.
+enum class Fault { None, UpdateThrows, RoutineThrows, LogsError, LogsWarning };
+Fault g_fault = Fault::None;
+
+class Faulty : public Component {
+protected:
+    void Start() override {
+        if (g_fault == Fault::RoutineThrows) StartRoutine(Fail());
+        if (g_fault == Fault::LogsError) LogError("faulty: a resource is missing");
+        if (g_fault == Fault::LogsWarning) LogWarning("faulty: a harmless oddity");
+    }
+    void Update() override {
+        if (g_fault == Fault::UpdateThrows) throw std::runtime_error("faulty update");
+    }
+
+private:
+    Routine Fail() {
+        co_await WaitForSeconds{0.01f};
+        throw std::runtime_error("faulty routine");
+    }
+};
+
+}  // namespace
+
+TEST(EngineHost, HeadlessRunThatLoggedErrorsExitsNonZero) {
+    RegisterScene("EngineFaultScene", [](Scene&) { CreateObject("Faulty").AddComponent<Faulty>(); });
+    struct Case {
+        Fault fault;
+        int status;
+    };
+    const Case cases[] = {
+        {Fault::None, 0},
+        {Fault::LogsWarning, 0},
+        {Fault::UpdateThrows, HeadlessErrorStatus},
+        {Fault::RoutineThrows, HeadlessErrorStatus},
+        {Fault::LogsError, HeadlessErrorStatus},
+    };
+    for (const Case& c : cases) {
+        g_fault = c.fault;
+        EngineOptions o;
+        o.headless = true;
+        o.frames = 5;
+        HeadlessHost host(o);
+        EXPECT_EQ(host.Run("EngineFaultScene"), c.status) << "fault " << int(c.fault);
+        EXPECT_EQ(host.GetRuntime().LoggedErrors() > 0, c.status != 0) << "fault " << int(c.fault);
+    }
+    g_fault = Fault::None;
+}
+
 TEST(EngineHost, HeadlessScreenshotShowsTheSpriteAndText) {
     SetResourceRoot(BV_TEST_RESOURCES);
     RegisterScene("EngineShotScene", [](Scene&) {
@@ -121,7 +171,6 @@ TEST(EngineHost, HeadlessScreenshotShowsTheSpriteAndText) {
         sprite->region = {0, 0, 10, 10};
         sprite->pixelsPerUnit = 10;  // one world unit: 96 view pixels
         s.AddComponent<SpriteRenderer>().SetSprite(sprite);
-#ifdef BV_HAVE_UI
         GameObject& canvas = CreateObject("Canvas");
         canvas.AddComponent<UI::Canvas>();
         GameObject& label = CreateObject("Label", &canvas.GetTransform());
@@ -133,7 +182,6 @@ TEST(EngineHost, HeadlessScreenshotShowsTheSpriteAndText) {
         text.SetText("HELLO");
         text.SetFontSize(120);
         text.SetAlignment(UI::TextAnchor::MiddleCenter);
-#endif
     });
     fs::path png = TempFile("shot.png");
     EngineOptions o;
@@ -152,7 +200,6 @@ TEST(EngineHost, HeadlessScreenshotShowsTheSpriteAndText) {
     EXPECT_LT(centre.g, 0.1f);
     Color edge = r->ReadPixel(270, 480 + 60);  // outside the 96 px square
     EXPECT_LT(edge.r, 0.1f);
-#ifdef BV_HAVE_UI
     // The label's box is the top 150 view pixels: some glyph pixels are white.
     int white = 0;
     for (int y = 0; y < 150; ++y)
@@ -161,6 +208,5 @@ TEST(EngineHost, HeadlessScreenshotShowsTheSpriteAndText) {
             if (c.r > 0.8f && c.g > 0.8f && c.b > 0.8f) ++white;
         }
     EXPECT_GT(white, 200);
-#endif
     SetResourceRoot({});
 }

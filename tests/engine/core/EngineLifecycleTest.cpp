@@ -38,7 +38,7 @@ using EngineObjects = EngineFixture;
 TEST_F(EngineObjects, EngineCallbackOrderWithinAFrame) {
     GameObject& o = CreateObject("P");
     o.AddComponent<Probe>(&log);
-    // Four frames of 0.02 s each give exactly one fixed step per frame.
+    // Two frames of 0.02 s each give exactly one fixed step per frame.
     Frames(2, 0.02f);
     Log expected = {"P.Awake",      "P.OnEnable",    "P.Start",  "P.FixedUpdate", "P.Update",
                     "P.LateUpdate", "P.FixedUpdate", "P.Update", "P.LateUpdate"};

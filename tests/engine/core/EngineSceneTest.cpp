@@ -97,3 +97,28 @@ TEST_F(EngineScenes, EngineSceneUnknownNameIsAClearError) {
     EXPECT_THROW(SceneManager::LoadSceneAsync("NoSuchScene"), std::invalid_argument);
     EXPECT_THROW(runtime->LoadSceneNow("NoSuchScene"), std::invalid_argument);
 }
+
+namespace {
+
+// Tries to replace the scene from inside its own Update.
+class LoadsNowInUpdate : public Component {
+protected:
+    void Update() override { Runtime::Current().LoadSceneNow("EngineTestB"); }
+};
+
+}  // namespace
+
+TEST_F(EngineScenes, EngineSceneLoadNowIsRefusedInsideAFrame) {
+    runtime->LoadSceneNow("EngineTestA");
+    CreateObject("Impatient").AddComponent<LoadsNowInUpdate>();
+    Frames(1);
+    // The old scene is intact (its objects were being updated) and the refusal is a counted error.
+    EXPECT_EQ(SceneManager::ActiveScene().Name(), "EngineTestA");
+    EXPECT_NE(Find("Partner"), nullptr);
+    EXPECT_EQ(runtime->CallbackErrors(), 1);
+    EXPECT_NE(runtime->LastCallbackError().find("inside a frame"), std::string::npos)
+        << runtime->LastCallbackError();
+    // Between frames it works as before.
+    runtime->LoadSceneNow("EngineTestB");
+    EXPECT_EQ(SceneManager::ActiveScene().Name(), "EngineTestB");
+}

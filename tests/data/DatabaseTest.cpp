@@ -1,7 +1,7 @@
 // The player database: first run, reopening, every statement of Core, and the mapper itself.
 #include <gtest/gtest.h>
 
-#include "CoreTestUtil.h"
+#include "DataTestUtil.h"
 #include "GameCore/Database.h"
 
 using namespace GameCore;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BuildSettings.h"
-#include "CoreTestUtil.h"
+#include "DataTestUtil.h"
 #include "GameCore/StageSet.h"
 #include "platform/Paths.h"
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <set>
 
-#include "CoreTestUtil.h"
+#include "DataTestUtil.h"
 #include "platform/Random.h"
 
 using namespace GameCore;

@@ -1,4 +1,4 @@
-// bv_core_bench: constructing Core cold at full size — 100 OneBall and 40 MultiStream stages of
+// bv_data_bench: constructing Core cold at full size — 100 OneBall and 40 MultiStream stages of
 // 12 x 30, the real language file, thresholds for all 140 stages, and a database created from
 // nothing — plus the pieces of that cost. Goal: the whole construction under 10 ms on one core.
 #include <benchmark/benchmark.h>

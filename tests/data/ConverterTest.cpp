@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "BuildSettings.h"
-#include "CoreTestUtil.h"
+#include "DataTestUtil.h"
 #include "GameCore/DataError.h"
 #include "GameCore/StageSet.h"
 

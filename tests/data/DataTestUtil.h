@@ -1,4 +1,4 @@
-// CoreTestUtil.h — shared helpers of the data-core tests: temporary folders, environment
+// DataTestUtil.h — shared helpers of the data-core tests: temporary folders, environment
 // overrides, child processes (posix_spawn, no shell), and a fixture that builds a small packaged
 // resource folder with the real encryption and points Core at it.
 #pragma once

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "CoreTestUtil.h"
+#include "DataTestUtil.h"
 #include "GameCore/Crypto.h"
 #include "GameCore/DataError.h"
 #include "GameCore/StageSet.h"

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "CoreTestUtil.h"
+#include "DataTestUtil.h"
 #include "GameCore/DataError.h"
 #include "platform/Paths.h"
 #include "platform/ResourceFiles.h"

@@ -1,5 +1,5 @@
-// CoreTestUtil.cpp — helpers of the data-core tests.
-#include "CoreTestUtil.h"
+// DataTestUtil.cpp — helpers of the data-core tests.
+#include "DataTestUtil.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""Runs scripts/check-includes.py on small trees of its own: a downward include passes, an upward
+one fails naming the file and line, a module nested in another is judged by its own row, and a
+table row is all it takes to allow a new module."""
+import os
+import subprocess
+import sys
+import tempfile
+
+CHECKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "check-includes.py")
+
+TABLE = """# Architecture
+
+| module | may include | libraries |
+|---|---|---|
+| engine/platform | — | |
+| engine/core | engine/platform | |
+| game/src | engine | |
+| game/src/menu | engine, game/ads | |
+{extra}
+Text after the table.
+"""
+
+
+def make_tree(root, files, extra_rows=""):
+    os.makedirs(os.path.join(root, "docs"))
+    with open(os.path.join(root, "docs", "ARCHITECTURE.md"), "w") as f:
+        f.write(TABLE.format(extra=extra_rows))
+    for path, text in files.items():
+        full = os.path.join(root, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "w") as f:
+            f.write(text)
+
+
+def run(files, extra_rows=""):
+    with tempfile.TemporaryDirectory() as root:
+        make_tree(root, files, extra_rows)
+        p = subprocess.run([sys.executable, CHECKER, root], capture_output=True, text=True)
+        return p.returncode, p.stdout + p.stderr
+
+
+BASE = {
+    "engine/platform/Vec.h": "#pragma once\n#include <vector>\n",
+    "engine/core/Runtime.h": '#include "platform/Vec.h"\n',
+    "game/src/board/Board.cpp": '#include "core/Runtime.h"\n#include "board/Board.h"\n',
+    "game/src/board/Board.h": "#pragma once\n",
+    "game/ads/Ads.h": "#pragma once\n",
+}
+
+CASES = [
+    # (name, extra files, extra table rows, expected status, text the output must hold)
+    ("downward includes pass", {}, "| game/ads | engine | |\n", 0, "every include points down"),
+    ("upward include fails", {"engine/platform/Bad.h": '#include <string>\n\n#include "core/Runtime.h"\n'},
+     "| game/ads | engine | |\n", 1, "engine/platform/Bad.h:3: engine/platform includes engine/core/Runtime.h"),
+    ("a nested module keeps its own row",
+     {"game/src/menu/Menu.cpp": '#include "board/Board.h"\n#include "ads/Ads.h"\n'},
+     "| game/ads | engine | |\n", 1, "game/src/menu includes game/src/board/Board.h"),
+    ("the parent module does not inherit the nested row",
+     {"game/src/board/UsesAds.cpp": '#include "ads/Ads.h"\n'},
+     "| game/ads | engine | |\n", 1, "game/src includes game/ads/Ads.h"),
+    ("a row allows a new module", {"game/ads/Provider.cpp": '#include "core/Runtime.h"\n'},
+     "| game/ads | engine | |\n", 0, "every include points down"),
+    ("a module without a row is not checked", {"game/ads/Provider.cpp": '#include "board/Board.h"\n'},
+     "", 0, "every include points down"),
+]
+
+
+def main():
+    failures = 0
+    for name, extra, rows, want_status, want_text in CASES:
+        files = dict(BASE)
+        files.update(extra)
+        # game/ads resolves "ads/Ads.h" through the game/ root, as the build does.
+        status, out = run(files, rows)
+        ok = status == want_status and want_text in out
+        print(f"{'ok  ' if ok else 'FAIL'} {name}")
+        if not ok:
+            failures += 1
+            print(f"     status {status} (want {want_status}); output:\n{out}")
+    passed = len(CASES) - failures
+    print(f"{passed} passed, {failures} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
