@@ -28,10 +28,10 @@ int CodePoints(const std::string& s) {
     return n;
 }
 
-// Lines the text takes when wrapped at width, from a generous average glyph width: the page is
-// laid out before anything is drawn, so it errs towards a little extra space.
-int EstimatedLines(const std::string& text, float fontSize, float width) {
-    const float glyph = fontSize * 0.56f;
+// Lines the text takes when wrapped at width, from a generous average glyph width (bold glyphs are
+// wider): the page is laid out before anything is drawn, so it errs towards a little extra space.
+int EstimatedLines(const std::string& text, float fontSize, float width, bool bold) {
+    const float glyph = fontSize * (bold ? 0.7f : 0.54f);
     const int perLine = std::max(1, int(width / glyph));
     int lines = 1, used = 0;
     size_t at = 0;
@@ -61,7 +61,7 @@ void BuildPrivacyPolicyScene(Scene&) {
         const bool heading = i == 1;
         const std::string text = MenuText("privacy_" + std::to_string(i));
         const float size = heading ? 50.f : 40.f;
-        const float height = float(EstimatedLines(text, size, ColumnWidth)) * size * 1.3f;
+        const float height = float(EstimatedLines(text, size, ColumnWidth, heading)) * size * 1.25f;
         GameObject& p = UiAt(("Paragraph" + std::to_string(i)).c_str(), content, {0.5f, 1}, {0, y},
                              {ColumnWidth, height}, {0.5f, 1});
         auto& t = AddText(p, text, size, heading ? Gold : PanelText, UI::TextAnchor::UpperLeft);

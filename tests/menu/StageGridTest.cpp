@@ -27,9 +27,9 @@ TEST(StageGrid, PathPiecesJoinTheCellsAlongTheSnake) {
     };
     const Case cases[] = {
         {10, {0, 1, 1, 1, 3, /* odd row */ 0, 1, 1, 1, 5}},
-        {12, {0, 1, 1, 1, 3, 4, 1, 1, 1, 5, 6, 1}},
+        {12, {0, 1, 1, 1, 3, 4, 1, 1, 1, 5, 6, 2}},  // the path ends at the last stage
         {15, {0, 1, 1, 1, 3, 4, 1, 1, 1, 5, 6, 1, 1, 1, 2}},
-        {3, {0, 1, 1}},
+        {3, {0, 1, 2}},
     };
     for (const Case& c : cases) {
         std::vector<int> got;

@@ -22,8 +22,10 @@ int PathPiece(int c, int n) {
     const int r = c / ItemsPerRow;
     if (r % 2 == 0) {
         if (p == 1) return c == 0 ? 0 : 6;
+        // The last stage ends the path from the left wherever it stands in its row.
+        if (c == n - 1) return 2;
         if (p < ItemsPerRow) return 1;
-        return c < n - 1 ? 3 : 2;
+        return 3;
     }
     if (p == 1) return c < n - 6 ? 4 : 0;
     if (p < ItemsPerRow) return 1;

@@ -7,7 +7,8 @@
 //   - StageOrder(n) holds whole rows: it may name stages past n − 1 when the last row is odd and
 //     not full (FirstMisnamedCell says where; the grid refuses such cells).
 //   - PathPiece(c, n) is the index into GridMenuStreaks of cell c among n stages:
-//     0 right, 1 left-right, 2 left, 3 left-up, 4 right-up, 5 left-down, 6 right-down.
+//     0 right, 1 left-right, 2 left, 3 left-up, 4 right-up, 5 left-down, 6 right-down. The last
+//     stage of an increasing row is always 2, so that the path never runs on past it.
 //   - InitialScrollOffset(H, n, last) is the content's starting offset: H for a new player (the
 //     first row in view), moving up by H ÷ R for each completed row of five, where
 //     R = n div 5 − 6, and 0 once the last six rows are in view. With R = 0 (30 to 34 stages) the
