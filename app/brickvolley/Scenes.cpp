@@ -3,9 +3,14 @@
 
 #include "core/Scene.h"
 #include "scenes/GamePlayScene.h"
+#include "scenes/MenuScenes.h"
+#include "scenes/SceneNames.h"
 
 void RegisterAppScenes() {
     // One line per scene: the name the game loads it by, and its builder.
-    Engine::RegisterScene("GamePlay", BuildGamePlayScene);
+    Engine::RegisterScene(SceneNames::SelectGameMode, BuildSelectGameModeScene);
+    Engine::RegisterScene(SceneNames::StageMenu, BuildStageMenuScene);
+    Engine::RegisterScene(SceneNames::GamePlay, BuildGamePlayScene);
+    Engine::RegisterScene(SceneNames::PrivacyPolicy, BuildPrivacyPolicyScene);
     Engine::RegisterScene("Demo", BuildDemoScene);
 }

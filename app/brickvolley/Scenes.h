@@ -8,9 +8,9 @@ namespace Engine {
 class Scene;
 }
 
-// The scene a run starts in when --scene is not given.
-// (the play scene until the menus exist).
-inline constexpr const char* FirstScene = "GamePlay";
+// The scene a run starts in when --scene is not given: the main menu (--mode or --stage without
+// --scene open the play scene instead).
+inline constexpr const char* FirstScene = "SelectGameMode";
 
 // Registers every scene of the program with the engine.
 void RegisterAppScenes();

@@ -1,7 +1,7 @@
 // main.cpp — the brickvolley program: engine options, the program's own options, then a host.
 //
 // Program options (besides the engine's, see core/Host.h):
-//     --scene NAME     the scene to start in (default: "GamePlay")
+//     --scene NAME     the scene to start in (default: "SelectGameMode"; "GamePlay" with --mode/--stage)
 //     --mode MODE      OneBall, MultiStream or OneStream, in any case (default OneBall)
 //     --stage N        the stage to play, 1-based (default 1; OneStream has only stage 1)
 //     --report         print the play state as one JSON line when the run ends
@@ -19,6 +19,7 @@
 #include "Scenes.h"
 #include "core/Host.h"
 #include "core/Scene.h"
+#include "menu/GameQuit.h"
 #include "report/PlayReport.h"
 #include "ui/Notice.h"
 
@@ -28,7 +29,8 @@ void PrintUsage() {
     std::printf(
         "usage: brickvolley [options]\n%s"
         "Program options:\n"
-        "  --scene NAME         start in the named scene (default GamePlay)\n"
+        "  --scene NAME         start in the named scene (default SelectGameMode;\n"
+        "                       GamePlay when --mode or --stage is given)\n"
         "  --mode MODE          OneBall, MultiStream or OneStream (default OneBall)\n"
         "  --stage N            stage number, 1-based (default 1)\n"
         "  --report             print the play state as one JSON line at the end\n"
@@ -42,6 +44,7 @@ struct ProgramOptions {
     GameCore::GameModeType mode = GameCore::GameModeType::OneBall;
     int stage = 1;
     bool report = false;
+    bool sceneGiven = false, playGiven = false;
 };
 
 class UsageError : public std::runtime_error {
@@ -80,10 +83,12 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string>& rest, bool& h
             help = true;
         } else if (arg == "--scene") {
             p.scene = needValue();
+            p.sceneGiven = true;
         } else if (arg == "--mode") {
             auto mode = ParseMode(needValue());
             if (!mode) throw UsageError("unknown mode '" + value + "' (OneBall, MultiStream or OneStream)");
             p.mode = *mode;
+            p.playGiven = true;
         } else if (arg == "--stage") {
             const std::string& v = needValue();
             size_t used = 0;
@@ -96,6 +101,7 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string>& rest, bool& h
             if (used == 0 || used != v.size())
                 throw UsageError("--stage needs a whole number, got '" + v + "'");
             p.stage = n;
+            p.playGiven = true;
         } else if (arg == "--ads") {
             if (!Ads::SetProviderChoice(needValue()))
                 throw UsageError("unknown advert provider '" + value + "' (house, http, scripted or off)");
@@ -106,6 +112,8 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string>& rest, bool& h
             throw UsageError("unknown option '" + arg + "'");
         }
     }
+    // A mode or a stage on the command line opens that stage directly (tests, bug reports).
+    if (p.playGiven && !p.sceneGiven) p.scene = "GamePlay";
     return p;
 }
 
@@ -122,9 +130,13 @@ void ChoosePlay(const ProgramOptions& p) {
 
 template <typename Host>
 int RunHost(const Engine::EngineOptions& options, const ProgramOptions& p) {
-    Host host(options);
-    int status = host.Run(p.scene);
-    if (p.report) std::printf("%s\n", PlayReportJson().c_str());
+    int status = 0;
+    {
+        Host host(options);
+        status = host.Run(p.scene);
+        if (p.report) std::printf("%s\n", PlayReportJson().c_str());
+    }
+    ShutDownGame();  // however the run ended (exit "yes", the window closed, the frame limit)
     return status;
 }
 

@@ -21,6 +21,8 @@ public:
     static const Touch& GetTouch(int i);
     // True when the back key (Escape) was released this frame.
     static bool BackKeyReleased();
+    // Mouse-wheel notches turned this frame (positive: scroll up).
+    static float WheelDelta();
     // The pointer for hover looks: the first touch, else the last mouse position (view pixels).
     static Vec2 PointerPosition();
     // True while the first touch is down.

@@ -752,6 +752,9 @@ const Touch& Input::GetTouch(int i) {
 bool Input::BackKeyReleased() {
     return Rt().input.BackKeyReleased();
 }
+float Input::WheelDelta() {
+    return Rt().input.WheelDelta();
+}
 Vec2 Input::PointerPosition() {
     return Rt().input.PointerPosition();
 }

@@ -57,6 +57,7 @@ void InputState::BeginFrame() {
         r.touch.deltaPosition = {};
     }
     _backReleased = false;
+    _wheel = 0;
     if (_pendingBacks > 0) {
         --_pendingBacks;
         _backReleased = true;
@@ -131,6 +132,11 @@ void InputState::HandleEvent(const SDL_Event& e, const ViewMapping& mapping) {
             }
             return;
         }
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which != SDL_TOUCH_MOUSEID)
+                InjectWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -float(e.wheel.y)
+                                                                        : float(e.wheel.y));
+            return;
         case SDL_KEYUP:
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) InjectBack();
             return;
@@ -166,6 +172,10 @@ void InputState::InjectBack() {
         ++_pendingBacks;
     else
         _backReleased = true;
+}
+
+void InputState::InjectWheel(float notches) {
+    _wheel += notches;
 }
 
 void InputState::CancelAll() {

@@ -80,6 +80,8 @@ public:
     const Touch& GetTouch(int i) const;
     // True when the back key was released in this frame.
     bool BackKeyReleased() const { return _backReleased; }
+    // Mouse-wheel notches turned this frame (positive: away from the user, i.e. scroll up).
+    float WheelDelta() const { return _wheel; }
 
     // Pointer for UI hover/press looks: the first touch when there is one, else the last mouse position.
     Vec2 PointerPosition() const;
@@ -92,6 +94,7 @@ public:
     void InjectTouchUp(Vec2 viewPx, int finger = 0);    // the finger lifts (ignored when it is not down)
     void InjectCancel(int finger = 0);                  // the system takes the touch away (Canceled)
     void InjectBack();                                  // the back key is released
+    void InjectWheel(float notches);                    // the mouse wheel turns (adds up per frame)
     // Cancels every touch that is down (what focus loss does).
     void CancelAll();
 
@@ -120,6 +123,7 @@ private:
     std::map<std::pair<long long, long long>, int> _sources;  // SDL touch/finger (or mouse) → finger id
     Vec2 _hover;                                              // last mouse position in view px
     bool _backReleased = false;
+    float _wheel = 0;       // wheel notches of this frame
     int _pendingBacks = 0;  // back-key releases beyond one per frame
 };
 

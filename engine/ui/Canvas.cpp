@@ -57,6 +57,17 @@ void Walk(const GameObject& obj, int layer, int order, uint64_t base, uint64_t& 
 
 }  // namespace
 
+void Canvas::OnAttached() {
+    // The rectangle exists from the moment the canvas does, at the reference size: a scene builder
+    // lays the UI out below it before any Awake runs, and children pinned to its edges must be
+    // placed against the canvas's real shape, not an empty rectangle that later grows under them.
+    if (!GetComponent<RectTransform>()) {
+        RectLayout l;
+        l.sizeDelta = ReferenceResolution;
+        GetGameObject().AddComponent<RectTransform>().SetLayout(l, {0, 0});
+    }
+}
+
 void Canvas::Awake() {
     if (!GetComponent<RectTransform>()) GetGameObject().AddComponent<RectTransform>();
     LayOut(detail::CurrentCamera());

@@ -2,7 +2,8 @@
 // resolution scaled to the 9:16 view, or a world-space canvas placed like any world object.
 //
 // Contract:
-//   - Put the Canvas (it adds a RectTransform) on a root object and build the UI below it: every
+//   - Put the Canvas (it adds a RectTransform at once, at the reference size) on a root object and build the
+//   UI below it: every
 //     Image and Text under it is drawn by it, in hierarchy order (parents before children, siblings
 //     in order), at the canvas's sorting layer and order. Graphics outside any canvas draw nothing.
 //   - Screen canvas (the default): the canvas drives its own object's transform every frame so that
@@ -84,6 +85,7 @@ public:
     void Submit(RenderContext& context) override;
 
 protected:
+    void OnAttached() override;
     void Awake() override;
     void Update() override;
     void LateUpdate() override;

@@ -29,12 +29,15 @@
 //   EventSystem.h   touch routing, topmost-first hit-testing, IsPointerOverUI
 //   TextMesh.h      world-space text on world objects (brick numbers, floating scores)
 //   ClickEvent.h    the multicast handler list
+//   BindClick.h     a click bound to a component's member function, safe once the component is gone
+//   ScrollView.h    a dragged / wheel-scrolled viewport with inertia, an elastic edge and a bar
 //
 // What you must not do: move or scale a screen canvas's own object (the canvas drives it), keep
 // raw pointers to UI components across frames (use Ref<T>), or change the UI from a click handler
 // of a button that you destroy in the same handler and then touch again.
 #pragma once
 
+#include "ui/BindClick.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/ClickEvent.h"
@@ -43,5 +46,6 @@
 #include "ui/Image.h"
 #include "ui/RectMath.h"
 #include "ui/RectTransform.h"
+#include "ui/ScrollView.h"
 #include "ui/Text.h"
 #include "ui/TextMesh.h"

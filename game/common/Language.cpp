@@ -42,6 +42,14 @@ const std::vector<std::string_view> RequiredTextKeys = {
     "button_message_fail",
     "message_result",
     "button_message_again",
+    "share_copied",
+    "privacy_1",
+    "privacy_2",
+    "privacy_3",
+    "privacy_4",
+    "privacy_5",
+    "privacy_6",
+    "privacy_7",
 };
 
 const std::string& Content::operator[](std::string_view key) const {

@@ -85,18 +85,32 @@ std::string Script(const char* name) {
     return std::string(BV_E2E_SCRIPTS) + "/" + name;
 }
 
+TEST_F(AppTest, TheGameStartsAtTheMainMenuAndItsExitQuits) {
+    RunResult menu = Run({"--headless", "--frames", "5", "--report"});
+    ASSERT_EQ(menu.status, 0) << menu.err;
+    EXPECT_EQ(Field(menu.out, "scene"), "\"SelectGameMode\"");
+    EXPECT_EQ(Field(menu.out, "menuPanel"), "\"None\"");
+    // The back key opens the exit confirmation; its "yes" (at canvas point 200, -160 from the
+    // centre) ends the run long before the frame limit.
+    auto script = WriteScript("exit.txt", "3 back\n6 down 370 400\n8 up 370 400\n");
+    RunResult exit = Run({"--headless", "--frames", "600", "--input", script.string(), "--report"});
+    ASSERT_EQ(exit.status, 0) << exit.err;
+    EXPECT_EQ(Field(exit.out, "menuPanel"), "\"Exit\"");
+    EXPECT_LT(std::stoi(Field(exit.out, "frame")), 20) << exit.out;
+}
+
 TEST_F(AppTest, OneBallTurnFromTouchToScrollShowsInTheReport) {
     // A straight-up shot from the middle: one ball flies, lands, and the board moves one cell.
     auto script = WriteScript("shot.txt", "10 down 270 300\n20 up 270 300\n");
-    RunResult before =
-        Run({"--headless", "--seed", "1", "--frames", "25", "--input", script.string(), "--report"});
+    RunResult before = Run({"--headless", "--mode", "OneBall", "--seed", "1", "--frames", "25", "--input",
+                            script.string(), "--report"});
     ASSERT_EQ(before.status, 0) << before.err;
     EXPECT_EQ(Field(before.out, "ballsInFlight"), "1");
     EXPECT_EQ(Field(before.out, "BallStored"), "0");
     EXPECT_EQ(Field(before.out, "ballCounter"), "\"x0\"");
 
-    RunResult after =
-        Run({"--headless", "--seed", "1", "--frames", "400", "--input", script.string(), "--report"});
+    RunResult after = Run({"--headless", "--mode", "OneBall", "--seed", "1", "--frames", "400", "--input",
+                           script.string(), "--report"});
     ASSERT_EQ(after.status, 0) << after.err;
     EXPECT_EQ(Field(after.out, "ballsInFlight"), "0");
     EXPECT_EQ(Field(after.out, "rowsScrolled"), "1");

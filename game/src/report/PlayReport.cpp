@@ -8,6 +8,8 @@
 #include "core/GameObject.h"
 #include "core/Runtime.h"
 #include "core/Transform.h"
+#include "menu/SelectGameManager.h"
+#include "menu/StageMenuManager.h"
 #include "pieces/BrickControl.h"
 #include "pieces/ItemControl.h"
 
@@ -154,6 +156,19 @@ void WritePosition(JsonWriter& w, const GameControl& gc, Engine::Vec3 p) {
     w.Field("y", p.y);
 }
 
+// The menus' state: the main menu's open panel; the stage select's counts and scroll offset.
+void WriteMenus(JsonWriter& w) {
+    if (auto* menu = Engine::FindObjectOfType<SelectGameManager>()) {
+        const char* panels[] = {"None", "Exit", "Options"};
+        w.Field("menuPanel", panels[int(menu->ShowPanel())]);
+    }
+    if (StageMenuManager* stages = StageMenuManager::Instance.Get()) {
+        w.Field("playable", stages->PlayableCount());
+        w.Field("locked", stages->LockedCount());
+        w.Field("scrollOffset", stages->ScrollOffset());
+    }
+}
+
 }  // namespace
 
 std::string PlayReportJson() {
@@ -164,6 +179,7 @@ std::string PlayReportJson() {
     std::string sceneName = rt ? rt->ActiveScene().Name() : "";
     w.Field("scene", sceneName);
     if (rt) w.Field("frame", int(rt->FrameCount()));
+    if (rt) WriteMenus(w);
     // Error lines logged during the run: a report with errors describes a run that went wrong.
     if (rt) w.Field("errors", int(rt->LoggedErrors()));
     if (!gc) {

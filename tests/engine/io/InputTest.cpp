@@ -280,3 +280,23 @@ TEST(IoTouch, EscapeReleaseIsTheBackKeyAndFocusLossCancels) {
     in.HandleEvent(MouseButton(SDL_MOUSEBUTTONUP, 200, 100), map);
     EXPECT_EQ(in.TouchCount(), 0);
 }
+
+TEST(InputWheel, NotchesAddUpForOneFrameAndFollowTheWheelsDirection) {
+    Engine::Io::InputState in;
+    const auto map = Engine::Io::LetterboxView(540, 960);
+    auto wheel = [](int y, bool flipped) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = y;
+        e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+        return e;
+    };
+    in.BeginFrame();
+    in.HandleEvent(wheel(1, false), map);
+    in.HandleEvent(wheel(2, false), map);
+    EXPECT_EQ(in.WheelDelta(), 3);
+    in.BeginFrame();
+    EXPECT_EQ(in.WheelDelta(), 0);
+    in.HandleEvent(wheel(1, true), map);
+    EXPECT_EQ(in.WheelDelta(), -1);
+}

@@ -165,3 +165,36 @@ TEST_F(UiLayout, ScreenPointsMapToLocalPointsAndHits) {
 
 }  // namespace
 }  // namespace UiTest
+
+namespace {
+
+TEST(UiCanvasBuild, ATreeBuiltBeforeTheCanvasWakesStaysPinnedToItsEdges) {
+    // A scene builder lays out the UI before any Awake runs; an object pinned 40 units in from
+    // the canvas's top-right corner must end there once the canvas has laid itself over the view.
+    using namespace Engine;
+    UI::EventSystem::Reset();
+    Runtime rt;
+    RegisterScene("UiCanvasBuild", [](Scene&) {
+        CreateObject("Main Camera").AddComponent<Camera>();
+        GameObject& c = CreateObject("Canvas");
+        c.AddComponent<UI::Canvas>();
+        GameObject& b = CreateObject("Corner", &c.GetTransform());
+        b.AddComponent<UI::RectTransform>().SetLayout(UI::RectLayout{{1, 1}, {1, 1}, {100, 100}, {1, 1}},
+                                                      {-40, -40});
+        GameObject& bar = CreateObject("Bar", &c.GetTransform());
+        bar.AddComponent<UI::RectTransform>().SetLayout(UI::RectLayout{{0, 1}, {1, 1}, {0, 190}, {0.5f, 1}},
+                                                        {0, 0});
+    });
+    rt.LoadSceneNow("UiCanvasBuild");
+    rt.Frame(1.f / 60.f);
+    const float unit = 10.f / 1920.f;  // world units per canvas unit (camera half-height 5)
+    auto corner = Find("Corner")->GetComponent<UI::RectTransform>()->WorldCorners();
+    EXPECT_NEAR(corner[2].x, 2.8125f - 40 * unit, 1e-4);
+    EXPECT_NEAR(corner[2].y, 5.f - 40 * unit, 1e-4);
+    auto bar = Find("Bar")->GetComponent<UI::RectTransform>()->WorldCorners();
+    EXPECT_NEAR(bar[1].y, 5.f, 1e-4);
+    EXPECT_NEAR(bar[0].y, 5.f - 190 * unit, 1e-4);
+    EXPECT_NEAR(bar[0].x, -2.8125f, 1e-4);
+}
+
+}  // namespace

@@ -80,7 +80,7 @@ bool CheckArt(const ArtSet& art, std::string& report) {
     count("GridMenuStreak", 7);
     count("GridMenuStar", 4);
     for (const char* single :
-         {"Star", "StarOff", "Sound1", "SoundOff1", "ButtonMenu", "ExtraBallReward", "ball"}) {
+         {"Star", "StarOff", "Sound1", "SoundOff1", "ButtonMenu", "ExtraBallReward", "ball", "MenuBackground"}) {
         count(single, 1);
         try {
             const Atlas& a = art.Get(single);

@@ -1,5 +1,5 @@
 // ArtMenu.cpp — stage-select path pieces and star strips, the single-sprite atlases (stars,
-// sound icons, stage button, balls) and the app icon.
+// sound icons, stage button, balls, the menus' backdrop) and the app icon.
 //
 // Interface sprites are drawn at the canvas's reference density: 1 px = 1 canvas unit of the
 // 1080 x 1920 reference, which is also 1/192 of a world unit (the Board density).
@@ -183,6 +183,33 @@ Surface StarStrip(int lit) {
     return s;
 }
 
+// The menus' backdrop, 270 x 480 (stretched over the 1080 x 1920 canvas): a deep navy gradient
+// with a faint wall of bricks towards the top and a soft cyan glow where the buttons stand.
+Surface MenuBackground() {
+    constexpr int w = 270, h = 480;
+    Surface s(w, h);
+    Pen pen(s);
+    cairo_t* cr = *pen;
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+    AddStop(g, 0.0, Hex(0x242a66));
+    AddStop(g, 0.55, Style::BoardDeep);
+    AddStop(g, 1.0, Hex(0x0b0e22));
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+    const double cell = w / 8.0;
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 8; ++c) {
+            if ((r * 5 + c * 3) % 4 == 0) continue;  // gaps, as on a board under play
+            const Rgb col = BrickColours()[size_t((r + c) % 10)];
+            RoundedRect(cr, c * cell + 2, r * cell + 2, cell - 4, cell - 4, 4);
+            SetColour(cr, WithAlpha(col, 0.16 - 0.022 * r));
+            cairo_fill(cr);
+        }
+    RadialGlow(cr, w / 2.0, h * 0.62, w * 0.6, Style::Cyan, 0.10);
+    return s;
+}
+
 }  // namespace
 
 Atlas BuildGridMenuStreak() {
@@ -216,6 +243,7 @@ std::vector<Atlas> BuildSingles() {
     single("ButtonMenu", ButtonFace(150, 150, 30, Hex(0x2f7fe0), true));
     single("ExtraBallReward", Ball(Style::Gold, Hex(0xc96a10), Hex(0xfff1b0), 0.7));
     single("ball", Ball(Style::White, Hex(0x9fb4d8), Style::Cyan, 0.35));
+    single("MenuBackground", MenuBackground());
     return out;
 }
 

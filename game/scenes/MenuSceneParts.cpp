@@ -1,0 +1,62 @@
+#include "scenes/MenuSceneParts.h"
+
+#include "board/GameResource.h"
+#include "menu/CanvasControl.h"
+#include "scenes/SceneKit.h"
+#include "scenes/SceneNames.h"
+
+using namespace Engine;
+using namespace SceneKit;
+
+namespace MenuSceneParts {
+
+Transform& BeginMenuScene(bool loadIndicator) {
+    // The registry survives scene loads: only the first scene makes it.
+    if (!GameResource::instance) CreateObject("GameResource").AddComponent<GameResource>();
+    AddMenuCamera();
+    GameObject& canvasObj = CreateObject(ObjectNames::Canvas);
+    canvasObj.AddComponent<UI::Canvas>();
+    if (loadIndicator) canvasObj.AddComponent<CanvasControl>().RadialProgress = MakeRadialProgressTemplate();
+    AddMenuBackground(canvasObj.GetTransform());
+    return canvasObj.GetTransform();
+}
+
+AudioSource& AddClickSource() {
+    // The registry gives the clip when the controller starts (it may not have loaded yet here).
+    return AddAudio(ObjectNames::AudioSourceObject, nullptr);
+}
+
+UI::Button& MenuButton(GameObject& o, const char* face, const char* icon, float width, float height,
+                       float labelSize) {
+    UI::Button& b = AddButton(o, face, icon, height * 0.55f, "", labelSize);
+    const float iconSize = height * 0.55f;
+    const float margin = height * 0.3f;
+    if (Transform* i = o.GetTransform().Find("Icon"))
+        i->GetGameObject().GetComponent<UI::RectTransform>()->SetAnchoredPosition(
+            {-width / 2 + margin + iconSize / 2, 0});
+    if (Transform* l = o.GetTransform().Find("Label")) {
+        auto* rt = l->GetGameObject().GetComponent<UI::RectTransform>();
+        rt->SetOffsetMin({margin + iconSize + 24, 0});
+        rt->SetOffsetMax({-(margin + 24), 0});
+        l->GetGameObject().GetComponent<UI::Text>()->SetBestFitMinSize(24);
+    }
+    return b;
+}
+
+UI::ScrollView& AddVerticalScrollView(const char* name, Transform& canvas, float headerHeight) {
+    GameObject& vp =
+        UiObject(name, canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -headerHeight / 2}, {0, -headerHeight});
+    GameObject& content =
+        UiObject(ObjectNames::Content, vp.GetTransform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0});
+    GameObject& track =
+        UiObject("ScrollBar", vp.GetTransform(), {1, 0}, {1, 1}, {1, 0.5f}, {-10, 0}, {10, -60});
+    AddImage(track, nullptr, {1, 1, 1, 0.08f}).SetRaycastTarget(false);
+    GameObject& handle = UiStretch("Handle", track.GetTransform());
+    AddImage(handle, nullptr, {0.52f, 0.89f, 0.89f, 0.55f}).SetRaycastTarget(false);
+    auto& view = vp.AddComponent<UI::ScrollView>();
+    view.Content = content.GetComponent<UI::RectTransform>();
+    view.ScrollbarHandle = handle.GetComponent<UI::RectTransform>();
+    return view;
+}
+
+}  // namespace MenuSceneParts

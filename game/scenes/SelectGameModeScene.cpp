@@ -1,0 +1,105 @@
+// SelectGameModeScene.cpp — the main menu's objects: title, the three mode buttons and the options
+// button, the exit confirmation and the options panel (both aside until shown), the click player
+// and the SelectGameManager.
+#include "GameCore/Core.h"
+#include "menu/MenuSupport.h"
+#include "menu/SelectGameManager.h"
+#include "scenes/MenuSceneParts.h"
+#include "scenes/MenuScenes.h"
+#include "scenes/SceneKit.h"
+#include "scenes/SceneNames.h"
+
+using namespace Engine;
+using namespace SceneKit;
+using namespace MenuSceneParts;
+
+namespace {
+
+void BuildTitle(Transform& canvas) {
+    GameObject& logo = UiAt("Logo", canvas, {0.5f, 0.5f}, {0, 560}, {300, 300});
+    AddImage(logo, SceneSprite("AppIcon")).SetRaycastTarget(false);
+    auto& title =
+        AddText(UiAt("TextTitle", canvas, {0.5f, 0.5f}, {0, 300}, {960, 150}), "BRICK VOLLEY", 110, Gold);
+    title.SetBestFit(true);
+    title.SetWrap(false);
+}
+
+GameObject& BuildExitPanel(Transform& canvas, Ref<UI::Button>& no, Ref<UI::Button>& yes) {
+    GameObject& panel = PanelRoot(ObjectNames::PanelExit, canvas);
+    GameObject& box = PanelBox("PanelExitBox", panel.GetTransform(), {0, 0}, {880, 600});
+    auto& msg =
+        AddText(UiAt(ObjectNames::TextMessage, box.GetTransform(), {0.5f, 0.5f}, {0, 110}, {780, 240}), "",
+                60, PanelText);
+    msg.SetBestFit(true);
+    msg.SetBestFitMinSize(30);
+    GameObject& n =
+        UiAt(ObjectNames::ButtonExitNo, box.GetTransform(), {0.5f, 0.5f}, {-200, -160}, {340, 150});
+    no = &AddButton(n, "ButtonRed", "", 0, "", 56);
+    GameObject& y =
+        UiAt(ObjectNames::ButtonExitYes, box.GetTransform(), {0.5f, 0.5f}, {200, -160}, {340, 150});
+    yes = &AddButton(y, "ButtonGreen", "", 0, "", 56);
+    panel.GetTransform().SetLocalPosition(Vec3(SelectGameManager::ExitHiddenX, 0, 0));
+    return panel;
+}
+
+GameObject& BuildOptionsPanel(Transform& canvas) {
+    GameObject& panel = PanelRoot(ObjectNames::PanelOptions, canvas);
+    GameObject& box = PanelBox("PanelOptionsBox", panel.GetTransform(), {0, 0}, {880, 1240});
+    auto& title = AddText(UiAt("TextOptions", box.GetTransform(), {0.5f, 0.5f}, {0, 500}, {780, 120}),
+                          MenuText("main_menu_4"), 72, Gold);
+    title.SetBestFit(true);
+    title.SetWrap(false);
+    struct Entry {
+        const char* name;
+        const char* face;
+        const char* icon;
+        float y;
+    };
+    const Entry entries[] = {
+        {ObjectNames::ButtonSound, "Button", "IconOptions", 300},
+        {ObjectNames::ButtonReview, "Button", "IconReview", 110},
+        {ObjectNames::ButtonShare, "Button", "IconShare", -80},
+        {ObjectNames::ButtonPrivacy, "Button", "IconPrivacy", -270},
+        {ObjectNames::ButtonMenu, "ButtonGreen", "IconBack", -470},
+    };
+    for (const Entry& e : entries) {
+        GameObject& o = UiAt(e.name, box.GetTransform(), {0.5f, 0.5f}, {0, e.y}, {720, 150});
+        MenuButton(o, e.face, e.icon, 720, 150, 50);
+    }
+    // The sound icon shows the stored setting from the start (the toggle keeps it current).
+    if (Transform* icon = box.GetTransform().Find(std::string(ObjectNames::ButtonSound) + "/Icon"))
+        icon->GetGameObject().GetComponent<UI::Image>()->SetSprite(
+            Resources::Load<Sprite>(GameCore::Core::Instance().GetSound() ? "Sound1" : "SoundOff1"));
+    panel.GetTransform().SetLocalPosition(Vec3(SelectGameManager::OptionsHiddenX, 0, 0));
+    return panel;
+}
+
+}  // namespace
+
+void BuildSelectGameModeScene(Scene&) {
+    Transform& canvas = BeginMenuScene();
+    BuildTitle(canvas);
+
+    GameObject& managerObj = CreateObject(ObjectNames::MenuManager);
+    auto& m = managerObj.AddComponent<SelectGameManager>();
+    struct ModeButton {
+        const char* name;
+        const char* face;
+        const char* icon;
+        float y;
+        Ref<UI::Button>* field;
+    };
+    const ModeButton modes[] = {
+        {ObjectNames::ButtonOneBall, "ButtonGreen", "IconPlay", 40, &m.ButtonOneBall},
+        {ObjectNames::ButtonEndless, "ButtonRed", "IconRetry", -160, &m.ButtonEndless},
+        {ObjectNames::ButtonMultiThrows, "Button", "IconReturnBall", -360, &m.ButtonMultiThrows},
+        {ObjectNames::ButtonOptions, "ButtonGold", "IconOptions", -600, &m.ButtonOptions},
+    };
+    for (const ModeButton& b : modes) {
+        GameObject& o = UiAt(b.name, canvas, {0.5f, 0.5f}, {0, b.y}, {760, 160});
+        *b.field = &MenuButton(o, b.face, b.icon, 760, 160, 58);
+    }
+    BuildOptionsPanel(canvas);
+    BuildExitPanel(canvas, m.ButtonExitNo, m.ButtonExitYes);
+    AddClickSource();
+}

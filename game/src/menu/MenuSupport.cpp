@@ -1,0 +1,84 @@
+// MenuSupport.cpp — texts, lookups, the loading indicator and the settings' links of the menus.
+#include "menu/MenuSupport.h"
+
+#include "BuildSettings.h"
+#include "GameCore/Core.h"
+#include "platform/Log.h"
+#include "scenes/SceneNames.h"
+#include "ui/UI.h"
+
+using namespace Engine;
+
+std::string MenuText(std::string_view key) {
+    const GameCore::Content& table = GameCore::Core::Instance().Language();
+    if (table.Contains(key)) return table[key];
+    LogError("missing text \"" + std::string(key) + "\" in language \"" + table.Name() + "\"");
+    return std::string(key);
+}
+
+GameObject* FindObject(std::string_view who, const char* name) {
+    GameObject* o = Find(name);
+    if (!o) LogError(std::string(who) + ": scene object \"" + name + "\" is missing");
+    return o;
+}
+
+UI::Text* FirstText(GameObject& o) {
+    return o.GetComponentInChildren<UI::Text>(true);
+}
+
+UI::Image* NthImage(GameObject& o, size_t i) {
+    auto images = o.GetComponentsInChildren<UI::Image>(true);
+    return i < images.size() ? images[i] : nullptr;
+}
+
+void LabelWith(GameObject& o, std::string_view key) {
+    if (UI::Text* t = FirstText(o)) t->SetText(MenuText(key));
+}
+
+LoadFills LoadProgressFills(float progress) {
+    if (progress >= 0.9f) return {1, 0};
+    return {progress, 1 - progress};
+}
+
+void LoadIndicator::SetUp(std::string_view who, Color back, Color front) {
+    GameObject* p = FindObject(who, ObjectNames::Progress);
+    if (!p) return;
+    _progress = p;
+    _back = NthImage(*p, 1);
+    _front = NthImage(*p, 2);
+    if (!_back || !_front) LogError(std::string(who) + ": \"Progress\" lacks its back and front fills");
+    if (_back) _back->SetColor(back);
+    if (_front) _front->SetColor(front);
+    Hide();
+}
+
+void LoadIndicator::Show() {
+    if (!_progress) return;
+    _progress->SetActive(true);
+    _progress->GetTransform().SetLocalPosition(Vec3(0, 0, 0));
+    SetProgress(0);
+}
+
+void LoadIndicator::SetProgress(float progress) {
+    const LoadFills f = LoadProgressFills(progress);
+    if (_front) _front->SetFillAmount(f.front);
+    if (_back) _back->SetFillAmount(f.back);
+}
+
+void LoadIndicator::Hide() {
+    if (_progress) _progress->SetActive(false);
+}
+
+bool LoadIndicator::Shown() const {
+    return _progress && _progress->ActiveSelf();
+}
+
+std::string_view ReviewUrl() {
+    return BuildSettings::ReviewUrl;
+}
+std::string_view StoreUrl() {
+    return BuildSettings::StoreUrl;
+}
+std::string_view PrivacyUrl() {
+    return BuildSettings::PrivacyUrl;
+}

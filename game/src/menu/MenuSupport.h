@@ -1,0 +1,66 @@
+// MenuSupport.h — small pieces the menu components share: texts by key, lookups of scene objects
+// that say which one is missing, the loading indicator's fills and the settings' links.
+//
+// Contract:
+//   - MenuText never throws: a missing key logs an error naming it and returns the key.
+//   - FindObject logs an error naming the component and the object when it is missing and returns
+//     nullptr; callers skip the step that needs it (a misspelt name shows in the log, not a crash).
+//   - LoadProgressFills is the one rule of the indicator: front = progress, back = 1 − progress,
+//     full and empty from 0.9 on (a background load waits at 0.9 for its switch).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/Engine.h"
+
+namespace Engine::UI {
+class Image;
+class Text;
+}  // namespace Engine::UI
+
+// The current language's text for a key.
+std::string MenuText(std::string_view key);
+// The scene object of that name, or nullptr with an error naming `who` and the object.
+Engine::GameObject* FindObject(std::string_view who, const char* name);
+// The first text under o (o included), inactive ones too; nullptr when none.
+Engine::UI::Text* FirstText(Engine::GameObject& o);
+// The i-th image under o (o included, hierarchy order), inactive ones too; nullptr when fewer.
+Engine::UI::Image* NthImage(Engine::GameObject& o, size_t i);
+// Sets the first text under o to the text of key (nothing when o has no text).
+void LabelWith(Engine::GameObject& o, std::string_view key);
+
+// Fill amounts of the loading indicator for a load progress.
+struct LoadFills {
+    float front, back;
+};
+LoadFills LoadProgressFills(float progress);
+
+// The scene-load indicator "Progress" of a menu scene: found and coloured once, shown while a
+// background load runs.
+class LoadIndicator {
+public:
+    // Finds "Progress", colours its back (second image) and front (third image) fills, hides it.
+    void SetUp(std::string_view who, Engine::Color back, Engine::Color front);
+    // Shows it at the canvas centre.
+    void Show();
+    // Sets the fills for a load progress.
+    void SetProgress(float progress);
+    // Hides it.
+    void Hide();
+    // True while shown.
+    bool Shown() const;
+
+private:
+    Engine::Ref<Engine::GameObject> _progress;
+    Engine::Ref<Engine::UI::Image> _back, _front;
+};
+
+// The indicator colours of the main menu and the stage select (components out of 255).
+inline constexpr Engine::Color MenuProgressBack{56 / 255.f, 84 / 255.f, 124 / 255.f, 1};
+inline constexpr Engine::Color MenuProgressFront{133 / 255.f, 227 / 255.f, 227 / 255.f, 1};
+
+// The addresses of the build settings.
+std::string_view ReviewUrl();
+std::string_view StoreUrl();
+std::string_view PrivacyUrl();

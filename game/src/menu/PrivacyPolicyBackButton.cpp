@@ -1,0 +1,26 @@
+#include "menu/PrivacyPolicyBackButton.h"
+
+#include "board/GameResource.h"
+#include "scenes/SceneNames.h"
+#include "ui/UI.h"
+
+using namespace Engine;
+
+void PrivacyPolicyBackButton::Awake() {
+    UI::BindClick(GetComponent<UI::Button>(), *this, &PrivacyPolicyBackButton::OnClickBackButton);
+}
+
+void PrivacyPolicyBackButton::Start() {
+    auto* a = GetComponent<AudioSource>();
+    GameResource* res = GameResource::instance.Get();
+    if (a && !a->Clip() && res && !res->AudioClips().empty()) a->SetClip(res->AudioClips()[0]);
+}
+
+void PrivacyPolicyBackButton::Update() {
+    if (Input::BackKeyReleased()) OnClickBackButton();
+}
+
+void PrivacyPolicyBackButton::OnClickBackButton() {
+    if (auto* a = GetComponent<AudioSource>()) a->Play();
+    SceneManager::LoadScene(SceneNames::SelectGameMode);
+}

@@ -1,0 +1,200 @@
+// SelectGameManager.cpp — the main menu's start-up, handlers, back key and scene load.
+#include "menu/SelectGameManager.h"
+
+#include "GameCore/Core.h"
+#include "board/GameResource.h"
+#include "io/Application.h"
+#include "menu/GameQuit.h"
+#include "menu/MenuSupport.h"
+#include "platform/Log.h"
+#include "scenes/SceneNames.h"
+#include "ui/Notice.h"
+#include "ui/UI.h"
+
+using namespace Engine;
+
+namespace {
+constexpr const char* Who = "SelectGameManager";
+}
+
+void SelectGameManager::Awake() {
+    _showPanel = PanelType::None;
+    GameCore::Core& core = GameCore::Core::Instance();
+    GameResource* res = GameResource::instance.Get();
+
+    _sound = core.GetSound();
+    AudioListener::SetPause(!_sound);
+
+    if (GameObject* a = FindObject(Who, ObjectNames::AudioSourceObject)) {
+        _audioSource = a->GetComponent<AudioSource>();
+        if (_audioSource && res && !res->AudioClips().empty()) _audioSource->SetClip(res->AudioClips()[0]);
+    }
+
+    UI::BindClick(ButtonOneBall, *this, &SelectGameManager::OnClickOneBall);
+    UI::BindClick(ButtonEndless, *this, &SelectGameManager::OnClickEndless);
+    UI::BindClick(ButtonMultiThrows, *this, &SelectGameManager::OnClickMultiThrows);
+    UI::BindClick(ButtonOptions, *this, &SelectGameManager::OnClickOptions);
+    UI::BindClick(ButtonExitNo, *this, &SelectGameManager::OnClickExitNo);
+    UI::BindClick(ButtonExitYes, *this, &SelectGameManager::OnClickExitYes);
+
+    const std::pair<const Ref<UI::Button>*, const char*> labels[] = {
+        {&ButtonOneBall, "main_menu_1"}, {&ButtonEndless, "main_menu_2"}, {&ButtonMultiThrows, "main_menu_3"},
+        {&ButtonOptions, "main_menu_4"}, {&ButtonExitNo, "button_no"},    {&ButtonExitYes, "button_yes"},
+    };
+    for (const auto& [button, key] : labels)
+        if (*button) LabelWith((*button)->GetGameObject(), key);
+
+    if (GameObject* m = FindObject(Who, ObjectNames::TextMessage)) LabelWith(*m, "exit_msg_app");
+
+    _paneExit = FindObject(Who, ObjectNames::PanelExit);
+    _paneOptions = FindObject(Who, ObjectNames::PanelOptions);
+    // The options panel's own buttons: bound here too, since this scene is built in code.
+    struct Bound {
+        const char* name;
+        void (SelectGameManager::*handler)();
+        const char* label;
+    };
+    const Bound bound[] = {
+        {ObjectNames::ButtonSound, &SelectGameManager::OnClickSound, nullptr},
+        {ObjectNames::ButtonMenu, &SelectGameManager::OnClickMenu, "game_menu_1"},
+        {ObjectNames::ButtonReview, &SelectGameManager::OnClickReview, "menu_options_review"},
+        {ObjectNames::ButtonShare, &SelectGameManager::OnClickShare, "menu_options_share"},
+        {ObjectNames::ButtonPrivacy, &SelectGameManager::OnClickPrivacity, "menu_options_privacy"},
+    };
+    for (const Bound& b : bound) {
+        GameObject* o = FindObject(Who, b.name);
+        if (!o) continue;
+        auto* button = o->GetComponent<UI::Button>();
+        UI::BindClick(button, *this, b.handler);
+        if (b.label) LabelWith(*o, b.label);
+        if (std::string_view(b.name) == ObjectNames::ButtonSound) {
+            _buttonSound = button;
+            _imageSound = NthImage(*o, 1);
+        }
+    }
+    LabelSound();
+}
+
+void SelectGameManager::Start() {
+    _progress.SetUp(Who, MenuProgressBack, MenuProgressFront);
+}
+
+void SelectGameManager::Update() {
+    if (!Input::BackKeyReleased()) return;
+    PlayClick();
+    switch (_showPanel) {
+        case PanelType::None:
+            MovePanel(_paneExit, 0);
+            _showPanel = PanelType::Exit;
+            break;
+        case PanelType::Exit:
+            MovePanel(_paneExit, ExitHiddenX);
+            _showPanel = PanelType::None;
+            break;
+        case PanelType::Options:
+            MovePanel(_paneOptions, OptionsHiddenX);
+            _showPanel = PanelType::None;
+            break;
+    }
+}
+
+void SelectGameManager::PlayClick() {
+    if (_audioSource) _audioSource->Play();
+}
+
+void SelectGameManager::MovePanel(const Ref<GameObject>& panel, float x) {
+    if (panel) panel->GetTransform().SetLocalPosition(Vec3(x, 0, 0));
+}
+
+void SelectGameManager::LabelSound() {
+    if (_buttonSound)
+        LabelWith(_buttonSound->GetGameObject(), _sound ? "game_menu_sound_on" : "game_menu_sound_off");
+}
+
+void SelectGameManager::OnClickOneBall() {
+    PlayClick();
+    StartLoad(int(GameCore::GameModeType::OneBall));
+}
+void SelectGameManager::OnClickEndless() {
+    PlayClick();
+    StartLoad(int(GameCore::GameModeType::OneStream));
+}
+void SelectGameManager::OnClickMultiThrows() {
+    PlayClick();
+    StartLoad(int(GameCore::GameModeType::MultiStream));
+}
+
+void SelectGameManager::OnClickOptions() {
+    PlayClick();
+    MovePanel(_paneOptions, 0);
+    _showPanel = PanelType::Options;
+}
+
+void SelectGameManager::OnClickExitNo() {
+    PlayClick();
+    MovePanel(_paneExit, ExitHiddenX);
+    _showPanel = PanelType::None;
+}
+
+void SelectGameManager::OnClickExitYes() {
+    QuitGame();
+}
+
+void SelectGameManager::OnClickMenu() {
+    PlayClick();
+    MovePanel(_paneOptions, OptionsHiddenX);
+    _showPanel = PanelType::None;
+}
+
+void SelectGameManager::OnClickSound() {
+    _sound = !_sound;
+    GameCore::Core::Instance().SetSound(_sound);
+    AudioListener::SetPause(!_sound);
+    PlayClick();
+    if (GameResource* res = GameResource::instance.Get(); res && _imageSound)
+        _imageSound->SetSprite(res->Sound()[_sound ? 0 : 1]);
+    LabelSound();
+}
+
+void SelectGameManager::OnClickReview() {
+    PlayClick();
+    if (!Io::OpenUrl(std::string(ReviewUrl())))
+        LogWarning("SelectGameManager: the review link could not be opened");
+}
+
+void SelectGameManager::OnClickShare() {
+    PlayClick();
+    // The desktop stand-in for a phone's share sheet: the store link goes to the clipboard.
+    if (Io::ShareText(std::string(StoreUrl())))
+        UI::ShowNotice(MenuText("share_text_dialog") + "\n" + MenuText("share_copied"));
+}
+
+void SelectGameManager::OnClickPrivacity() {
+    PlayClick();
+    if (Io::InternetReachability() != Io::Reachability::NotReachable) {
+        if (Io::OpenUrl(std::string(PrivacyUrl()))) return;
+        LogWarning("SelectGameManager: the privacy link could not be opened; showing the offline page");
+    }
+    SceneManager::LoadScene(SceneNames::PrivacyPolicy);
+}
+
+void SelectGameManager::StartLoad(int mode) {
+    if (_loading) return;  // one scene load at a time
+    _loading = true;
+    StartRoutine(LoadSceneAsync(mode));
+}
+
+Routine SelectGameManager::LoadSceneAsync(int mode) {
+    const auto m = GameCore::GameModeType(mode);
+    GameCore::Core::Instance().SetGameStages(m);
+    // Endless has one generated stage: it always starts at the first.
+    if (m == GameCore::GameModeType::OneStream) GameCore::Core::Instance().PlayStage(0);
+    _progress.Show();
+    auto op = SceneManager::LoadSceneAsync(m == GameCore::GameModeType::OneStream ? SceneNames::GamePlay
+                                                                                  : SceneNames::StageMenu);
+    while (!op->IsDone()) {
+        _progress.SetProgress(op->Progress());
+        co_await NextFrame{};
+    }
+    _progress.Hide();
+}

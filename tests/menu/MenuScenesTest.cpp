@@ -1,0 +1,363 @@
+// The menu scenes as a player meets them, headless: each scene loads without a warning, the main
+// menu's back-key table and panels, the mode buttons' scenes, the sound setting, the stage select
+// for a new player, after seven wins and after all of them, a cell's click, bad cell names, the
+// privacy page offline and online, and exit.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameCore/Core.h"
+#include "board/GameResource.h"
+#include "core/Engine.h"
+#include "io/Application.h"
+#include "menu/GridPanelControl.h"
+#include "menu/PanelButton.h"
+#include "menu/SelectGameManager.h"
+#include "menu/StageMenuManager.h"
+#include "platform/Log.h"
+#include "report/PlayReport.h"
+#include "scenes/GamePlayScene.h"
+#include "scenes/MenuScenes.h"
+#include "scenes/SceneNames.h"
+#include "ui/UI.h"
+
+namespace {
+
+using namespace Engine;
+using Mode = GameCore::GameModeType;
+
+class MenuScenes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // A fresh save for every test, never the developer's own.
+        _dataDir = std::filesystem::temp_directory_path() /
+                   ("bv_menu_tests_" + std::to_string(::getpid()) + "_" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(_dataDir);
+        std::filesystem::create_directories(_dataDir);
+        ::setenv("BRICKVOLLEY_DATA_DIR", _dataDir.c_str(), 1);
+        RegisterScene(SceneNames::SelectGameMode, BuildSelectGameModeScene);
+        RegisterScene(SceneNames::StageMenu, BuildStageMenuScene);
+        RegisterScene(SceneNames::GamePlay, BuildGamePlayScene);
+        RegisterScene(SceneNames::PrivacyPolicy, BuildPrivacyPolicyScene);
+        Io::SetUrlOpener([this](const std::string& url) {
+            _opened.push_back(url);
+            return true;
+        });
+        SetLogSink([this](LogLevel level, std::string_view text) {
+            if (level != LogLevel::Info) _problems.emplace_back(text);
+        });
+        _runtime = std::make_unique<Runtime>(RuntimeOptions{.seed = 5});
+    }
+
+    void TearDown() override {
+        if (_runtime) {
+            EXPECT_EQ(_runtime->CallbackErrors(), 0) << _runtime->LastCallbackError();
+        }
+        _runtime.reset();
+        SetLogSink(nullptr);
+        Io::SetUrlOpener(nullptr);
+        Io::SetReachabilityOverride(std::nullopt);
+        Io::ResetQuitRequest();
+        GameCore::Core::ResetInstance();
+        std::filesystem::remove_all(_dataDir);
+    }
+
+    GameCore::Core& Core() { return GameCore::Core::Instance(); }
+
+    // Loads a scene now (the stage select for a mode) and runs a few frames.
+    void Open(const char* scene, Mode mode = Mode::OneBall) {
+        Core().SetGameStages(mode);
+        _runtime->LoadSceneNow(scene);
+        Frames(3);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            _runtime->Input().BeginFrame();
+            _runtime->Frame(1.f / 60.f);
+        }
+    }
+    void Back() {
+        _runtime->Input().BeginFrame();
+        _runtime->Input().InjectBack();
+        _runtime->Frame(1.f / 60.f);
+    }
+    // Clicks the named button as a touch would (Click raises its handlers), then runs a frame.
+    void Click(const std::string& name) {
+        GameObject* o = Find(name);
+        ASSERT_TRUE(o) << name;
+        auto* b = o->GetComponent<UI::Button>();
+        ASSERT_TRUE(b) << name;
+        b->Click();
+        Frames(1);
+    }
+    // Runs frames until the active scene is `scene` (at most 30).
+    bool ReachScene(const std::string& scene) {
+        for (int i = 0; i < 30; ++i) {
+            if (_runtime->ActiveScene().Name() == scene) return true;
+            Frames(1);
+        }
+        return _runtime->ActiveScene().Name() == scene;
+    }
+    std::string Scene() const { return _runtime->ActiveScene().Name(); }
+    std::string Label(const char* button) {
+        GameObject* o = Find(button);
+        auto* t = o ? o->GetComponentInChildren<UI::Text>(true) : nullptr;
+        return t ? t->GetText() : "<none>";
+    }
+    float PanelX(const char* panel) { return Find(panel)->GetTransform().LocalPosition().x; }
+    SelectGameManager& Menu() { return *FindObjectOfType<SelectGameManager>(); }
+    void Win(int stage, int stars) {
+        GameCore::PlayerData d;
+        d.GameMode = int(Core().GameMode());
+        d.Stage = stage;
+        d.Score = 100;
+        d.Stars = stars;
+        Core().InsertPlayerData(d);
+    }
+    // The cell buttons under the visible grid, in cell order.
+    std::vector<GameObject*> CellButtons() {
+        std::vector<GameObject*> out;
+        auto* view = StageMenuManager::Instance->VisibleView();
+        Transform* content = view->GetTransform().Find("Content");
+        for (int i = 0; i < content->ChildCount(); ++i)
+            out.push_back(&content->GetChild(i).GetChild(0).GetGameObject());
+        return out;
+    }
+
+    std::filesystem::path _dataDir;
+    std::unique_ptr<Runtime> _runtime;
+    std::vector<std::string> _problems, _opened;
+};
+
+TEST_F(MenuScenes, EachSceneLoadsWithoutAWarning) {
+    struct Case {
+        const char* scene;
+        Mode mode;
+    };
+    const Case cases[] = {
+        {SceneNames::SelectGameMode, Mode::OneBall}, {SceneNames::StageMenu, Mode::OneBall},
+        {SceneNames::StageMenu, Mode::MultiStream},  {SceneNames::PrivacyPolicy, Mode::OneBall},
+        {SceneNames::GamePlay, Mode::OneBall},       {SceneNames::SelectGameMode, Mode::OneBall}};
+    for (const Case& c : cases) {
+        Open(c.scene, c.mode);
+        Frames(10);
+        EXPECT_EQ(Scene(), c.scene);
+        EXPECT_TRUE(_problems.empty()) << c.scene << ": " << (_problems.empty() ? "" : _problems.front());
+        _problems.clear();
+    }
+}
+
+TEST_F(MenuScenes, BackKeyTableOfTheMainMenu) {
+    using P = SelectGameManager::PanelType;
+    struct Step {
+        const char* action;  // "back" or a button name
+        P panel;             // _showPanel afterwards
+        float exitX, optionsX;
+    };
+    const float ex = SelectGameManager::ExitHiddenX, ox = SelectGameManager::OptionsHiddenX;
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"back opens exit, back closes it", {{"back", P::Exit, 0, ox}, {"back", P::None, ex, ox}}},
+        {"no, then back shows exit again",
+         {{"back", P::Exit, 0, ox}, {ObjectNames::ButtonExitNo, P::None, ex, ox}, {"back", P::Exit, 0, ox}}},
+        {"back closes options, not exit",
+         {{ObjectNames::ButtonOptions, P::Options, ex, 0}, {"back", P::None, ex, ox}}},
+        {"options' menu button closes it",
+         {{ObjectNames::ButtonOptions, P::Options, ex, 0}, {ObjectNames::ButtonMenu, P::None, ex, ox}}},
+    };
+    for (const Case& c : cases) {
+        Open(SceneNames::SelectGameMode);
+        for (const Step& s : c.steps) {
+            if (std::string(s.action) == "back")
+                Back();
+            else
+                Click(s.action);
+            EXPECT_EQ(Menu().ShowPanel(), s.panel) << c.name << " / " << s.action;
+            EXPECT_EQ(PanelX(ObjectNames::PanelExit), s.exitX) << c.name << " / " << s.action;
+            EXPECT_EQ(PanelX(ObjectNames::PanelOptions), s.optionsX) << c.name << " / " << s.action;
+        }
+    }
+    Back();
+    EXPECT_NE(PlayReportJson().find("\"menuPanel\":\"Exit\""), std::string::npos) << PlayReportJson();
+}
+
+TEST_F(MenuScenes, ModeButtonsLeadToTheirScenes) {
+    struct Case {
+        const char* button;
+        const char* scene;
+        Mode mode;
+    };
+    const Case cases[] = {{ObjectNames::ButtonEndless, SceneNames::GamePlay, Mode::OneStream},
+                          {ObjectNames::ButtonOneBall, SceneNames::StageMenu, Mode::OneBall},
+                          {ObjectNames::ButtonMultiThrows, SceneNames::StageMenu, Mode::MultiStream}};
+    for (const Case& c : cases) {
+        Open(SceneNames::SelectGameMode);
+        Click(c.button);
+        EXPECT_TRUE(Menu().IsLoading());
+        EXPECT_TRUE(Find(ObjectNames::Progress)) << "the indicator shows while loading";
+        Click(c.button);  // a second click while loading changes nothing
+        EXPECT_TRUE(ReachScene(c.scene)) << c.button << " ended in " << Scene();
+        EXPECT_EQ(Core().GameMode(), c.mode);
+    }
+    EXPECT_TRUE(_problems.empty()) << _problems.front();
+}
+
+TEST_F(MenuScenes, SoundSettingIsShownAndToggled) {
+    Core().SetSound(false);
+    Open(SceneNames::SelectGameMode);
+    EXPECT_TRUE(AudioListener::Pause());
+    EXPECT_EQ(Label(ObjectNames::ButtonSound), Core().Language()["game_menu_sound_off"]);
+    Click(ObjectNames::ButtonSound);
+    EXPECT_TRUE(Core().GetSound());
+    EXPECT_FALSE(AudioListener::Pause());
+    EXPECT_EQ(Label(ObjectNames::ButtonSound), Core().Language()["game_menu_sound_on"]);
+    auto* icon = Find(ObjectNames::ButtonSound)->GetComponentsInChildren<UI::Image>(true)[1];
+    EXPECT_EQ(icon->GetSprite(), GameResource::instance->Sound()[0]);
+    // The next visit reads the stored value.
+    Click(ObjectNames::ButtonSound);
+    Open(SceneNames::SelectGameMode);
+    EXPECT_FALSE(Menu().Sound());
+    EXPECT_EQ(Label(ObjectNames::ButtonOneBall), Core().Language()["main_menu_1"]);
+}
+
+TEST_F(MenuScenes, StageSelectShowsProgressLocksAndTheNextStage) {
+    struct Case {
+        const char* name;
+        int won;  // stages 1..won won, 2 stars each, stage 1 with 3
+        int playable;
+        int animatedStage;  // stage index of the animated cell, −1 for none
+    };
+    const Case cases[] = {{"new player", 0, 1, 0}, {"seven wins", 7, 8, 7}, {"all won", 12, 12, -1}};
+    for (const Case& c : cases) {
+        Core().SetGameStages(Mode::OneBall);
+        for (int s = 1; s <= c.won; ++s) Win(s, s == 1 ? 3 : 2);
+        Open(SceneNames::StageMenu, Mode::OneBall);
+        StageMenuManager& m = *StageMenuManager::Instance;
+        EXPECT_EQ(m.PlayableCount(), c.playable) << c.name;
+        EXPECT_EQ(m.LockedCount(), 12 - c.playable) << c.name;
+        EXPECT_FALSE(Find(ObjectNames::ScrollViewMulti)) << "the other set's view is hidden";
+        const std::vector<int> order{0, 1, 2, 3, 4, 9, 8, 7, 6, 5, 10, 11};
+        auto buttons = CellButtons();
+        ASSERT_EQ(buttons.size(), 12u);
+        for (size_t cell = 0; cell < buttons.size(); ++cell) {
+            GameObject& b = *buttons[cell];
+            const int stage = order[cell];
+            EXPECT_EQ(b.Name(), std::to_string(stage)) << c.name << " cell " << cell;
+            const bool playable = stage < c.playable;
+            EXPECT_EQ(b.GetComponent<UI::Button>()->Enabled(), playable) << c.name << " cell " << cell;
+            EXPECT_EQ(b.GetComponent<Animator>()->IsPlaying(), stage == c.animatedStage)
+                << c.name << " cell " << cell;
+            auto* number = b.GetComponentInChildren<UI::Text>(true);
+            EXPECT_EQ(number->Enabled(), playable);
+            if (playable) {
+                EXPECT_EQ(number->GetText(), std::to_string(stage + 1));
+                const int stars = stage < c.won ? (stage == 0 ? 3 : 2) : 0;
+                EXPECT_EQ(b.GetComponentsInChildren<UI::Image>(true)[1]->GetSprite(),
+                          GameResource::instance->GridMenuStars()[size_t(stars)])
+                    << c.name << " cell " << cell;
+            }
+        }
+        GameCore::Core::ResetInstance();
+        std::filesystem::remove_all(_dataDir);
+        std::filesystem::create_directories(_dataDir);
+    }
+    EXPECT_TRUE(_problems.empty()) << _problems.front();
+}
+
+TEST_F(MenuScenes, ACellClickPlaysItsStageAndBadCellsAreRefused) {
+    Core().SetGameStages(Mode::MultiStream);
+    Win(1, 1);
+    Open(SceneNames::StageMenu, Mode::MultiStream);
+    EXPECT_NE(PlayReportJson().find("\"playable\":2,\"locked\":8"), std::string::npos) << PlayReportJson();
+    auto buttons = CellButtons();
+    // A locked cell takes no click; a renamed one and one past the set are refused with an error.
+    EXPECT_FALSE(buttons[2]->GetComponent<UI::Button>()->Click());
+    buttons[0]->SetName("first");
+    buttons[0]->GetComponent<PanelButton>()->OnClick();
+    buttons[0]->SetName("10");
+    buttons[0]->GetComponent<PanelButton>()->OnClick();
+    Frames(10);
+    EXPECT_EQ(Scene(), SceneNames::StageMenu);
+    ASSERT_EQ(_problems.size(), 2u);
+    EXPECT_NE(_problems[0].find("\"first\""), std::string::npos) << _problems[0];
+    EXPECT_NE(_problems[1].find("outside the set"), std::string::npos) << _problems[1];
+
+    ASSERT_TRUE(buttons[1]->GetComponent<UI::Button>()->Click());
+    EXPECT_TRUE(ReachScene(SceneNames::GamePlay));
+    EXPECT_EQ(Core().PlayStage(), 1);
+}
+
+TEST_F(MenuScenes, StageSelectBackButtonAndBackKeyReturnToTheMainMenu) {
+    Open(SceneNames::StageMenu);
+    Click(ObjectNames::ButtonBack);
+    EXPECT_TRUE(ReachScene(SceneNames::SelectGameMode));
+    Open(SceneNames::StageMenu);
+    Back();
+    EXPECT_TRUE(ReachScene(SceneNames::SelectGameMode));
+}
+
+TEST_F(MenuScenes, CellsOutsideTheBandHideAndComeBack) {
+    // The content is moved by hand (its view, which would spring it back, is off) so that the
+    // bottom row leaves the band at the top.
+    Open(SceneNames::StageMenu);
+    auto* view = StageMenuManager::Instance->VisibleView();
+    GameObject& cell = CellButtons()[0]->GetTransform().Parent()->GetGameObject();
+    auto* grid = cell.GetComponent<GridPanelControl>();
+    Frames(1);
+    EXPECT_TRUE(grid->IsShown());
+    view->SetEnabled(false);
+    view->Content->SetAnchoredPosition({0, 1700});
+    Frames(1);
+    EXPECT_GT(cell.GetTransform().Position().y, GridPanelControl::BandTop);
+    EXPECT_FALSE(grid->IsShown());
+    EXPECT_FALSE(CellButtons()[0]->ActiveSelf());
+    view->Content->SetAnchoredPosition({0, 0});
+    Frames(1);
+    EXPECT_TRUE(grid->IsShown());
+    EXPECT_TRUE(CellButtons()[0]->ActiveSelf());
+}
+
+TEST_F(MenuScenes, PrivacyOpensTheWebPageOnlineAndTheOfflinePageWithoutNetwork) {
+    Io::SetReachabilityOverride(Io::Reachability::ReachableViaLocalAreaNetwork);
+    Open(SceneNames::SelectGameMode);
+    Click(ObjectNames::ButtonPrivacy);
+    Click(ObjectNames::ButtonReview);
+    ASSERT_EQ(_opened.size(), 2u);
+    EXPECT_EQ(_opened[0].rfind("https://", 0), 0u);
+    EXPECT_NE(_opened[0], _opened[1]);
+    EXPECT_EQ(Scene(), SceneNames::SelectGameMode);
+
+    Io::SetReachabilityOverride(Io::Reachability::NotReachable);
+    Click(ObjectNames::ButtonPrivacy);
+    EXPECT_TRUE(ReachScene(SceneNames::PrivacyPolicy));
+    EXPECT_EQ(_opened.size(), 2u);
+    auto* title = Find("Paragraph2")->GetComponent<UI::Text>();
+    EXPECT_NE(title->GetText().find("Brick Volley"), std::string::npos);
+    Back();
+    EXPECT_TRUE(ReachScene(SceneNames::SelectGameMode));
+    Io::SetReachabilityOverride(Io::Reachability::NotReachable);
+    Click(ObjectNames::ButtonPrivacy);
+    ASSERT_TRUE(ReachScene(SceneNames::PrivacyPolicy));
+    Click(ObjectNames::ButtonBack);
+    EXPECT_TRUE(ReachScene(SceneNames::SelectGameMode));
+}
+
+TEST_F(MenuScenes, ExitYesAsksTheHostToQuit) {
+    Open(SceneNames::SelectGameMode);
+    Back();
+    EXPECT_FALSE(Io::QuitRequested());
+    Click(ObjectNames::ButtonExitYes);
+    EXPECT_TRUE(Io::QuitRequested());
+}
+
+}  // namespace
