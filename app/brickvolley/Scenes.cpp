@@ -4,7 +4,7 @@
 #include "core/Scene.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/MenuScenes.h"
-#include "scenes/SceneNames.h"
+#include "SceneNames.h"
 
 void RegisterAppScenes() {
     // One line per scene: the name the game loads it by, and its builder.

@@ -3,7 +3,7 @@
 #include "board/GameResource.h"
 #include "menu/CanvasControl.h"
 #include "scenes/SceneKit.h"
-#include "scenes/SceneNames.h"
+#include "SceneNames.h"
 
 using namespace Engine;
 using namespace SceneKit;

@@ -2,7 +2,7 @@
 // "StageMenu" and the offline privacy page "PrivacyPolicy".
 //
 // Contract:
-//   - They register nothing: the program registers them under SceneNames (SceneNames.h).
+//   - They register nothing: the program registers them under SceneNames (game/src/SceneNames.h).
 //   - Each makes the resource registry when no earlier scene did, a camera, a canvas with the
 //     loading indicator's maker (CanvasControl), the click sound's "AudioSourceObject" and the
 //     scene's controller; objects are named with ObjectNames so the controllers find them.

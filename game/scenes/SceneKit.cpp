@@ -1,7 +1,7 @@
 // SceneKit.cpp — the shared UI-building helpers of the scene builders.
 #include "scenes/SceneKit.h"
 
-#include "scenes/SceneNames.h"
+#include "SceneNames.h"
 
 using namespace Engine;
 

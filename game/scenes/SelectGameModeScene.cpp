@@ -7,7 +7,7 @@
 #include "scenes/MenuSceneParts.h"
 #include "scenes/MenuScenes.h"
 #include "scenes/SceneKit.h"
-#include "scenes/SceneNames.h"
+#include "SceneNames.h"
 
 using namespace Engine;
 using namespace SceneKit;

@@ -24,7 +24,7 @@
 #include "report/PlayReport.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/MenuScenes.h"
-#include "scenes/SceneNames.h"
+#include "SceneNames.h"
 #include "ui/UI.h"
 
 namespace {

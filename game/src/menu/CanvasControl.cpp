@@ -1,6 +1,6 @@
 #include "menu/CanvasControl.h"
 
-#include "scenes/SceneNames.h"
+#include "SceneNames.h"
 
 using namespace Engine;
 

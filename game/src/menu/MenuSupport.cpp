@@ -4,7 +4,7 @@
 #include "BuildSettings.h"
 #include "GameCore/Core.h"
 #include "platform/Log.h"
-#include "scenes/SceneNames.h"
+#include "SceneNames.h"
 #include "ui/UI.h"
 
 using namespace Engine;

@@ -1,7 +1,7 @@
 #include "menu/PrivacyPolicyBackButton.h"
 
 #include "board/GameResource.h"
-#include "scenes/SceneNames.h"
+#include "SceneNames.h"
 #include "ui/UI.h"
 
 using namespace Engine;

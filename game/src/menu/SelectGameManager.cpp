@@ -7,7 +7,7 @@
 #include "menu/GameQuit.h"
 #include "menu/MenuSupport.h"
 #include "platform/Log.h"
-#include "scenes/SceneNames.h"
+#include "SceneNames.h"
 #include "ui/Notice.h"
 #include "ui/UI.h"
 

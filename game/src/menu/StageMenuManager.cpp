@@ -6,7 +6,7 @@
 #include "menu/PanelButton.h"
 #include "menu/StageGrid.h"
 #include "platform/Log.h"
-#include "scenes/SceneNames.h"
+#include "SceneNames.h"
 #include "ui/UI.h"
 
 using namespace Engine;
