@@ -2,7 +2,7 @@
 // lines), the canvas (HUD at the top and bottom, then the panels, drawn in that order), the audio
 // sources, the resource registry and the GameControl object with its templates.
 //
-// Sections: helpers · templates · world · HUD · panels · audio · controller · builder.
+// Sections: constants · templates · world · HUD · panels · audio · controller · builder.
 #include "scenes/GamePlayScene.h"
 
 #include "GameCore/PhysicsLayers.h"
@@ -12,21 +12,16 @@
 #include "board/PanelControl.h"
 #include "pieces/LineLimit.h"
 #include "pieces/PieceTemplates.h"
+#include "scenes/SceneKit.h"
 #include "ui/UI.h"
 
 using namespace Engine;
 using namespace GamePlayLayout;
+using namespace SceneKit;
 
 namespace {
 
-// ==== helpers ===============================================================================
-
-// Colours of the play scene.
-constexpr Color Navy{0.055f, 0.071f, 0.157f, 1};       // camera clear and HUD background
-constexpr Color BoardNavy{0.082f, 0.106f, 0.227f, 1};  // the board behind the bricks
-constexpr Color Gold{1.f, 0.784f, 0.271f, 1};
-constexpr Color Dim{0, 0, 0, 0.62f};
-constexpr Color PanelText{0.93f, 0.95f, 1.f, 1};
+// ==== constants ===============================================================================
 
 // Sorting orders on the world layer (pieces use 1..9, see PieceTemplates.h).
 constexpr int BackgroundOrder = -100;
@@ -34,90 +29,6 @@ constexpr int WallOrder = 20;
 // Sorting orders on the overlay layer, above the canvas (order 0): mini map and star effects.
 constexpr int OverlayEffectOrder = 50;
 constexpr int MiniMapOrder = 100;
-
-SpritePtr SceneSprite(std::string_view name) {
-    return Resources::Load<Sprite>("Scene/" + std::string(name));
-}
-
-// A UI object under parent with its layout rectangle.
-GameObject& UiObject(const char* name, Transform& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot,
-                     Vec2 pos, Vec2 size) {
-    GameObject& o = CreateObject(name, &parent);
-    auto& rt = o.AddComponent<UI::RectTransform>();
-    rt.SetLayout(UI::RectLayout{anchorMin, anchorMax, size, pivot}, pos);
-    return o;
-}
-
-// A UI object pinned to one anchor point.
-GameObject& UiAt(const char* name, Transform& parent, Vec2 anchor, Vec2 pos, Vec2 size,
-                 Vec2 pivot = {0.5f, 0.5f}) {
-    return UiObject(name, parent, anchor, anchor, pivot, pos, size);
-}
-
-// A UI object stretched over its parent.
-GameObject& UiStretch(const char* name, Transform& parent) {
-    return UiObject(name, parent, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-}
-
-UI::Image& AddImage(GameObject& o, SpritePtr sprite, Color color = {1, 1, 1, 1},
-                    UI::Image::Type type = UI::Image::Type::Simple) {
-    auto& img = o.AddComponent<UI::Image>();
-    img.SetSprite(std::move(sprite));
-    img.SetColor(color);
-    img.SetType(type);
-    return img;
-}
-
-UI::Text& AddText(GameObject& o, std::string text, float size, Color color,
-                  UI::TextAnchor align = UI::TextAnchor::MiddleCenter) {
-    auto& t = o.AddComponent<UI::Text>();
-    t.SetText(std::move(text));
-    t.SetFontSize(size);
-    t.SetColor(color);
-    t.SetAlignment(align);
-    t.SetRaycastTarget(false);
-    return t;
-}
-
-// A button: background image, optional icon, optional label (its first text).
-UI::Button& AddButton(GameObject& o, std::string_view background, std::string_view icon, float iconSize,
-                      const char* label = nullptr, float labelSize = 44) {
-    AddImage(o, SceneSprite(background), {1, 1, 1, 1}, UI::Image::Type::Sliced);
-    auto& b = o.AddComponent<UI::Button>();
-    if (!icon.empty()) {
-        Vec2 at = label ? Vec2{-210, 0} : Vec2{0, 0};
-        GameObject& i = UiAt("Icon", o.GetTransform(), {0.5f, 0.5f}, at, {iconSize, iconSize});
-        AddImage(i, SceneSprite(icon)).SetRaycastTarget(false);
-    }
-    if (label) {
-        GameObject& l = UiStretch("Label", o.GetTransform());
-        auto& text = AddText(l, label, labelSize, {1, 1, 1, 1});
-        // Beside an icon the label keeps clear of it; long translations shrink to fit.
-        if (!icon.empty()) l.GetComponent<UI::RectTransform>()->SetOffsetMin({150, 0});
-        l.GetComponent<UI::RectTransform>()->SetOffsetMax({-30, 0});
-        text.SetBestFit(true);
-        text.SetWrap(false);
-    }
-    return b;
-}
-
-// A one-shot animation state on an object: scale and alpha keys, and destruction at the end.
-AnimState FadeZoom(const char* name, float length, float fromScale, float toScale, bool destroyAtEnd,
-                   GameObject& owner) {
-    AnimState s;
-    s.name = name;
-    s.length = length;
-    s.tracks.push_back({"",
-                        AnimProperty::LocalScale,
-                        {AnimTrack::Key(0, Vec3(fromScale, fromScale, 1)),
-                         AnimTrack::Key(length, Vec3(toScale, toScale, 1))}});
-    s.tracks.push_back({"", AnimProperty::Alpha, {AnimTrack::Key(0, 1.f), AnimTrack::Key(length, 0.f)}});
-    if (destroyAtEnd) {
-        Ref<GameObject> self(&owner);
-        s.events.push_back({length, [self] { Destroy(self); }});
-    }
-    return s;
-}
 
 // ==== templates =============================================================================
 
@@ -349,18 +260,6 @@ struct PanelButtons {
     Ref<UI::Button> sound, menu, retry, resume, endMessage, miniMapClose, allStagesClose;
 };
 
-GameObject& PanelRoot(const char* name, Transform& canvas) {
-    GameObject& p = UiStretch(name, canvas);
-    AddImage(p, nullptr, Dim);  // blocks touches to the board below
-    return p;
-}
-
-GameObject& PanelBox(const char* name, Transform& parent, Vec2 pos, Vec2 size) {
-    GameObject& box = UiAt(name, parent, {0.5f, 0.5f}, pos, size);
-    AddImage(box, SceneSprite("Panel"), {1, 1, 1, 1}, UI::Image::Type::Sliced);
-    return box;
-}
-
 void BuildPanels(Transform& canvas, PanelButtons& b) {
     // Pause: its texts in child order are the sound label, then the three menu entries.
     GameObject& pause = PanelRoot("PanelPause", canvas);
@@ -414,14 +313,6 @@ void BuildPanels(Transform& canvas, PanelButtons& b) {
     GameObject& aclose =
         UiAt("ButtonCloseAllStagesClear", abox.GetTransform(), {0.5f, 0.5f}, {0, -360}, {520, 140});
     b.allStagesClose = &AddButton(aclose, "ButtonGold", "", 0, "", 48);
-}
-
-// ==== audio =================================================================================
-
-void AddAudio(const char* name, AudioClipPtr clip) {
-    GameObject& o = CreateObject(name);
-    auto& src = o.AddComponent<AudioSource>();
-    src.SetClip(std::move(clip));
 }
 
 }  // namespace
