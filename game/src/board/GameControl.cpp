@@ -9,6 +9,7 @@
 #include "board/GameResource.h"
 #include "board/PanelControl.h"
 #include "pieces/LineLimit.h"
+#include "ui/BindClick.h"
 #include "ui/UI.h"
 
 using namespace Engine;
@@ -140,17 +141,10 @@ void GameControl::SubscribeSensorLines() {
 }
 
 void GameControl::BindButtons() {
-    Ref<GameControl> self(this);
-    auto bind = [&](const Ref<UI::Button>& b, void (GameControl::*fn)()) {
-        if (b)
-            b->OnClick().AddListener([self, fn] {
-                if (self) (self.Get()->*fn)();
-            });
-    };
-    bind(ButtonPause, &GameControl::OnClickPauseButton);
-    bind(ButtonMiniMap, &GameControl::OnClickMiniMapPanelOpen);
-    bind(ButtonCloseAllStagesClear, &GameControl::OnClickButtonCloseAllStagesClear);
-    bind(ButtonReward, &GameControl::OnClickRewardedButton);
+    UI::BindClick(ButtonPause, *this, &GameControl::OnClickPauseButton);
+    UI::BindClick(ButtonMiniMap, *this, &GameControl::OnClickMiniMapPanelOpen);
+    UI::BindClick(ButtonCloseAllStagesClear, *this, &GameControl::OnClickButtonCloseAllStagesClear);
+    UI::BindClick(ButtonReward, *this, &GameControl::OnClickRewardedButton);
 }
 
 namespace {

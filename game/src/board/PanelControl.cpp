@@ -7,25 +7,19 @@
 #include "board/GameControl.h"
 #include "board/GameControlText.h"
 #include "board/GameResource.h"
+#include "ui/BindClick.h"
 #include "ui/UI.h"
 
 using namespace Engine;
 
 void PanelControl::Awake() {
-    Ref<PanelControl> self(this);
-    auto bind = [&](const Ref<UI::Button>& b, void (PanelControl::*fn)()) {
-        if (b)
-            b->OnClick().AddListener([self, fn] {
-                if (self) (self.Get()->*fn)();
-            });
-    };
-    bind(ButtonMenu, &PanelControl::OnClickBackMenu);
-    bind(ButtonRetry, &PanelControl::OnClickRetry);
-    bind(ButtonContinue, &PanelControl::OnClickContinue);
-    bind(ButtonEndMessage, &PanelControl::OnClickEndMessage);
-    bind(ButtonReturnBall, &PanelControl::OnClickReturnBall);
-    bind(ButtonMiniMapPanelClose, &PanelControl::OnClickMiniMapClosePanel);
-    bind(ButtonSound, &PanelControl::OnClickSound);
+    UI::BindClick(ButtonMenu, *this, &PanelControl::OnClickBackMenu);
+    UI::BindClick(ButtonRetry, *this, &PanelControl::OnClickRetry);
+    UI::BindClick(ButtonContinue, *this, &PanelControl::OnClickContinue);
+    UI::BindClick(ButtonEndMessage, *this, &PanelControl::OnClickEndMessage);
+    UI::BindClick(ButtonReturnBall, *this, &PanelControl::OnClickReturnBall);
+    UI::BindClick(ButtonMiniMapPanelClose, *this, &PanelControl::OnClickMiniMapClosePanel);
+    UI::BindClick(ButtonSound, *this, &PanelControl::OnClickSound);
 
     if (GameObject* floor = Find("Floor")) {
         _floorCollider = floor->GetComponent<BoxCollider2D>();
