@@ -1,5 +1,6 @@
 #include "menu/GameQuit.h"
 
+#include "AdManager.h"
 #include "GameCore/Core.h"
 #include "io/Application.h"
 
@@ -8,8 +9,11 @@ void QuitGame() {
 }
 
 void ReleaseAdverts() {
-    // The advert service is not part of the game yet; when it is, its banner and interstitial
-    // (DestroyBanner, DestroyIntertitial) are destroyed here, before the database closes.
+    // Only a manager that exists has formats to let go of; quitting must not start the service.
+    if (Ads::AdManager* ads = Ads::AdManager::InstanceOrNull()) {
+        ads->DestroyBanner();
+        ads->DestroyIntertitial();
+    }
 }
 
 void ShutDownGame() {

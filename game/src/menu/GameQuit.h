@@ -5,8 +5,8 @@
 //   - QuitGame() asks the host to stop after the current frame (Io::RequestQuit).
 //   - ShutDownGame() runs once the host's main loop has returned, whatever ended it: it releases
 //     the adverts (ReleaseAdverts) and closes the player database. Calling it twice is harmless.
-//   - ReleaseAdverts() is where the advert formats (banner, interstitial, rewarded) are destroyed
-//     before the process ends; it is the single hook the advert module plugs into.
+//   - ReleaseAdverts() destroys the banner and the interstitial before the process ends (the play
+//     scene destroys its rewarded advert itself when it ends); it never creates the ad manager.
 #pragma once
 
 // Ends the game after this frame.
