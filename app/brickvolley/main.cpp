@@ -5,6 +5,7 @@
 //     --mode MODE      OneBall, MultiStream or OneStream (default OneBall)
 //     --stage N        the stage to play, 1-based (default 1; OneStream has only stage 1)
 //     --report         print the play state as one JSON line when the run ends
+//     --bot [POLICY]   a bot plays to the end of the stage or endless game (docs/bot.md)
 //     --help           this help
 #include <cstdio>
 #include <exception>
@@ -13,6 +14,7 @@
 
 #include "GameCore/Core.h"
 #include "Scenes.h"
+#include "bot/BotPlayer.h"
 #include "core/Host.h"
 #include "core/Scene.h"
 #include "report/PlayReport.h"
@@ -28,6 +30,7 @@ void PrintUsage() {
         "  --mode MODE          OneBall, MultiStream or OneStream (default OneBall)\n"
         "  --stage N            stage number, 1-based (default 1)\n"
         "  --report             print the play state as one JSON line at the end\n"
+        "  --bot [POLICY]       a bot plays to the end (POLICY default or random)\n"
         "  --help               this help\n",
         Engine::CommandLineUsage().c_str());
 }
@@ -86,7 +89,8 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string>& rest, bool& h
             } catch (const std::exception&) {
                 used = 0;
             }
-            if (used == 0 || used != v.size()) throw UsageError("--stage needs a whole number, got '" + v + "'");
+            if (used == 0 || used != v.size())
+                throw UsageError("--stage needs a whole number, got '" + v + "'");
             p.stage = n;
         } else if (arg == "--report") {
             if (hasValue) throw UsageError("--report takes no value");
@@ -103,15 +107,17 @@ void ChoosePlay(const ProgramOptions& p) {
     GameCore::Core& core = GameCore::Core::Instance();
     const int count = int(core.StagesOf(p.mode).size());
     if (p.stage < 1 || p.stage > count)
-        throw UsageError("stage " + std::to_string(p.stage) + " is outside the set (1 to " + std::to_string(count) +
-                         ")");
+        throw UsageError("stage " + std::to_string(p.stage) + " is outside the set (1 to " +
+                         std::to_string(count) + ")");
     core.SetGameStages(p.mode);
     core.PlayStage(p.stage - 1);
 }
 
 template <typename Host>
-int RunHost(const Engine::EngineOptions& options, const ProgramOptions& p) {
+int RunHost(const Engine::EngineOptions& options, const ProgramOptions& p,
+            const std::optional<BotOptions>& bot) {
     Host host(options);
+    if (bot) StartBot(*bot);
     int status = host.Run(p.scene);
     if (p.report) std::printf("%s\n", PlayReportJson().c_str());
     return status;
@@ -122,8 +128,17 @@ int RunHost(const Engine::EngineOptions& options, const ProgramOptions& p) {
 int main(int argc, char** argv) {
     Engine::EngineOptions options;
     ProgramOptions program;
+    std::optional<BotOptions> bot;
     try {
         options = Engine::ParseCommandLine(argc, argv);
+        BotOptions botOptions;
+        std::string botError;
+        if (TakeBotOption(options.rest, botOptions, botError)) {
+            if (!botError.empty()) throw UsageError(botError);
+            bot = botOptions;
+            // A bot game runs to its end, not to the headless default of one minute.
+            if (!options.frames && options.headless) options.frames = BotMaxFrames;
+        }
         bool help = false;
         program = ParseProgramOptions(options.rest, help);
         if (help) {
@@ -151,8 +166,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        if (options.headless) return RunHost<Engine::HeadlessHost>(options, program);
-        return RunHost<Engine::WindowHost>(options, program);
+        if (options.headless) return RunHost<Engine::HeadlessHost>(options, program, bot);
+        return RunHost<Engine::WindowHost>(options, program, bot);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "brickvolley: %s\n", e.what());
         return 2;
