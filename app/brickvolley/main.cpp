@@ -89,8 +89,7 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string>& rest, bool& h
             } catch (const std::exception&) {
                 used = 0;
             }
-            if (used == 0 || used != v.size())
-                throw UsageError("--stage needs a whole number, got '" + v + "'");
+            if (used == 0 || used != v.size()) throw UsageError("--stage needs a whole number, got '" + v + "'");
             p.stage = n;
         } else if (arg == "--report") {
             if (hasValue) throw UsageError("--report takes no value");
@@ -107,15 +106,14 @@ void ChoosePlay(const ProgramOptions& p) {
     GameCore::Core& core = GameCore::Core::Instance();
     const int count = int(core.StagesOf(p.mode).size());
     if (p.stage < 1 || p.stage > count)
-        throw UsageError("stage " + std::to_string(p.stage) + " is outside the set (1 to " +
-                         std::to_string(count) + ")");
+        throw UsageError("stage " + std::to_string(p.stage) + " is outside the set (1 to " + std::to_string(count) +
+                         ")");
     core.SetGameStages(p.mode);
     core.PlayStage(p.stage - 1);
 }
 
 template <typename Host>
-int RunHost(const Engine::EngineOptions& options, const ProgramOptions& p,
-            const std::optional<BotOptions>& bot) {
+int RunHost(const Engine::EngineOptions& options, const ProgramOptions& p, const std::optional<BotOptions>& bot) {
     Host host(options);
     if (bot) StartBot(*bot);
     int status = host.Run(p.scene);

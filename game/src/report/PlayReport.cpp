@@ -18,41 +18,15 @@ namespace {
 // A minimal JSON writer: enough for flat objects and arrays of them, with commas handled.
 class JsonWriter {
 public:
-    void BeginObject() {
-        Separate();
-        _out += '{';
-        _first = true;
-    }
-    void EndObject() {
-        _out += '}';
-        _first = false;
-    }
-    void BeginArray(std::string_view key) {
-        Key(key);
-        _out += '[';
-        _first = true;
-    }
-    void EndArray() {
-        _out += ']';
-        _first = false;
-    }
-    void Field(std::string_view key, std::string_view value) {
-        Key(key);
-        String(value);
-    }
+    void BeginObject() { Separate(); _out += '{'; _first = true; }
+    void EndObject() { _out += '}'; _first = false; }
+    void BeginArray(std::string_view key) { Key(key); _out += '['; _first = true; }
+    void EndArray() { _out += ']'; _first = false; }
+    void Field(std::string_view key, std::string_view value) { Key(key); String(value); }
     void Field(std::string_view key, const char* value) { Field(key, std::string_view(value)); }
-    void Field(std::string_view key, int value) {
-        Key(key);
-        _out += std::to_string(value);
-    }
-    void Field(std::string_view key, bool value) {
-        Key(key);
-        _out += value ? "true" : "false";
-    }
-    void Raw(std::string_view key, std::string_view json) {
-        Key(key);
-        _out += json;
-    }
+    void Field(std::string_view key, int value) { Key(key); _out += std::to_string(value); }
+    void Field(std::string_view key, bool value) { Key(key); _out += value ? "true" : "false"; }
+    void Raw(std::string_view key, std::string_view json) { Key(key); _out += json; }
     void Field(std::string_view key, float value) {
         Key(key);
         // Rounded so that runs that differ only in the last float bits print the same line.
@@ -78,21 +52,11 @@ private:
         _out += '"';
         for (char c : s) {
             switch (c) {
-                case '"':
-                    _out += "\\\"";
-                    break;
-                case '\\':
-                    _out += "\\\\";
-                    break;
-                case '\n':
-                    _out += "\\n";
-                    break;
-                case '\r':
-                    _out += "\\r";
-                    break;
-                case '\t':
-                    _out += "\\t";
-                    break;
+                case '"': _out += "\\\""; break;
+                case '\\': _out += "\\\\"; break;
+                case '\n': _out += "\\n"; break;
+                case '\r': _out += "\\r"; break;
+                case '\t': _out += "\\t"; break;
                 default:
                     if (static_cast<unsigned char>(c) < 0x20) {
                         char buf[8];
@@ -111,30 +75,21 @@ private:
 
 const char* ModeName(GameControl::GameModeType mode) {
     switch (mode) {
-        case GameControl::GameModeType::OneBall:
-            return "OneBall";
-        case GameControl::GameModeType::OneStream:
-            return "OneStream";
-        case GameControl::GameModeType::MultiStream:
-            return "MultiStream";
+        case GameControl::GameModeType::OneBall: return "OneBall";
+        case GameControl::GameModeType::OneStream: return "OneStream";
+        case GameControl::GameModeType::MultiStream: return "MultiStream";
     }
     return "?";
 }
 
 const char* PanelName(GameControl::PanelType panel) {
     switch (panel) {
-        case GameControl::PanelType::None:
-            return "None";
-        case GameControl::PanelType::PauseMenu:
-            return "PauseMenu";
-        case GameControl::PanelType::Stars:
-            return "Stars";
-        case GameControl::PanelType::MiniMap:
-            return "MiniMap";
-        case GameControl::PanelType::AllStagesClear:
-            return "AllStagesClear";
-        case GameControl::PanelType::RewardedAd:
-            return "RewardedAd";
+        case GameControl::PanelType::None: return "None";
+        case GameControl::PanelType::PauseMenu: return "PauseMenu";
+        case GameControl::PanelType::Stars: return "Stars";
+        case GameControl::PanelType::MiniMap: return "MiniMap";
+        case GameControl::PanelType::AllStagesClear: return "AllStagesClear";
+        case GameControl::PanelType::RewardedAd: return "RewardedAd";
     }
     return "?";
 }
@@ -160,6 +115,7 @@ void WritePosition(JsonWriter& w, const GameControl& gc, Engine::Vec3 p) {
     w.Field("y", p.y);
 }
 
+// Sections of the game's clients (the bot's result), in the order they were set.
 std::vector<std::pair<std::string, std::function<std::string()>>>& Sections() {
     static std::vector<std::pair<std::string, std::function<std::string()>>> sections;
     return sections;
@@ -184,7 +140,6 @@ std::string PlayReportJson() {
     std::string sceneName = rt ? rt->ActiveScene().Name() : "";
     w.Field("scene", sceneName);
     if (rt) w.Field("frame", int(rt->FrameCount()));
-    // Sections of the game's clients (the bot's result), whether or not a play scene is up.
     for (const auto& [key, json] : Sections()) w.Raw(key, json());
     if (!gc) {
         w.EndObject();
