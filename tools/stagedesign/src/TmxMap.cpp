@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -46,6 +47,25 @@ std::string EscapeXml(const std::string& s) {
             out += "&quot;";
         else
             out += c;
+    }
+    return out;
+}
+
+std::string UnescapeXml(const std::string& s) {
+    static const std::pair<const char*, char> entities[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    std::string out;
+    for (size_t i = 0; i < s.size();) {
+        bool replaced = false;
+        for (auto [name, c] : entities) {
+            if (s.compare(i, std::strlen(name), name) == 0) {
+                out += c;
+                i += std::strlen(name);
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) out += s[i++];
     }
     return out;
 }
@@ -157,7 +177,7 @@ Stage ReadTmx(const fs::path& file, std::string& title) {
     const std::string key = "name=\"title\" value=\"";
     if (size_t at = text.find(key); at != std::string::npos) {
         size_t end = text.find('"', at + key.size());
-        title = text.substr(at + key.size(), end - at - key.size());
+        title = UnescapeXml(text.substr(at + key.size(), end - at - key.size()));
     }
     return GameCore::ParseStageSet(plain, file.filename().string()).front();
 }
