@@ -61,39 +61,43 @@ float AimPolicy::BrickValue(const BotBoard& board, const BotBoard::Brick& brick)
 }
 
 float AimPolicy::ScoreShot(const BotBoard& board, float launchX, float angle) const {
+    // The board stands still while a shot is chosen: one synchronised cast brings the physics
+    // world up to date, then the world is asked directly (the same casts, without a resync each).
+    Physics2D::Raycast(Vec2(launchX, board.launchY), Vec2(0, 1), 0.001f, PreviewMask);
+    return ScoreShotOnSyncedWorld(board, launchX, angle);
+}
+
+float AimPolicy::ScoreShotOnSyncedWorld(const BotBoard& board, float launchX, float angle) const {
+    Physics::World& world = Runtime::Current().PhysicsWorld();
+    const bool triggers = Physics2D::QueriesHitTriggers();
     const Vec2 start(launchX, board.launchY);
     // The aim point the preview uses: 200 units along the angle from the world origin.
     const float theta = angle * DegToRad;
     const Vec2 d = (Vec2(200.f * std::cos(theta), 200.f * std::sin(theta)) - start).Normalized();
-    RaycastHit2D first = Physics2D::Raycast(start, d, RayDistance, PreviewMask);
+    auto first = world.RayCast(start, d, RayDistance, uint32_t(PreviewMask), triggers);
     if (!first) return 0;
-
-    auto brickAt = [&](const RaycastHit2D& hit) -> const BotBoard::Brick* {
-        const GameObject* o = hit.collider ? &hit.collider->GetGameObject() : nullptr;
-        for (const auto& b : board.bricks)
-            if (b.object == o) return &b;
-        return nullptr;
-    };
+    // What a ray met: the brick whose cell lies just behind the surface point.
+    auto brickAt = [&](const Physics::RayHit& hit) { return board.BrickIn(hit.point - hit.normal * 0.01f); };
 
     float score = 0;
-    const BotBoard::Brick* b1 = brickAt(first);
+    const BotBoard::Brick* b1 = brickAt(*first);
     if (b1) score += BrickValue(board, *b1);
 
-    Vec2 u = (first.point - start).Normalized();
-    Vec2 n = first.normal;
+    Vec2 u = (first->point - start).Normalized();
+    Vec2 n = first->normal;
     Vec2 r = u - n * (2.f * (u.x * n.x + u.y * n.y));
-    RaycastHit2D second = Physics2D::Raycast(first.point + r * 0.0001f, r, RayDistance, PreviewMask);
-    Vec2 end2 = second ? second.point : first.point + r * 3.f;
+    auto second = world.RayCast(first->point + r * 0.0001f, r, RayDistance, uint32_t(PreviewMask), triggers);
+    Vec2 end2 = second ? second->point : first->point + r * 3.f;
     if (second)
-        if (const BotBoard::Brick* b2 = brickAt(second)) score += 0.6f * BrickValue(board, *b2);
+        if (const BotBoard::Brick* b2 = brickAt(*second)) score += 0.6f * BrickValue(board, *b2);
     // A shot that climbs over the bricks off a wall keeps bouncing up there: worth a little.
     if (!b1 && r.y > 0.3f) score += 0.5f;
 
     const float reach = 0.55f * board.brickSize.x;
     for (const auto& item : board.items) {
-        if (DistanceToSegment(item.position, start, first.point) < reach)
+        if (DistanceToSegment(item.position, start, first->point) < reach)
             score += ItemValue(item.id);
-        else if (DistanceToSegment(item.position, first.point, end2) < reach)
+        else if (DistanceToSegment(item.position, first->point, end2) < reach)
             score += 0.6f * ItemValue(item.id);
     }
     return score;
@@ -112,8 +116,10 @@ AimChoice AimPolicy::ChooseAim(const BotBoard& board, Random& random) const {
     constexpr int Stands = 7;
     constexpr float CoarseStep = 2.f;
     best.score = -1;
+    Physics2D::Raycast(Vec2(0, board.launchY), Vec2(0, 1), 0.001f,
+                       PreviewMask);  // brings the world up to date
     auto consider = [&](float x, float angle) {
-        float s = ScoreShot(board, x, angle) + 0.35f * noise.Value();
+        float s = ScoreShotOnSyncedWorld(board, x, angle) + 0.35f * noise.Value();
         if (s > best.score) best = {x, angle, s};
     };
     for (int i = 0; i < Stands; ++i) {

@@ -3,7 +3,8 @@
 // Contract:
 //   - ChooseAim() scores candidate shots on the board read by ReadBotBoard(), with the same ray
 //     casts the aim preview draws (a ray from the launch point, one reflection, against the walls
-//     and bricks), and returns the best. It reads the physics world and draws from `random` only.
+//     and bricks), and returns the best. It reads the physics world (bringing it up to date with
+//     the scene once per call) and draws from `random` only.
 //   - Policy Default: launch x from a few standing places, angles across 3°..177°; a shot is worth
 //     what its first hit and its reflection reach: low bricks first, bricks in columns close to the
 //     end line more, bricks nearly broken a little more, items along the path valued by kind; a
@@ -48,6 +49,7 @@ public:
     float ScoreShot(const BotBoard& board, float launchX, float angle) const;
 
 private:
+    float ScoreShotOnSyncedWorld(const BotBoard& board, float launchX, float angle) const;
     float BrickValue(const BotBoard& board, const BotBoard::Brick& brick) const;
     BotPolicy _policy;
 };

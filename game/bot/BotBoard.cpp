@@ -12,6 +12,15 @@
 
 using namespace Engine;
 
+const BotBoard::Brick* BotBoard::BrickIn(Vec2 p) const {
+    if (brickSize.x <= 0 || brickSize.y <= 0) return nullptr;
+    int column = int(std::floor((p.x - cellOrigin.x) / brickSize.x));
+    int slot = int(std::floor((p.y - cellOrigin.y) / brickSize.y));
+    if (column < 0 || column >= columns || slot < 0 || slot >= Slots) return nullptr;
+    int i = brickIndex[slot][column];
+    return i < 0 ? nullptr : &bricks[size_t(i)];
+}
+
 bool ReadBotBoard(BotBoard& board) {
     GameControl* gc = GameControl::instance.Get();
     if (!gc) return false;
@@ -25,6 +34,8 @@ bool ReadBotBoard(BotBoard& board) {
         slot = int(std::lround((p.y - cam.y - gc->FloorPosition()) / size.y - 0.5f));
     };
     std::fill(std::begin(board.lowestSlot), std::end(board.lowestSlot), 99);
+    for (auto& row : board.brickIndex) std::fill(std::begin(row), std::end(row), -1);
+    board.cellOrigin = {cam.x, cam.y + gc->FloorPosition()};
     for (const auto& ref : gc->ListScrollBrick()) {
         BrickControl* b = ref.Get();
         if (!b || b->GetGameObject().IsDestroyQueued()) continue;
@@ -34,8 +45,11 @@ bool ReadBotBoard(BotBoard& board) {
         cellOf(p, brick.column, brick.slot);
         brick.hits = std::max(1, b->HitCounter());
         brick.object = &b->GetGameObject();
-        if (brick.column >= 0 && brick.column < board.columns)
+        if (brick.column >= 0 && brick.column < board.columns) {
             board.lowestSlot[brick.column] = std::min(board.lowestSlot[brick.column], brick.slot);
+            if (brick.slot >= 0 && brick.slot < BotBoard::Slots)
+                board.brickIndex[brick.slot][brick.column] = int(board.bricks.size());
+        }
         board.bricks.push_back(brick);
     }
     for (const auto& ref : gc->ListScrollItem()) {

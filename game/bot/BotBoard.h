@@ -35,7 +35,13 @@ struct BotBoard {
     float launchMinX = -2.7f, launchMaxX = 2.7f;
     float launcherX = 0;  // where the last launcher stood (0 before the first shot)
     int columns = 12;
-    int lowestSlot[12] = {};  // per column: lowest slot holding a brick (99: none)
+    int lowestSlot[12] = {};          // per column: lowest slot holding a brick (99: none)
+    Engine::Vec2 cellOrigin;          // world corner of column 0, slot 0 (bottom-left)
+    static constexpr int Slots = 16;  // slots 0..15 (15: a row entering)
+    int brickIndex[Slots][12] = {};   // index into bricks of the brick in a cell, -1: none
+
+    // The brick whose cell holds a world point (nullptr: none, or outside the board).
+    const Brick* BrickIn(Engine::Vec2 p) const;
 };
 
 // Reads the board of the running play scene; false when there is no play scene.
