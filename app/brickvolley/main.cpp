@@ -6,6 +6,7 @@
 //     --stage N        the stage to play, 1-based (default 1; OneStream has only stage 1)
 //     --report         print the play state as one JSON line when the run ends
 //     --ads PROVIDER   house, http, scripted or off (default: $BRICKVOLLEY_ADS, else the build's)
+//     --bot [POLICY]   a bot plays to the end of the stage or endless game (docs/bot.md)
 //     --help           this help
 #include <algorithm>
 #include <cctype>
@@ -17,6 +18,7 @@
 #include "AdSettings.h"
 #include "GameCore/Core.h"
 #include "Scenes.h"
+#include "bot/BotPlayer.h"
 #include "core/Host.h"
 #include "core/Scene.h"
 #include "menu/GameQuit.h"
@@ -35,6 +37,7 @@ void PrintUsage() {
         "  --stage N            stage number, 1-based (default 1)\n"
         "  --report             print the play state as one JSON line at the end\n"
         "  --ads PROVIDER       house, http, scripted or off (default $BRICKVOLLEY_ADS, else house)\n"
+        "  --bot [POLICY]       a bot plays to the end (POLICY default or random)\n"
         "  --help               this help\n",
         Engine::CommandLineUsage().c_str());
 }
@@ -129,10 +132,11 @@ void ChoosePlay(const ProgramOptions& p) {
 }
 
 template <typename Host>
-int RunHost(const Engine::EngineOptions& options, const ProgramOptions& p) {
+int RunHost(const Engine::EngineOptions& options, const ProgramOptions& p, const std::optional<BotOptions>& bot) {
     int status = 0;
     {
         Host host(options);
+        if (bot) StartBot(*bot);
         status = host.Run(p.scene);
         if (p.report) std::printf("%s\n", PlayReportJson().c_str());
     }
@@ -145,8 +149,17 @@ int RunHost(const Engine::EngineOptions& options, const ProgramOptions& p) {
 int main(int argc, char** argv) {
     Engine::EngineOptions options;
     ProgramOptions program;
+    std::optional<BotOptions> bot;
     try {
         options = Engine::ParseCommandLine(argc, argv);
+        BotOptions botOptions;
+        std::string botError;
+        if (TakeBotOption(options.rest, botOptions, botError)) {
+            if (!botError.empty()) throw UsageError(botError);
+            bot = botOptions;
+            // A bot game runs to its end, not to the headless default of one minute.
+            if (!options.frames && options.headless) options.frames = BotMaxFrames;
+        }
         bool help = false;
         program = ParseProgramOptions(options.rest, help);
         if (help) {
@@ -174,8 +187,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        if (options.headless) return RunHost<Engine::HeadlessHost>(options, program);
-        return RunHost<Engine::WindowHost>(options, program);
+        if (options.headless) return RunHost<Engine::HeadlessHost>(options, program, bot);
+        return RunHost<Engine::WindowHost>(options, program, bot);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "brickvolley: %s\n", e.what());
         return 2;

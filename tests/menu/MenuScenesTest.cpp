@@ -2,6 +2,7 @@
 // menu's back-key table and panels, the mode buttons' scenes, the sound setting, the stage select
 // for a new player, after seven wins and after all of them, a cell's click, bad cell names, the
 // privacy page offline and online, and exit.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -237,18 +238,29 @@ TEST_F(MenuScenes, StageSelectShowsProgressLocksAndTheNextStage) {
         int playable;
         int animatedStage;  // stage index of the animated cell, −1 for none
     };
-    const Case cases[] = {{"new player", 0, 1, 0}, {"seven wins", 7, 8, 7}, {"all won", 12, 12, -1}};
+    Core().SetGameStages(Mode::OneBall);
+    const int count = int(Core().Stage().size());
+    const Case cases[] = {{"new player", 0, 1, 0}, {"seven wins", 7, 8, 7}, {"all won", count, count, -1}};
+    // Five cells a row along a snaking path: even rows run left to right, odd rows right to left.
+    std::vector<int> order;
+    for (int row = 0; row * 5 < count; ++row)
+        for (int i = 0; i < 5; ++i) {
+            const int stage = row * 5 + (row % 2 == 0 ? i : 4 - i);
+            if (stage < count) order.push_back(stage);
+        }
+    const std::vector<int> firstCells{0, 1, 2, 3, 4, 9, 8, 7, 6, 5, 10, 11};
+    ASSERT_GE(order.size(), firstCells.size());
+    EXPECT_TRUE(std::equal(firstCells.begin(), firstCells.end(), order.begin()));
     for (const Case& c : cases) {
         Core().SetGameStages(Mode::OneBall);
         for (int s = 1; s <= c.won; ++s) Win(s, s == 1 ? 3 : 2);
         Open(SceneNames::StageMenu, Mode::OneBall);
         StageMenuManager& m = *StageMenuManager::Instance;
         EXPECT_EQ(m.PlayableCount(), c.playable) << c.name;
-        EXPECT_EQ(m.LockedCount(), 12 - c.playable) << c.name;
+        EXPECT_EQ(m.LockedCount(), count - c.playable) << c.name;
         EXPECT_FALSE(Find(ObjectNames::ScrollViewMulti)) << "the other set's view is hidden";
-        const std::vector<int> order{0, 1, 2, 3, 4, 9, 8, 7, 6, 5, 10, 11};
         auto buttons = CellButtons();
-        ASSERT_EQ(buttons.size(), 12u);
+        ASSERT_EQ(buttons.size(), order.size());
         for (size_t cell = 0; cell < buttons.size(); ++cell) {
             GameObject& b = *buttons[cell];
             const int stage = order[cell];
@@ -278,13 +290,15 @@ TEST_F(MenuScenes, ACellClickPlaysItsStageAndBadCellsAreRefused) {
     Core().SetGameStages(Mode::MultiStream);
     Win(1, 1);
     Open(SceneNames::StageMenu, Mode::MultiStream);
-    EXPECT_NE(PlayReportJson().find("\"playable\":2,\"locked\":8"), std::string::npos) << PlayReportJson();
+    const int count = int(Core().Stage().size());
+    EXPECT_NE(PlayReportJson().find("\"playable\":2,\"locked\":" + std::to_string(count - 2)), std::string::npos)
+        << PlayReportJson();
     auto buttons = CellButtons();
     // A locked cell takes no click; a renamed one and one past the set are refused with an error.
     EXPECT_FALSE(buttons[2]->GetComponent<UI::Button>()->Click());
     buttons[0]->SetName("first");
     buttons[0]->GetComponent<PanelButton>()->OnClick();
-    buttons[0]->SetName("10");
+    buttons[0]->SetName(std::to_string(count));
     buttons[0]->GetComponent<PanelButton>()->OnClick();
     Frames(10);
     EXPECT_EQ(Scene(), SceneNames::StageMenu);
@@ -316,12 +330,13 @@ TEST_F(MenuScenes, CellsOutsideTheBandHideAndComeBack) {
     Frames(1);
     EXPECT_TRUE(grid->IsShown());
     view->SetEnabled(false);
-    view->Content->SetAnchoredPosition({0, 1700});
+    const Vec2 start = view->Content->AnchoredPosition();
+    view->Content->SetAnchoredPosition(start + Vec2{0, 1700});
     Frames(1);
     EXPECT_GT(cell.GetTransform().Position().y, GridPanelControl::BandTop);
     EXPECT_FALSE(grid->IsShown());
     EXPECT_FALSE(CellButtons()[0]->ActiveSelf());
-    view->Content->SetAnchoredPosition({0, 0});
+    view->Content->SetAnchoredPosition(start);
     Frames(1);
     EXPECT_TRUE(grid->IsShown());
     EXPECT_TRUE(CellButtons()[0]->ActiveSelf());

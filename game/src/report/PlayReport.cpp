@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "board/GameControl.h"
 #include "core/GameObject.h"
@@ -48,6 +50,10 @@ public:
     void Field(std::string_view key, bool value) {
         Key(key);
         _out += value ? "true" : "false";
+    }
+    void Raw(std::string_view key, std::string_view json) {
+        Key(key);
+        _out += json;
     }
     void Field(std::string_view key, float value) {
         Key(key);
@@ -169,7 +175,22 @@ void WriteMenus(JsonWriter& w) {
     }
 }
 
+// Sections of the game's clients (the bot's result), in the order they were set.
+std::vector<std::pair<std::string, std::function<std::string()>>>& Sections() {
+    static std::vector<std::pair<std::string, std::function<std::string()>>> sections;
+    return sections;
+}
+
 }  // namespace
+
+void SetPlayReportSection(std::string key, std::function<std::string()> json) {
+    for (auto& [k, f] : Sections())
+        if (k == key) {
+            f = std::move(json);
+            return;
+        }
+    Sections().emplace_back(std::move(key), std::move(json));
+}
 
 std::string PlayReportJson() {
     JsonWriter w;
@@ -182,6 +203,7 @@ std::string PlayReportJson() {
     if (rt) WriteMenus(w);
     // Error lines logged during the run: a report with errors describes a run that went wrong.
     if (rt) w.Field("errors", int(rt->LoggedErrors()));
+    for (const auto& [key, json] : Sections()) w.Raw(key, json());
     if (!gc) {
         w.EndObject();
         return w.Text();

@@ -6,7 +6,12 @@
 // positions are rounded to 1e-4 and lists come in board order (drawing order).
 #pragma once
 
+#include <functional>
 #include <string>
 
 // The play state of the running scene as one line of JSON (no trailing newline).
 std::string PlayReportJson();
+
+// Adds a section to the line: `key` with the JSON value `json()` returns (a client of the game,
+// such as the bot, reporting its own state). Setting a key again replaces its function.
+void SetPlayReportSection(std::string key, std::function<std::string()> json);

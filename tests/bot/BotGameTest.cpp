@@ -1,0 +1,132 @@
+// Whole bot games through the program, as `brickvolley --bot ... --headless --report` runs them:
+// MultiStream stage 1 is won under fixed seeds, the same seed gives the same game, other seeds
+// other games, the endless game plays to its end, and a bad policy is refused.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string out, err;
+};
+
+class BotGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _dir = std::filesystem::temp_directory_path() /
+               ("bv_bot_" + std::to_string(getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(_dir);
+        std::filesystem::create_directories(_dir);
+        setenv("BRICKVOLLEY_DATA_DIR", _dir.c_str(), 1);
+    }
+    void TearDown() override { std::filesystem::remove_all(_dir); }
+
+    RunResult Run(const std::vector<std::string>& args) {
+        std::vector<std::string> all{BV_BRICKVOLLEY_EXE};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::string outPath = (_dir / "out.txt").string(), errPath = (_dir / "err.txt").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        RunResult r;
+        int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) {
+            ADD_FAILURE() << "cannot start " << argv[0];
+            return r;
+        }
+        int st = 0;
+        waitpid(pid, &st, 0);
+        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+        std::ifstream o(outPath), e(errPath);
+        r.out.assign(std::istreambuf_iterator<char>(o), {});
+        r.err.assign(std::istreambuf_iterator<char>(e), {});
+        return r;
+    }
+
+    // The report line (the last line of the output).
+    static std::string Report(const std::string& out) {
+        size_t end = out.find_last_not_of('\n');
+        if (end == std::string::npos) return "";
+        size_t start = out.rfind('\n', end);
+        return out.substr(start == std::string::npos ? 0 : start + 1,
+                          end + 1 - (start == std::string::npos ? 0 : start + 1));
+    }
+    static std::string BotSection(const std::string& report) {
+        size_t at = report.find("\"bot\":{");
+        if (at == std::string::npos) return "<missing>";
+        return report.substr(at, report.find('}', at) - at + 1);
+    }
+
+    std::filesystem::path _dir;
+};
+
+TEST_F(BotGame, WinsMultiStreamStageOneUnderFixedSeeds) {
+    for (const char* seed : {"1", "2", "3"}) {
+        RunResult r =
+            Run({"--bot", "--mode", "MultiStream", "--stage", "1", "--seed", seed, "--headless", "--report"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::string report = Report(r.out);
+        EXPECT_NE(BotSection(report).find("\"result\":\"won\""), std::string::npos)
+            << "seed " << seed << ": " << report;
+        EXPECT_NE(report.find("\"won\":true"), std::string::npos) << report;
+        EXPECT_NE(report.find("\"activePanel\":\"Stars\""), std::string::npos) << report;
+    }
+}
+
+TEST_F(BotGame, TheSameSeedGivesTheSameGameAndOthersDiffer) {
+    std::vector<std::string> args{"--bot", "--mode",     "OneBall",  "--stage",
+                                  "1",     "--headless", "--report", "--seed"};
+    auto play = [&](const char* seed) {
+        std::vector<std::string> a = args;
+        a.push_back(seed);
+        RunResult r = Run(a);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return Report(r.out);
+    };
+    std::string first = play("4"), again = play("4");
+    EXPECT_EQ(first, again);
+    EXPECT_NE(BotSection(first).find("\"result\":\"won\"") == std::string::npos &&
+                  BotSection(first).find("\"result\":\"lost\"") == std::string::npos,
+              true)
+        << "the stage must end: " << first;
+    bool differs = false;
+    for (const char* other : {"5", "6", "7"}) differs |= play(other) != first;
+    EXPECT_TRUE(differs) << "every seed gave the same game";
+}
+
+TEST_F(BotGame, PlaysTheEndlessGameToItsEndWithEitherPolicy) {
+    for (const char* policy : {"default", "random"}) {
+        RunResult r = Run({"--bot", policy, "--mode", "OneStream", "--seed", "2", "--headless", "--report"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::string bot = BotSection(Report(r.out));
+        EXPECT_NE(bot.find("\"result\":\"over\""), std::string::npos) << policy << ": " << bot;
+        EXPECT_NE(bot.find(std::string("\"policy\":\"") + policy + "\""), std::string::npos) << bot;
+        EXPECT_EQ(bot.find("\"turns\":0"), std::string::npos) << bot;
+    }
+}
+
+TEST_F(BotGame, AnUnknownPolicyIsAUsageError) {
+    RunResult r = Run({"--bot", "clever", "--headless"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("unknown bot policy 'clever'"), std::string::npos) << r.err;
+}
+
+}  // namespace

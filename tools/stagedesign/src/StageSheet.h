@@ -1,0 +1,18 @@
+// StageSheet.h — a contact sheet of a stage set: every stage as a mini map (bricks in their
+// colours and shapes, items as coloured dots, the hardest bricks darker), numbered, ten a row.
+//
+// Contract: WriteStageSheet() writes a PNG (cairo) and throws std::runtime_error when it cannot.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "GameCore/Stage.h"
+
+namespace StageDesign {
+
+void WriteStageSheet(const std::vector<GameCore::Stage>& stages, const std::string& caption,
+                     const std::filesystem::path& png);
+
+}  // namespace StageDesign
