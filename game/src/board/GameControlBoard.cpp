@@ -79,8 +79,8 @@ void GameControl::DrawStage(float floorPosition) {
     }
 
     if (_gameMode == GameModeType::OneStream) {
-        auto data = core.GetPlayerAllData("0");
-        _randomRowCounterBest = data.empty() ? 0 : data.front().Best;
+        const auto data = ReadPlayerRecords(0);  // unreadable: the game starts without a best
+        _randomRowCounterBest = data && !data->empty() ? data->front().Best : 0;
         _view.SetBestScore(_randomRowCounterBest);
         _view.SetEndlessScore(0);
     } else {

@@ -1,0 +1,18 @@
+// PrivacyPolicyBackButton.h — leaves the offline privacy page: its back button (bind
+// OnClickBackButton to it) or the device's back key (Escape) released in a frame goes back to
+// the main menu "SelectGameMode", with the click sound of the audio source on the same object.
+#pragma once
+
+#include "core/Engine.h"
+
+class PrivacyPolicyBackButton : public Engine::Component {
+public:
+    // Plays the click and loads "SelectGameMode".
+    void OnClickBackButton();
+
+protected:
+    void Update() override;
+
+private:
+    bool _leaving = false;  // a second press in the same frame loads nothing more
+};
