@@ -320,6 +320,9 @@ public:
     // Tests and bug reports: the stage modes play this stage instead of Core's entry (nullopt:
     // back to Core). Set it before the play scene starts; it stays until cleared.
     static void OverrideStage(std::optional<GameCore::Stage> stage);
+    // Tests and bug reports: the stage modes use these star thresholds instead of Core's record
+    // for the stage (nullopt: back to Core's). Set before the stage is drawn.
+    static void OverrideStarScore(std::optional<GameCore::StarScore> thresholds);
 
 protected:
     void Awake() override;
@@ -338,6 +341,8 @@ private:
     // database cannot be read.
     static std::optional<std::vector<GameCore::PlayerData>> ReadPlayerRecords(int stage);
     void ShowWonResult();
+    // The thresholds of the stage being drawn (the override, or Core's record).
+    std::optional<GameCore::StarScore> StageStarScore() const;
     void ShowEndlessResult();
     const GameCore::Stage* CurrentStage() const;
 

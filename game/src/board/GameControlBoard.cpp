@@ -53,7 +53,6 @@ const GameCore::Stage* GameControl::CurrentStage() const {
 // ==== DrawStage =============================================================================
 
 void GameControl::DrawStage(float floorPosition) {
-    GameCore::Core& core = GameCore::Core::Instance();
     _balls.SetExtra(0);
     _showMessageCounter = 0;
     _gameStageSuccess = false;  // the new stage has no result yet
@@ -85,7 +84,7 @@ void GameControl::DrawStage(float floorPosition) {
         _view.SetEndlessScore(0);
     } else {
         _nextRow -= 1;
-        _stars.StartStage(core.GetStarScore(_gameMode, _numStage + 1));
+        _stars.StartStage(StageStarScore());
         _view.SetStageScore(0);
         _view.SetStageTitle(_numStage + 1);
         _view.HideStarGlows();

@@ -118,6 +118,22 @@ void GameControl::UpdateHitScore() {
 
 // ==== star bars =============================================================================
 
+namespace {
+std::optional<GameCore::StarScore>& StarScoreOverride() {
+    static std::optional<GameCore::StarScore> thresholds;
+    return thresholds;
+}
+}  // namespace
+
+void GameControl::OverrideStarScore(std::optional<GameCore::StarScore> thresholds) {
+    StarScoreOverride() = thresholds;
+}
+
+std::optional<GameCore::StarScore> GameControl::StageStarScore() const {
+    if (StarScoreOverride()) return StarScoreOverride();
+    return GameCore::Core::Instance().GetStarScore(_gameMode, _numStage + 1);
+}
+
 Routine GameControl::StarLevelOneAnimation() {
     float level = 1;
     SetStarBarClip(0, 1);
