@@ -21,6 +21,7 @@
 #include "board/GameControl.h"
 #include "core/Engine.h"
 #include "pieces/BrickControl.h"
+#include "present/StarAnimation.h"
 #include "platform/Log.h"
 #include "report/PlayReport.h"
 #include "ui/UI.h"
@@ -145,6 +146,16 @@ protected:
         }
         return out;
     }
+    // Zooming copies of prize stars (children of a prize star, drawn above every text).
+    static int ZoomingCopies() {
+        int n = 0;
+        for (GameObject* o : FindGameObjectsWithTag("starprize")) {
+            if (!o->GetTransform().Parent() || o->IsDestroyQueued()) continue;
+            EXPECT_EQ(o->GetComponent<SpriteRenderer>()->SortingOrder(), StarAnimation::ZoomSortingOrder);
+            ++n;
+        }
+        return n;
+    }
     // How many of the message's three star images show the earned star.
     static int LitMessageStars() {
         int n = 0;
@@ -242,8 +253,10 @@ TEST_F(ResultScene, FirstWinInsertsTheRecordAndItsStarsSpinInOneAfterAnother) {
     p = Prizes();
     ASSERT_EQ(p.size(), 2u);
     EXPECT_EQ(p[1].position, 1);
+    EXPECT_EQ(ZoomingCopies(), 1) << "the first star's zoom plays on top of it";
     Frames(120);
     EXPECT_EQ(Prizes().size(), 2u) << "the chain ends with the stars earned";
+    EXPECT_EQ(ZoomingCopies(), 0) << "each zoom removes itself";
     EXPECT_NE(PlayReportJson().find(R"("savedRecord":{"score":60,"stars":2,"best":0,"saved":true})"),
               std::string::npos)
         << PlayReportJson();
