@@ -21,8 +21,8 @@
 #include "board/GameControl.h"
 #include "core/Engine.h"
 #include "pieces/BrickControl.h"
-#include "present/StarAnimation.h"
 #include "platform/Log.h"
+#include "present/StarAnimation.h"
 #include "report/PlayReport.h"
 #include "ui/UI.h"
 
@@ -467,6 +467,7 @@ TEST_F(ResultScene, ASaveRefusedByALockShowsTheResultKeepsTheRecordAndIsTriedAga
     // The next save (stage 2 won) writes the kept result too.
     gc.OnClickStarPanelClose();
     ASSERT_EQ(gc.NumStage(), 1);
+    EXPECT_FALSE(gc.SavedRecord()) << "the next stage has no result yet";
     Frames(75);
     ScoreAndWin(gc, 1);
     EXPECT_EQ(GameControl::UnsavedResultCount(), 0);

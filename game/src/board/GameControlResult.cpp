@@ -391,6 +391,7 @@ void GameControl::GoToNextStage() {
     Time::SetTimeScale(1);
     GameCore::Core::Instance().PlayStage(_numStage);
     _activePanel = PanelType::None;
+    _savedRecord.reset();  // the new stage has no result yet
     _balls.RestoreStartMaxBalls();
     _balls.Reset();
     std::vector<GameObject*> doomed;
