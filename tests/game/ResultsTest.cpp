@@ -354,6 +354,18 @@ TEST_F(ResultScene, ALostStageShowsTheFailureAndSavesNothing) {
     EXPECT_FALSE(Record(1));
     EXPECT_TRUE(Prizes().empty());
     EXPECT_EQ(PlayReportJson().find("\"savedRecord\":{"), std::string::npos);
+
+    // Retry: the scene is loaded again on the same stage, running and unscored.
+    gc.OnClickStarPanelClose();
+    Frames(2);
+    ASSERT_TRUE(GameControl::instance);
+    GameControl& retry = *GameControl::instance;
+    EXPECT_NE(&retry, &gc);
+    EXPECT_EQ(retry.NumStage(), 0);
+    EXPECT_EQ(retry.ActivePanel(), GameControl::PanelType::None);
+    EXPECT_FALSE(retry.IsGamePaused());
+    EXPECT_EQ(Time::TimeScale(), 1.f);
+    EXPECT_EQ(retry.ScoreStage(), 0);
 }
 
 // ==== the endless best =======================================================================
@@ -383,6 +395,14 @@ TEST_P(EndlessResult, TheRowKeepsTheFirstGameAndTheBestRows) {
     EXPECT_EQ(r->Best, c.best);
     EXPECT_EQ(r->Stars, 0);
     EXPECT_EQ(GameCore::Core::Instance().GetPlayerAllData().size(), 1u) << "one endless row";
+
+    // Again: a new endless game that starts from row 0 and shows the best.
+    gc.OnClickStarPanelClose();
+    Frames(2);
+    ASSERT_TRUE(GameControl::instance);
+    EXPECT_EQ(GameControl::instance->RandomRowCounter(), 0);
+    EXPECT_EQ(GameControl::instance->ActivePanel(), GameControl::PanelType::None);
+    EXPECT_EQ(Label("TextBestScore"), std::to_string(c.best));
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, EndlessResult,
