@@ -12,6 +12,9 @@
 #include "board/PanelControl.h"
 #include "pieces/LineLimit.h"
 #include "pieces/PieceTemplates.h"
+#include "present/AnimationDestroy.h"
+#include "present/CameraControl.h"
+#include "present/StarAnimation.h"
 #include "scenes/SceneKit.h"
 #include "ui/UI.h"
 
@@ -29,6 +32,11 @@ constexpr int WallOrder = 20;
 // Sorting orders on the overlay layer, above the canvas (order 0): mini map and star effects.
 constexpr int OverlayEffectOrder = 50;
 constexpr int MiniMapOrder = 100;
+// The prize stars: each spins in, then a copy of it swells and fades while the next one starts.
+constexpr float StarSpinSeconds = 0.45f;
+constexpr float StarZoomSeconds = 0.4f;
+// Canvas units per world unit: the 1080-unit canvas spans the view's width.
+constexpr float CanvasUnitsPerWorldUnit = 1080.f / (2 * ViewHalfWidth);
 
 // ==== templates =============================================================================
 
@@ -42,24 +50,35 @@ Template MakeStarGlowTemplate() {
             }};
 }
 
+// The prize star of the end-of-stage message: "StarSpin" turns and grows it in, and its end asks
+// for the zoom and the next star; "StarZoom" is the copy that swells and fades on top of it.
 Template MakeStarPrizeTemplate() {
-    return {
-        "StarPrize", [](GameObject& o) {
-            o.SetTag("starprize");
-            auto& sr = o.AddComponent<SpriteRenderer>();
-            sr.SetSprite(SceneSprite("StarPrize"));
-            sr.SetSortingLayer(SortingLayers::Overlay);
-            sr.SetSortingOrder(OverlayEffectOrder);
-            AnimState spin;
-            spin.name = "StarSpin";
-            spin.length = 0.5f;
-            spin.tracks.push_back(
-                {"", AnimProperty::Rotation, {AnimTrack::Key(0, -360.f), AnimTrack::Key(0.5f, 0.f)}});
-            spin.tracks.push_back({"",
-                                   AnimProperty::LocalScale,
-                                   {AnimTrack::Key(0, Vec3(0, 0, 1)), AnimTrack::Key(0.5f, Vec3(1, 1, 1))}});
-            o.AddComponent<Animator>().AddState(std::move(spin));
-        }};
+    return {"StarPrize", [](GameObject& o) {
+                o.SetTag("starprize");
+                auto& sr = o.AddComponent<SpriteRenderer>();
+                sr.SetSprite(SceneSprite("StarPrize"));
+                sr.SetSortingLayer(SortingLayers::Overlay);
+                sr.SetSortingOrder(OverlayEffectOrder);
+                auto& chain = o.AddComponent<StarAnimation>();
+                chain.StarPrizeObject = MakeStarPrizeTemplate();
+                AnimState spin;
+                spin.name = "StarSpin";
+                spin.length = StarSpinSeconds;
+                spin.tracks.push_back({"",
+                                       AnimProperty::Rotation,
+                                       {AnimTrack::Key(0, -360.f), AnimTrack::Key(StarSpinSeconds, 0.f)}});
+                spin.tracks.push_back(
+                    {"",
+                     AnimProperty::LocalScale,
+                     {AnimTrack::Key(0, Vec3(0, 0, 1)), AnimTrack::Key(StarSpinSeconds, Vec3(1, 1, 1))}});
+                Ref<StarAnimation> next(&chain);
+                spin.events.push_back({StarSpinSeconds, [next] {
+                                           if (next) next->ZoomAnimation();
+                                       }});
+                auto& anim = o.AddComponent<Animator>();
+                anim.AddState(std::move(spin));
+                anim.AddState(FadeZoom("StarZoom", StarZoomSeconds, 1.f, 1.8f, true, o));
+            }};
 }
 
 Template MakeBallRewardTemplate() {
@@ -111,6 +130,7 @@ World BuildWorld() {
     auto& camera = cam.AddComponent<Camera>();
     camera.SetOrthographicSize(5);
     camera.SetBackgroundColor(Navy);
+    cam.AddComponent<CameraControl>();  // a view 5.625 × 10 units on any screen
 
     // The board behind the bricks, between the floor and the top wall.
     const float boardHeight = WallTopLowerEdge - FloorTop;
@@ -287,15 +307,17 @@ void BuildPanels(Transform& canvas, PanelButtons& b) {
         UiAt("TextMessage", content.GetTransform(), {0.5f, 0.5f}, {0, 290}, {760, 130}), "", 60, PanelText);
     messageText.SetBestFit(true);
     messageText.SetBestFitMinSize(30);
-    const float starX[3] = {-265.7f, 10.4f, 277.8f};  // under the three prize-star positions
+    // The stars sit under the three prize-star positions (world units × 192 canvas units).
     for (int i = 0; i < 3; ++i) {
-        GameObject& s = UiAt(("ImageStarMessage" + std::to_string(i + 1)).c_str(), content.GetTransform(),
-                             {0.5f, 0.5f}, {starX[i], 80}, {190, 190});
+        const float* at = GameControl::_starPrizePosition[i];
+        GameObject& s =
+            UiAt(("ImageStarMessage" + std::to_string(i + 1)).c_str(), content.GetTransform(), {0.5f, 0.5f},
+                 {at[0] * CanvasUnitsPerWorldUnit, at[1] * CanvasUnitsPerWorldUnit}, {140, 140});
         AddImage(s, Resources::Load<Sprite>("StarOff")).SetPreserveAspect(true);
     }
-    AddText(UiAt("TextMessageResult", content.GetTransform(), {0.5f, 0.5f}, {0, -70}, {760, 100}), "", 72,
+    AddText(UiAt("TextMessageResult", content.GetTransform(), {0.5f, 0.5f}, {0, -110}, {760, 80}), "", 66,
             Gold);
-    AddText(UiAt("TextMessageBest", content.GetTransform(), {0.5f, 0.5f}, {0, -150}, {760, 70}), "", 40,
+    AddText(UiAt("TextMessageBest", content.GetTransform(), {0.5f, 0.5f}, {0, -180}, {760, 50}), "", 38,
             PanelText);
 
     // Mini map: a frame behind the map's cells (drawn above the canvas) and the close button.

@@ -1,7 +1,7 @@
 #include "scenes/MenuSceneParts.h"
 
 #include "board/GameResource.h"
-#include "menu/CanvasControl.h"
+#include "present/CanvasControl.h"
 #include "scenes/SceneKit.h"
 #include "SceneNames.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "menu/MenuSupport.h"
-#include "menu/PrivacyPolicyBackButton.h"
+#include "present/PrivacyPolicyBackButton.h"
 #include "scenes/MenuSceneParts.h"
 #include "scenes/MenuScenes.h"
 #include "scenes/SceneKit.h"

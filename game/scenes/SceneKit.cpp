@@ -1,6 +1,8 @@
 // SceneKit.cpp — the shared UI-building helpers of the scene builders.
 #include "scenes/SceneKit.h"
 
+#include "present/AnimationDestroy.h"
+
 #include "SceneNames.h"
 
 using namespace Engine;
@@ -76,8 +78,12 @@ AnimState FadeZoom(const char* name, float length, float fromScale, float toScal
                          AnimTrack::Key(length, Vec3(toScale, toScale, 1))}});
     s.tracks.push_back({"", AnimProperty::Alpha, {AnimTrack::Key(0, 1.f), AnimTrack::Key(length, 0.f)}});
     if (destroyAtEnd) {
-        Ref<GameObject> self(&owner);
-        s.events.push_back({length, [self] { Destroy(self); }});
+        // The end goes through the owner's animation-end component, as every effect's end does.
+        Ref<AnimationDestroy> end(owner.GetComponent<AnimationDestroy>());
+        if (!end) end = &owner.AddComponent<AnimationDestroy>();
+        s.events.push_back({length, [end] {
+                                if (end) end->DestroyAfterAnimation();
+                            }});
     }
     return s;
 }

@@ -19,7 +19,8 @@
 //   GameControl.cpp         creation, start, properties, brick tables, sound, clean-up
 //   GameControlBoard.cpp    DrawStage, DrawRow, DrawNextRow, DrawRandomStage, the stage source
 //   GameControlTurn.cpp     counters' scene reactions, end of turn, scrolling, recall, sensor lines
-//   GameControlResult.cpp   hit score, star bars, the end-of-stage message, GoToNextStage
+//   GameControlResult.cpp   hit score, star bars, the end-of-stage message and prize stars, the
+//                           saved records, GoToNextStage
 //   GameControlPanels.cpp   pause, mini map and all-stages-clear panels
 //   GameControlRewards.cpp  the rewarded-ball offer
 //   BallCounters            balls per turn, store, returned, extra and reward balls (rules)
@@ -38,6 +39,7 @@
 #include "GameCore/GameModeType.h"
 #include "GameCore/ItemTable.h"
 #include "GameCore/PlayLayout.h"
+#include "GameCore/Records.h"
 #include "GameCore/Stage.h"
 #include "GameCore/StarScore.h"
 #include "board/BallCounters.h"
@@ -245,6 +247,26 @@ public:
     void OnClickStarPanelClose();
     // Pauses and hides the message content before an interstitial advert.
     void HideContentStarPanelBeforeAd();
+    // Shows the next prize star spinning in at the next prize position.
+    void CreateStar();
+    // A prize star's animation has ended: the next one follows while any remain.
+    void NewStarAnimation();
+    // Writes the stage's result: merges it into data's record (best score, most stars; endless:
+    // best rows) or inserts a new one. A database that refuses the write is logged, the record
+    // stays as it was, and the result is tried again at the next save (false then).
+    bool SavePlayerData(const std::vector<GameCore::PlayerData>& data);
+    // The stage's record after the last result of this scene (nullopt before one): the row as
+    // saved, or, with saved false, the result the database refused and that waits for a retry.
+    struct SavedResult {
+        GameCore::PlayerData record;
+        bool saved = false;
+    };
+    const std::optional<SavedResult>& SavedRecord() const { return _savedRecord; }
+    // Results the database refused, waiting for the next save (process-wide: a retry reloads the
+    // scene).
+    static int UnsavedResultCount();
+    // World positions of the three prize stars on the message panel.
+    static constexpr float _starPrizePosition[3][2] = {{-1.384f, 0.088f}, {0.054f, 0.088f}, {1.447f, 0.088f}};
 
     // ---- Rewards ----
     // Shows or hides the reward offer (button and "AdImage").
@@ -253,6 +275,10 @@ public:
     void ShowRewardedButtonAndMessage();
     // Accepts the reward offer (no advert service yet: hides the offer).
     void OnClickRewardedButton();
+    // Advert hooks of the result flow: the banner shows this long after a stage starts, and
+    // hides behind the end-of-stage message.
+    void ShowBannerAfter(float seconds);
+    void HideBanner();
 
     // ---- Panels ----
     // Toggles the pause panel (time scale 0 while paused).
@@ -294,6 +320,9 @@ public:
     // Tests and bug reports: the stage modes play this stage instead of Core's entry (nullopt:
     // back to Core). Set it before the play scene starts; it stays until cleared.
     static void OverrideStage(std::optional<GameCore::Stage> stage);
+    // Tests and bug reports: the stage modes use these star thresholds instead of Core's record
+    // for the stage (nullopt: back to Core's). Set before the stage is drawn.
+    static void OverrideStarScore(std::optional<GameCore::StarScore> thresholds);
 
 protected:
     void Awake() override;
@@ -308,6 +337,13 @@ private:
     void MeasureTemplates();
     void SetStarBarClip(int index, float clip) { _view.SetStarBarClip(index, clip); }
     bool AnyBrickLeft() const;
+    // The current mode's records of one stage ("0": the endless row); nullopt (logged) when the
+    // database cannot be read.
+    static std::optional<std::vector<GameCore::PlayerData>> ReadPlayerRecords(int stage);
+    void ShowWonResult();
+    // The thresholds of the stage being drawn (the override, or Core's record).
+    std::optional<GameCore::StarScore> StageStarScore() const;
+    void ShowEndlessResult();
     const GameCore::Stage* CurrentStage() const;
 
     // The rules, each in its own class.
@@ -341,6 +377,8 @@ private:
     int32_t _showMessageCounter = 0;
     bool _gameStageSuccess = false;
     int32_t _randomRowCounter = 0, _randomRowCounterBest = 0;
+    int32_t _starPrizeCount = 0, _starPrizePos = 0;
+    std::optional<SavedResult> _savedRecord;
 
     // Panels and settings.
     PanelType _activePanel = PanelType::None;

@@ -53,7 +53,6 @@ const GameCore::Stage* GameControl::CurrentStage() const {
 // ==== DrawStage =============================================================================
 
 void GameControl::DrawStage(float floorPosition) {
-    GameCore::Core& core = GameCore::Core::Instance();
     _balls.SetExtra(0);
     _showMessageCounter = 0;
     _gameStageSuccess = false;  // the new stage has no result yet
@@ -79,13 +78,13 @@ void GameControl::DrawStage(float floorPosition) {
     }
 
     if (_gameMode == GameModeType::OneStream) {
-        auto data = core.GetPlayerAllData("0");
-        _randomRowCounterBest = data.empty() ? 0 : data.front().Best;
+        const auto data = ReadPlayerRecords(0);  // unreadable: the game starts without a best
+        _randomRowCounterBest = data && !data->empty() ? data->front().Best : 0;
         _view.SetBestScore(_randomRowCounterBest);
         _view.SetEndlessScore(0);
     } else {
         _nextRow -= 1;
-        _stars.StartStage(core.GetStarScore(_gameMode, _numStage + 1));
+        _stars.StartStage(StageStarScore());
         _view.SetStageScore(0);
         _view.SetStageTitle(_numStage + 1);
         _view.HideStarGlows();

@@ -19,3 +19,12 @@ void GameControl::OnClickRewardedButton() {
     if (_activePanel != PanelType::None) return;
     SetRewardVisible(false);
 }
+
+// ==== banner ================================================================================
+// The in-play banner belongs to the advert service: these two calls are where the result flow
+// asks for it (the first-star fill at a stage's start, the end-of-stage message). Until the
+// service is wired there is no banner to show or hide.
+
+void GameControl::ShowBannerAfter(float) {}
+
+void GameControl::HideBanner() {}

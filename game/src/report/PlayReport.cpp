@@ -25,6 +25,11 @@ public:
         _out += '{';
         _first = true;
     }
+    void BeginObject(std::string_view key) {
+        Key(key);
+        _out += '{';
+        _first = true;
+    }
     void EndObject() {
         _out += '}';
         _first = false;
@@ -224,6 +229,16 @@ std::string PlayReportJson() {
     w.Field("stars", gc->StarScoreCount());
     w.Field("endlessRows", gc->RandomRowCounter());
     w.Field("won", gc->GameStageSuccess());
+    // The stage's record after a result: as saved, or (saved false) the result the database
+    // refused, which waits for the next save. Absent before a result.
+    if (const auto& saved = gc->SavedRecord()) {
+        w.BeginObject("savedRecord");
+        w.Field("score", int(saved->record.Score));
+        w.Field("stars", int(saved->record.Stars));
+        w.Field("best", int(saved->record.Best));
+        w.Field("saved", saved->saved);
+        w.EndObject();
+    }
 
     w.BeginArray("bricks");
     for (const auto& ref : gc->ListScrollBrick()) {

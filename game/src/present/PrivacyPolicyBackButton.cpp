@@ -1,7 +1,8 @@
-#include "menu/PrivacyPolicyBackButton.h"
+// PrivacyPolicyBackButton.cpp — back to the main menu from the privacy page (see the header).
+#include "present/PrivacyPolicyBackButton.h"
 
-#include "board/GameResource.h"
 #include "SceneNames.h"
+#include "board/GameResource.h"
 #include "ui/UI.h"
 
 using namespace Engine;
@@ -21,6 +22,8 @@ void PrivacyPolicyBackButton::Update() {
 }
 
 void PrivacyPolicyBackButton::OnClickBackButton() {
-    if (auto* a = GetComponent<AudioSource>()) a->Play();
+    if (_leaving) return;
+    _leaving = true;
+    if (auto* click = GetComponent<AudioSource>()) click->Play();
     SceneManager::LoadScene(SceneNames::SelectGameMode);
 }

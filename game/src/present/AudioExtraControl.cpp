@@ -1,0 +1,47 @@
+// AudioExtraControl.cpp — one-shot sound players and their voice cap (see the header).
+#include "present/AudioExtraControl.h"
+
+#include "platform/Log.h"
+
+#include <algorithm>
+#include <vector>
+
+using namespace Engine;
+
+namespace {
+// Live players, for the voice cap (main thread only).
+std::vector<AudioExtraControl*>& Players() {
+    static std::vector<AudioExtraControl*> players;
+    return players;
+}
+}  // namespace
+
+void AudioExtraControl::Awake() {
+    _audioSource = GetComponent<AudioSource>();
+    if (!_audioSource) LogWarning("AudioExtraControl on \"" + GetGameObject().Name() + "\": no audio source");
+    Players().push_back(this);
+}
+
+int AudioExtraControl::VoicesOf(const AudioClip* clip) {
+    if (!clip) return 0;
+    int n = 0;
+    for (AudioExtraControl* p : Players())
+        if (p->_audioSource && p->_audioSource->Clip().get() == clip && p->_audioSource->IsPlaying()) ++n;
+    return n;
+}
+
+void AudioExtraControl::PlaySound(const AudioClipPtr& clip) {
+    if (!_audioSource || !clip) return;
+    if (VoicesOf(clip.get()) >= MaxVoicesPerClip) return;
+    _audioSource->SetClip(clip);
+    _audioSource->Play();
+}
+
+void AudioExtraControl::FixedUpdate() {
+    if (!_audioSource || !_audioSource->IsPlaying()) Destroy(&GetGameObject());
+}
+
+void AudioExtraControl::OnDestroy() {
+    auto& players = Players();
+    players.erase(std::remove(players.begin(), players.end(), this), players.end());
+}

@@ -1,0 +1,22 @@
+// StarAnimation.h — the chain of prize stars on the end-of-stage message: when a prize star's
+// spin ends, its animation event calls ZoomAnimation, which puts a zooming copy of the star on
+// top of it and asks GameControl for the next star (GameControl::NewStarAnimation).
+//
+// Contract:
+//   - StarPrizeObject is the prize-star template; it needs an Animator with a "StarZoom" state
+//     (the copy removes itself at that state's end, see AnimationDestroy). The copy is a child of
+//     this object, unrotated, drawn at sorting order ZoomSortingOrder.
+//   - Without a live GameControl the chain simply ends.
+#pragma once
+
+#include "core/Engine.h"
+
+class StarAnimation : public Engine::Component {
+public:
+    static constexpr int ZoomSortingOrder = 10001;
+    // Template of the prize star.
+    Engine::Template StarPrizeObject;
+
+    // Spawns the zooming star and requests the next prize star.
+    void ZoomAnimation();
+};
