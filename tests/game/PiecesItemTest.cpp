@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "PiecesTestSupport.h"
 #include "GameCore/PhysicsLayers.h"
+#include "PiecesTestSupport.h"
 #include "board/GameControl.h"
 #include "pieces/ItemControl.h"
 #include "pieces/PieceTemplates.h"

@@ -50,11 +50,16 @@ TEST_F(PowerBoard, TenMultiBallsOnTheirLayerFlyAtEightAlongTheirAngles) {
                   std::cos(1.f * 3.14159f / 180.f));
     }
     // The fixed table: multi-balls meet walls, floor and bricks, never balls, items or each other.
-    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(GameCore::PhysicsLayers::MultiBall, GameCore::PhysicsLayers::Ball));
-    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(GameCore::PhysicsLayers::MultiBall, GameCore::PhysicsLayers::Item));
-    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(GameCore::PhysicsLayers::MultiBall, GameCore::PhysicsLayers::MultiBall));
-    EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(GameCore::PhysicsLayers::MultiBall, GameCore::PhysicsLayers::Brick));
-    EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(GameCore::PhysicsLayers::MultiBall, GameCore::PhysicsLayers::Board));
+    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(GameCore::PhysicsLayers::MultiBall,
+                                                   GameCore::PhysicsLayers::Ball));
+    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(GameCore::PhysicsLayers::MultiBall,
+                                                   GameCore::PhysicsLayers::Item));
+    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(GameCore::PhysicsLayers::MultiBall,
+                                                   GameCore::PhysicsLayers::MultiBall));
+    EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(GameCore::PhysicsLayers::MultiBall,
+                                                    GameCore::PhysicsLayers::Brick));
+    EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(GameCore::PhysicsLayers::MultiBall,
+                                                    GameCore::PhysicsLayers::Board));
 
     // Bouncing around the walls they keep their speed; the floor catches them all in time.
     for (int i = 0; i < 30; ++i) {

@@ -44,9 +44,9 @@ struct LayerPair {
 };
 // The fixed collision table: pairs that never collide, switched off once per process.
 inline constexpr LayerPair IgnoredPairs[] = {
-    {Ball, Ball},          {Ball, Effect11},   {Ball, Effect},    {Ball, FireBall},
-    {Ball, FireBallShadow}, {Ball, MultiBall},  {FireBall, Brick}, {FireBall, Item},
-    {FireBall, MultiBall}, {MultiBall, Item}, {MultiBall, MultiBall},
+    {Ball, Ball},           {Ball, Effect11},  {Ball, Effect},         {Ball, FireBall},
+    {Ball, FireBallShadow}, {Ball, MultiBall}, {FireBall, Brick},      {FireBall, Item},
+    {FireBall, MultiBall},  {MultiBall, Item}, {MultiBall, MultiBall},
 };
 // The layers a recalled ball flies through (switched off against Ball during a recall).
 inline constexpr int RecallPassLayers[] = {Brick, Item};

@@ -42,16 +42,21 @@ void ItemControl::SetItemType() {
     _audioIndex = s->audioIndex;
     // Single-use items glow; the blow-up's fuse sparks and a ball bounces above the floor bounce.
     switch (_type) {
-    case ItemType::ExtraBall:
-    case ItemType::PowerBall:
-        if (_numBalls == 1) AttachGlow();
-        break;
-    case ItemType::FireBall: AttachGlow(); break;
-    case ItemType::BlowUp: ItemEffects::AttachDecoration(BombSpark, GetTransform(), "BombSpark"); break;
-    case ItemType::TemporaryFloorBounce:
-        ItemEffects::AttachDecoration(BounceBall, GetTransform(), "ItemBounceBall");
-        break;
-    default: break;
+        case ItemType::ExtraBall:
+        case ItemType::PowerBall:
+            if (_numBalls == 1) AttachGlow();
+            break;
+        case ItemType::FireBall:
+            AttachGlow();
+            break;
+        case ItemType::BlowUp:
+            ItemEffects::AttachDecoration(BombSpark, GetTransform(), "BombSpark");
+            break;
+        case ItemType::TemporaryFloorBounce:
+            ItemEffects::AttachDecoration(BounceBall, GetTransform(), "ItemBounceBall");
+            break;
+        default:
+            break;
     }
 }
 
@@ -108,28 +113,32 @@ void ItemControl::ItemAction(Collider2D* collider) {
     // A cell that is already going (its removal waits 0.1 s) fires nothing more.
     if (_removed) return;
     switch (_type) {
-    case ItemType::ExtraBall:
-        ItemEffects::PlayItemSound(_audioIndex);
-        ExtraBallAction();
-        break;
-    case ItemType::PowerBall: PowerBallAction(collider); break;
-    case ItemType::FireBall:
-        ItemEffects::PlayItemSound(_audioIndex);
-        FireBallAction(collider);
-        break;
-    case ItemType::BlowUp:
-        ItemEffects::PlayItemSound(_audioIndex);
-        BlowUpAction();
-        break;
-    case ItemType::TemporaryFloorBounce:
-        ItemEffects::PlayItemSound(_audioIndex);
-        FloorBounceAction();
-        break;
-    case ItemType::MultiBalls:
-        ItemEffects::PlayItemSound(_audioIndex);
-        MultiBallAction();
-        break;
-    case ItemType::LaserBeam: LaserAction(); break;
+        case ItemType::ExtraBall:
+            ItemEffects::PlayItemSound(_audioIndex);
+            ExtraBallAction();
+            break;
+        case ItemType::PowerBall:
+            PowerBallAction(collider);
+            break;
+        case ItemType::FireBall:
+            ItemEffects::PlayItemSound(_audioIndex);
+            FireBallAction(collider);
+            break;
+        case ItemType::BlowUp:
+            ItemEffects::PlayItemSound(_audioIndex);
+            BlowUpAction();
+            break;
+        case ItemType::TemporaryFloorBounce:
+            ItemEffects::PlayItemSound(_audioIndex);
+            FloorBounceAction();
+            break;
+        case ItemType::MultiBalls:
+            ItemEffects::PlayItemSound(_audioIndex);
+            MultiBallAction();
+            break;
+        case ItemType::LaserBeam:
+            LaserAction();
+            break;
     }
 }
 
