@@ -11,6 +11,7 @@
 #include "pieces/BrickControl.h"
 #include "pieces/ItemControl.h"
 #include "pieces/ItemEffects.h"
+#include "report/PlayReport.h"
 
 using namespace Engine;
 using Kind = GameCore::ItemKind;
@@ -248,6 +249,9 @@ TEST_F(PowerItemInPlay, FloorBounceFromItsItemEndsOnTimeWhateverTheTimeScale) {
         ball.GetComponent<BallControl>()->ShootTo(at, &gc, nullptr);
         ASSERT_TRUE(FramesUntilFired(Kind::TemporaryFloorBounce));
         EXPECT_FALSE(floorBox->IsTrigger());
+        const std::string report = PlayReportJson();
+        EXPECT_NE(report.find("\"floor\":\"solid\""), std::string::npos) << report;
+        EXPECT_NE(report.find("{\"kind\":\"FloorBounce\",\"count\":1}"), std::string::npos) << report;
 
         Time::SetTimeScale(0);
         Frames(int(pausedSeconds / FrameSeconds));
@@ -266,6 +270,8 @@ TEST_F(PowerItemInPlay, FloorBounceFromItsItemEndsOnTimeWhateverTheTimeScale) {
         // The floor catches again.
         for (int i = 0; i < 1200 && ballObject; ++i) Frames(1);
         EXPECT_FALSE(ballObject) << "the ball landed once the bounce was over";
+        EXPECT_NE(PlayReportJson().find("\"floor\":\"trigger\",\"floorBounceLeft\":0.0000"),
+                  std::string::npos);
     }
 }
 
