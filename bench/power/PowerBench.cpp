@@ -10,7 +10,9 @@
 // cloning the turn's effects; allocs_effect, those of the engine frame in which the beam and the
 // blast hit; bricks_hit_effect, the bricks they hit; allocs_per_brick = (allocs_effect -
 // allocs_quiet) / bricks hit, to compare with allocs_plain_hit, what one BrickControl::Hit costs by
-// itself (its flash routine and number), whoever deals the hit; built_per_frame and
+// itself, whoever deals the hit; allocs_after_effect, the extra allocations of the frame after
+// the effect frame (the beam and the blast still cover their bricks; 0 means nothing per brick
+// per frame); built_per_frame and
 // built_per_effect, the images the renderer had to build (cache misses) per frame and per frame
 // in which a beam and a blast appear; balls, those in flight at the end.
 // Goal: median at most 4 ms and p99 at most 6 ms on one core (run it under `taskset -c 3`).
@@ -259,6 +261,8 @@ void Measure(benchmark::State& state, bool render) {
     std::vector<double> samples, quietAllocs, effectAllocs, effectBricks, createAllocs;
     double builtEffect = 0, builtAll = 0;
     int effectFrames = 0;
+    std::vector<double> afterEffectAllocs;
+    bool lastWasEffect = false;
     samples.reserve(MeasuredFrames);
     for (auto _ : state) {
         turn->Prepare();
@@ -286,9 +290,12 @@ void Measure(benchmark::State& state, bool render) {
             // Laser hits are 15 each, blast hits 1000: count bricks, not hits.
             const long long taken = PowerTurn::HitsTaken() - hits0;
             effectBricks.push_back(double(taken / 1000 + (taken % 1000) / 15));
+        } else if (lastWasEffect) {
+            afterEffectAllocs.push_back(double(allocs));
         } else if (!turn->MultiBallFrame()) {
             quietAllocs.push_back(double(allocs));
         }
+        lastWasEffect = effect;
     }
     std::vector<double> sorted = samples;
     std::sort(sorted.begin(), sorted.end());
@@ -302,6 +309,7 @@ void Measure(benchmark::State& state, bool render) {
     state.counters["allocs_create"] = Median(createAllocs);
     state.counters["allocs_per_brick"] = bricks > 0 ? (eff - quiet) / bricks : 0;
     state.counters["allocs_plain_hit"] = plainHit;
+    state.counters["allocs_after_effect"] = Median(afterEffectAllocs) - quiet;
     state.counters["built_per_frame"] = builtAll / double(samples.size());
     state.counters["built_per_effect"] = effectFrames ? builtEffect / effectFrames : 0;
     state.counters["balls"] = double(FindGameObjectsWithTag("ball").size());

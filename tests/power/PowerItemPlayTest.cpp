@@ -299,3 +299,29 @@ TEST_F(PowerItemInPlay, ItemSoundsOfOneClipStopStackingAtThreeVoices) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every kind firing at once on a full row of items: once the effects have had their time, nothing
+// of them is left on the board.
+TEST_F(PowerItemInPlay, EffectsFiredTogetherLeaveNothingBehind) {
+    GameCore::Stage s = EmptyStage(5);
+    for (int c = 0; c < 12; ++c) {
+        s.item(3, c) = 1 + c;
+        s.item(1, c) = 6 + c;  // ids 6..17
+    }
+    PutBrick(s, 0, 0, 1, 40);
+    GameControl& gc = Reopen(s);
+    std::vector<Ref<ItemControl>> items(gc.ListScrollItem().begin(), gc.ListScrollItem().end());
+    for (auto& ic : items)
+        if (ic) ic->ManualTrigger();
+    // The fireball's 3 s, the blast's 2 s, the bounce's 5 s, and the multi-balls' way down.
+    Frames(int(15.f / FrameSeconds));
+    for (const char* tag : {"laserbeam", "explosion", "multiball", "fireball", "extraball", "item"})
+        EXPECT_EQ(CountTag(tag), 0u) << tag;
+    for (const char* name : {"ItemBallGlowDestroyed", "LaserPiece", "LaserHorizontal", "LaserVertical"})
+        EXPECT_EQ(Find(name), nullptr) << name;
+    EXPECT_FALSE(Base().IsBouncing());
+}
+
+}  // namespace
