@@ -10,7 +10,11 @@
 // cloning the turn's effects; allocs_effect, those of the engine frame in which the beam and the
 // blast hit; bricks_hit_effect, the bricks they hit; allocs_per_brick = (allocs_effect -
 // allocs_quiet) / bricks hit, to compare with allocs_plain_hit, what one BrickControl::Hit costs by
-// itself (its flash routine and number), whoever deals the hit; balls, those in flight at the end.
+// itself, whoever deals the hit; allocs_after_effect, the extra allocations of the frame after
+// the effect frame (the beam and the blast still cover their bricks; 0 means nothing per brick
+// per frame); built_per_frame and
+// built_per_effect, the images the renderer had to build (cache misses) per frame and per frame
+// in which a beam and a blast appear; balls, those in flight at the end.
 // Goal: median at most 4 ms and p99 at most 6 ms on one core (run it under `taskset -c 3`).
 #include <benchmark/benchmark.h>
 
@@ -164,6 +168,8 @@ public:
         return taken;
     }
     Runtime& GetRuntime() { return *_runtime; }
+    // Images the renderer built in the last frame (cache misses).
+    int VariantsBuilt() const { return _renderer->Stats().variantsBuilt; }
     // Allocations of one BrickControl::Hit on its own (its flash routine and its number), measured
     // on 60 bricks: what any hit costs, whoever deals it.
     static double AllocationsPerPlainHit() {
@@ -253,6 +259,10 @@ void Measure(benchmark::State& state, bool render) {
     using Clock = std::chrono::steady_clock;
     const double plainHit = PowerTurn::AllocationsPerPlainHit();
     std::vector<double> samples, quietAllocs, effectAllocs, effectBricks, createAllocs;
+    double builtEffect = 0, builtAll = 0;
+    int effectFrames = 0;
+    std::vector<double> afterEffectAllocs;
+    bool lastWasEffect = false;
     samples.reserve(MeasuredFrames);
     for (auto _ : state) {
         turn->Prepare();
@@ -269,15 +279,23 @@ void Measure(benchmark::State& state, bool render) {
         const long long allocs = g_allocations.load() - a0 - created;
         samples.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        if (render) {
+            builtAll += turn->VariantsBuilt();
+            if (effect) builtEffect += turn->VariantsBuilt();
+        }
         if (effect) {
+            ++effectFrames;
             createAllocs.push_back(double(created));
             effectAllocs.push_back(double(allocs));
             // Laser hits are 15 each, blast hits 1000: count bricks, not hits.
             const long long taken = PowerTurn::HitsTaken() - hits0;
             effectBricks.push_back(double(taken / 1000 + (taken % 1000) / 15));
+        } else if (lastWasEffect) {
+            afterEffectAllocs.push_back(double(allocs));
         } else if (!turn->MultiBallFrame()) {
             quietAllocs.push_back(double(allocs));
         }
+        lastWasEffect = effect;
     }
     std::vector<double> sorted = samples;
     std::sort(sorted.begin(), sorted.end());
@@ -291,6 +309,9 @@ void Measure(benchmark::State& state, bool render) {
     state.counters["allocs_create"] = Median(createAllocs);
     state.counters["allocs_per_brick"] = bricks > 0 ? (eff - quiet) / bricks : 0;
     state.counters["allocs_plain_hit"] = plainHit;
+    state.counters["allocs_after_effect"] = Median(afterEffectAllocs) - quiet;
+    state.counters["built_per_frame"] = builtAll / double(samples.size());
+    state.counters["built_per_effect"] = effectFrames ? builtEffect / effectFrames : 0;
     state.counters["balls"] = double(FindGameObjectsWithTag("ball").size());
     state.counters["errors"] = turn->GetRuntime().CallbackErrors();
 }

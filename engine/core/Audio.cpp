@@ -2,6 +2,7 @@
 #include "core/Audio.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/Runtime.h"
 
@@ -11,12 +12,47 @@ namespace {
 Io::Mixer& MixerOf() {
     return Runtime::Current().Mixer();
 }
+
+// The voices started through sources, by clip, so that one clip never plays more than
+// MaxVoicesPerClip times at once: a burst of the same effect would otherwise stack into noise.
+struct ClipVoice {
+    const Io::AudioClip* clip;
+    Io::Mixer::Voice voice;
+};
+struct VoiceTable {
+    const Io::Mixer* mixer = nullptr;
+    std::vector<ClipVoice> voices;  // oldest first
+};
+VoiceTable& Voices() {
+    static VoiceTable table;
+    return table;
+}
+
+Io::Mixer::Voice PlayCapped(Io::Mixer& m, const AudioClipPtr& clip, float volume, bool loop) {
+    VoiceTable& t = Voices();
+    if (t.mixer != &m) {  // handles of another mixer mean nothing here
+        t.mixer = &m;
+        t.voices.clear();
+    }
+    std::erase_if(t.voices, [&m](const ClipVoice& v) { return !m.IsPlaying(v.voice); });
+    int same = 0;
+    for (const ClipVoice& v : t.voices) same += v.clip == clip.get() ? 1 : 0;
+    if (same >= AudioSource::MaxVoicesPerClip) {
+        auto oldest = std::find_if(t.voices.begin(), t.voices.end(),
+                                   [&clip](const ClipVoice& v) { return v.clip == clip.get(); });
+        m.Stop(oldest->voice);
+        t.voices.erase(oldest);
+    }
+    Io::Mixer::Voice voice = m.Play(clip, volume, loop);
+    if (voice) t.voices.push_back({clip.get(), voice});
+    return voice;
+}
 }  // namespace
 
 void AudioSource::Play() {
     Io::Mixer& m = MixerOf();
     if (_voice) m.Stop(_voice);
-    _voice = _clip ? m.Play(_clip, _volume, _loop) : 0;
+    _voice = _clip ? PlayCapped(m, _clip, _volume, _loop) : 0;
 }
 
 void AudioSource::Stop() {
@@ -29,7 +65,7 @@ bool AudioSource::IsPlaying() const {
 }
 
 void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
-    if (clip) MixerOf().Play(clip, std::clamp(_volume * volumeScale, 0.f, 1.f), false);
+    if (clip) PlayCapped(MixerOf(), clip, std::clamp(_volume * volumeScale, 0.f, 1.f), false);
 }
 
 void AudioSource::SetVolume(float volume) {

@@ -6,6 +6,8 @@
 //   - A source stops when it is disabled, its object deactivated or destroyed.
 //   - AudioListener::SetPause(true) holds every sound (they still count as playing) until false.
 //   - Clips are shared; load them through Resources.
+//   - One clip plays at most MaxVoicesPerClip times at once through sources (Play and PlayOneShot
+//     together): starting one more stops that clip's oldest voice.
 #pragma once
 
 #include <memory>
@@ -21,6 +23,9 @@ using AudioClipPtr = std::shared_ptr<AudioClip>;
 // Plays one clip at a time (and any number of one-shots).
 class AudioSource : public Component {
 public:
+    // Simultaneous voices of one clip, over every source.
+    static constexpr int MaxVoicesPerClip = 3;
+
     // The clip Play() plays.
     const AudioClipPtr& Clip() const { return _clip; }
     // Sets the clip (does not start it).

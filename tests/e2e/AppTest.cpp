@@ -139,6 +139,27 @@ TEST_F(AppTest, ScriptedPlayClearsAMultiStreamStage) {
     EXPECT_NE(r.out.find("\"bricks\":[]"), std::string::npos);
 }
 
+// OneBall stages start with one ball: they are won only with the balls the extra-ball items add.
+TEST_F(AppTest, ScriptedPlayClearsOneBallStagesWithTheExtraBallsTheyCollect) {
+    struct Case {
+        const char* stage;
+        const char* script;
+        const char* frames;
+    };
+    const Case cases[] = {{"1", "oneball_stage1_clear.txt", "1400"}, {"8", "oneball_stage8_clear.txt", "2600"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        RunResult r = Run({"--headless", "--mode", "OneBall", "--stage", c.stage, "--seed", "1", "--frames",
+                           c.frames, "--input", Script(c.script), "--report"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(Field(r.out, "won"), "true") << r.out;
+        EXPECT_EQ(Field(r.out, "activePanel"), "\"Stars\"");
+        EXPECT_NE(r.out.find("\"bricks\":[]"), std::string::npos);
+        EXPECT_GT(std::stoi(Field(r.out, "MaxBalls")), 1) << "the pickups' balls joined the turns";
+        EXPECT_EQ(r.out.find("{\"kind\":\"ExtraBall\",\"count\":0}"), std::string::npos) << r.out;
+    }
+}
+
 TEST_F(AppTest, EndlessModeStartsOnAGeneratedStage) {
     RunResult r = Run({"--headless", "--mode", "OneStream", "--seed", "3", "--frames", "5", "--report"});
     ASSERT_EQ(r.status, 0) << r.err;

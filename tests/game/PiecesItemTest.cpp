@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "GameCore/PhysicsLayers.h"
 #include "PiecesTestSupport.h"
 #include "board/GameControl.h"
 #include "pieces/ItemControl.h"
@@ -99,10 +100,11 @@ TEST_F(PiecesItem, OnlyAnOrdinaryBallRemovesTheItem) {
     for (Case c :
          std::vector<Case>{{"ball", true}, {"multiball", false}, {"fireball", false}, {"Untagged", false}}) {
         SCOPED_TRACE(c.tag);
-        ItemControl& item = MakeItem(13, {0, 0, 0});
+        ItemControl& item = MakeItem(2, {0, 0, 0});
         Ref<GameObject> obj = &item.GetGameObject();
         GameObject& mover = CreateObject("Mover");
         mover.SetTag(c.tag);
+        mover.SetLayer(GameCore::PhysicsLayers::Ball);
         mover.GetTransform().SetPosition({0, -1, 0});
         auto& body = mover.AddComponent<Rigidbody2D>();
         mover.AddComponent<CircleCollider2D>().SetRadius(0.09f);

@@ -161,7 +161,8 @@ TEST_F(PiecesScene, ItemRemovalClearsItsMiniMapCellAtOnce) {
     ball.GetComponent<BallControl>()->ShootTo(at, &gc, nullptr);
     for (int i = 0; i < 20 && gc.StageMiniMapItem()(5, 3) != 0; ++i) Frames(1);
     EXPECT_EQ(gc.StageMiniMapItem()(5, 3), 0);
-    Frames(1);
+    // The multi-ball item goes 0.1 s after it fired.
+    Frames(10);
     EXPECT_EQ(ItemAt(5, 3), nullptr);
     EXPECT_EQ(ItemAt(5, 8), nullptr);
 }

@@ -96,7 +96,7 @@ TEST_F(PresentScene, TheCanvasMakesItsProgressIndicatorAndTextsSortAboveTheBoard
     EXPECT_EQ(Find("WorldText")->GetComponent<UI::TextMesh>()->SortingOrder(), 9999);
 }
 
-TEST_F(PresentScene, SoundPlayersRemoveThemselvesWhenSilentAndOneClipNeverSoundsMoreThanFourTimes) {
+TEST_F(PresentScene, SoundPlayersRemoveThemselvesWhenSilentAndOneClipNeverPassesTheVoiceCap) {
     Open([] {});
     const AudioClipPtr clip = Resources::Load<AudioClip>("Audio/02_blowup");
     ASSERT_TRUE(clip);

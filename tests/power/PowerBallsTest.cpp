@@ -41,7 +41,7 @@ TEST_F(PowerBoard, TenMultiBallsOnTheirLayerFlyAtEightAlongTheirAngles) {
     ASSERT_EQ(balls.size(), 10u);
     for (size_t k = 0; k < balls.size(); ++k) {
         GameObject& b = *balls[k];
-        EXPECT_EQ(b.Layer(), MultiBallLayer);
+        EXPECT_EQ(b.Layer(), GameCore::PhysicsLayers::MultiBall);
         Vec2 v = b.GetComponent<Rigidbody2D>()->Velocity();
         EXPECT_NEAR(v.Magnitude(), MultiBall::Speed, 1e-4f);
         // Heading for the point 100 units out at 36 k degrees: within a degree of that angle.
@@ -50,11 +50,16 @@ TEST_F(PowerBoard, TenMultiBallsOnTheirLayerFlyAtEightAlongTheirAngles) {
                   std::cos(1.f * 3.14159f / 180.f));
     }
     // The fixed table: multi-balls meet walls, floor and bricks, never balls, items or each other.
-    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(MultiBallLayer, 9));
-    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(MultiBallLayer, 13));
-    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(MultiBallLayer, MultiBallLayer));
-    EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(MultiBallLayer, 10));
-    EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(MultiBallLayer, 8));
+    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(GameCore::PhysicsLayers::MultiBall,
+                                                   GameCore::PhysicsLayers::Ball));
+    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(GameCore::PhysicsLayers::MultiBall,
+                                                   GameCore::PhysicsLayers::Item));
+    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(GameCore::PhysicsLayers::MultiBall,
+                                                   GameCore::PhysicsLayers::MultiBall));
+    EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(GameCore::PhysicsLayers::MultiBall,
+                                                    GameCore::PhysicsLayers::Brick));
+    EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(GameCore::PhysicsLayers::MultiBall,
+                                                    GameCore::PhysicsLayers::Board));
 
     // Bouncing around the walls they keep their speed; the floor catches them all in time.
     for (int i = 0; i < 30; ++i) {
@@ -116,7 +121,7 @@ TEST_F(FireBallBoard, DestroysEveryBrickItTouchesAndPassesThroughThem) {
     Ref<BrickControl> beside(&PutBrick(7, 9, 500));  // two columns away: untouched
     Frames(1);
     FireBall& fb = Shoot(Cell(5, 2), Cell(5, 2) + Vec3(0.001f, 1, 0));
-    EXPECT_EQ(fb.GetGameObject().Layer(), FireBallLayer);
+    EXPECT_EQ(fb.GetGameObject().Layer(), GameCore::PhysicsLayers::FireBall);
     // Up to the last brick of the column, before the top wall sends it elsewhere.
     Seconds(0.55f);
     for (const auto& b : column) EXPECT_FALSE(b) << "a brick on the fireball's path survived";

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "aim/AimTemplates.h"
-#include "aim/SpecialBallFloor.h"
 #include "board/GameResource.h"
 #include "core/Engine.h"
 #include "pieces/BrickControl.h"
@@ -69,7 +68,6 @@ private:
         GameObject& floor = CreateObject("Floor");
         floor.GetTransform().SetPosition({0, FloorBottom + FloorHeight * 0.5f, 0});
         SetUpFloor(floor);
-        floor.AddComponent<SpecialBallFloor>();
         // Walls: the board spans x -2.8125..2.8125 and y FloorTop..WallTopLowerEdge.
         auto wall = [](const char* name, Vec2 center, Vec2 size) {
             GameObject& w = CreateObject(name);

@@ -41,10 +41,8 @@ TEST_F(PowerInPlay, MultiBallsLandWithoutTouchingTheTurnsCount) {
     GameControl& gc = OpenPlay(Mode::OneBall, 0, EmptyStage(3));
     const int returned = gc.BallReturned();
     ItemEffects::ReleaseMultiBalls(MakeMultiBallTemplate(), Vec3(0, -2, 0));
-    // The real floor does not catch them until BaseControl calls SpecialBallFloor::Catch; they
-    // still never count, and none is left under the board.
+    // The floor catches them: they rest and go, never counted, and none is left behind.
     Frames(int(20.f / FrameSeconds));
     EXPECT_EQ(gc.BallReturned(), returned);
-    for (GameObject* o : FindGameObjectsWithTag("multiball"))
-        EXPECT_GT(o->GetTransform().Position().y, gc.FloorLimite());
+    EXPECT_TRUE(FindGameObjectsWithTag("multiball").empty());
 }

@@ -18,14 +18,14 @@ inline constexpr int Brick = 10;
 inline constexpr int Effect11 = 11;
 // Item cells (triggers).
 inline constexpr int Item = 13;
-// Effect layer with no object yet: kept out of the balls' way by the fixed table.
-inline constexpr int Effect14 = 14;
-// Effect layer with no object yet: passes through bricks, items and layer 17.
-inline constexpr int Effect15 = 15;
-// Effect layer with no object yet: kept out of the balls' way by the fixed table.
-inline constexpr int Effect16 = 16;
-// Effect layer with no object yet: passes through items and through itself.
-inline constexpr int Effect17 = 17;
+// Laser beams and explosions (triggers): they see bricks, never balls.
+inline constexpr int Effect = 14;
+// The fireball's solid body: walls and floor only, through bricks, items and multi-balls.
+inline constexpr int FireBall = 15;
+// The fireball's shadow trigger, which takes bricks out; kept out of the balls' way.
+inline constexpr int FireBallShadow = 16;
+// Multi-balls: walls, floor and bricks; through items and each other.
+inline constexpr int MultiBall = 17;
 
 // The bit of one layer in a mask.
 constexpr int MaskOf(int layer) {
@@ -44,9 +44,9 @@ struct LayerPair {
 };
 // The fixed collision table: pairs that never collide, switched off once per process.
 inline constexpr LayerPair IgnoredPairs[] = {
-    {Ball, Ball},         {Ball, Effect11}, {Ball, Effect14},     {Ball, Effect15},
-    {Ball, Effect16},     {Ball, Effect17}, {Effect15, Brick},    {Effect15, Item},
-    {Effect15, Effect17}, {Effect17, Item}, {Effect17, Effect17},
+    {Ball, Ball},           {Ball, Effect11},  {Ball, Effect},         {Ball, FireBall},
+    {Ball, FireBallShadow}, {Ball, MultiBall}, {FireBall, Brick},      {FireBall, Item},
+    {FireBall, MultiBall},  {MultiBall, Item}, {MultiBall, MultiBall},
 };
 // The layers a recalled ball flies through (switched off against Ball during a recall).
 inline constexpr int RecallPassLayers[] = {Brick, Item};

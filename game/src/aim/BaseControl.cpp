@@ -16,6 +16,7 @@
 #include "GameCore/PhysicsLayers.h"
 #include "GameCore/PlayLayout.h"
 #include "aim/BallControl.h"
+#include "aim/SpecialBallFloor.h"
 #include "aim/LineTargetScroll.h"
 #include "aim/ShooterControl.h"
 #include "board/GameControl.h"
@@ -358,9 +359,10 @@ void BaseControl::OnTriggerEnter2D(Collider2D& other) {
     GameObject& o = other.GetGameObject();
     if (o.CompareTag("ball")) {
         if (auto* ball = o.GetComponent<BallControl>()) ball->RestOnBase(_ballRestPosition);
+    } else {
+        // Multi-balls rest here, fireballs bounce off; every other tag is ignored.
+        SpecialBallFloor::Catch(o, _ballRestPosition, GetTransform().Position());
     }
-    // Multi-balls ("multiball") rest here and fireballs ("fireball") bounce off the floor once
-    // those balls exist; every other tag is ignored.
 }
 
 // ---- the floor bounce ---------------------------------------------------------------------

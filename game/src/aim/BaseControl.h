@@ -16,6 +16,8 @@
 //   - Main thread only; call the public operations from updates, routines or handlers.
 #pragma once
 
+#include <algorithm>
+
 #include <vector>
 
 #include "GameCore/PhysicsLayers.h"
@@ -74,6 +76,10 @@ public:
     bool IsTouchDown() const { return _touchDown; }
     // True while the floor bounce is on.
     bool IsBouncing() const { return _boucingBall; }
+    // Seconds of game time the floor bounce has left (0 when off).
+    float BounceTimeLeft() const {
+        return _boucingBall ? std::max(0.f, BoucingBallMaxTime - _timerBoucingBall) : 0.f;
+    }
     // The launcher of the last accepted touch-down (or of the recall); null when gone.
     ShooterControl* CurrentShooter() const;
     // The touch band in screen pixels: a touch may begin strictly between these heights.

@@ -4,7 +4,7 @@
 // time plays its "Fireball" animation, which weakens the shadow and then ends the fireball.
 //
 // Contract:
-//   - Cloned from MakeFireBallTemplate() (tag "fireball", layer FireBallLayer, an Animator with
+//   - Cloned from MakeFireBallTemplate() (tag "fireball", layer PhysicsLayers::FireBall, an Animator with
 //     the state "Fireball", a child "FireBallShadow"); ShootTo() must follow the clone and starts
 //     the 3 s timer.
 //   - Bounce(n) is the corrected reflection. The floor's trigger handler (CatchSpecialBall) calls

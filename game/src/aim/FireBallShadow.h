@@ -3,7 +3,7 @@
 //
 // Contract:
 //   - Lives on the fireball's child "FireBallShadow", which carries its own static body on layer
-//     FireBallShadowLayer (so it overlaps the brick layer while the fireball's solid body does not)
+//     PhysicsLayers::FireBallShadow (so it overlaps the brick layer while the fireball's solid body does not)
 //     and a trigger circle; the child follows the fireball.
 //   - Reacts only to colliders tagged "brick" with a BrickControl on them or their parents.
 #pragma once

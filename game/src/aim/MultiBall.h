@@ -4,7 +4,7 @@
 // player's ball count: never recalled, never counted, never collects items.
 //
 // Contract:
-//   - Cloned from MakeMultiBallTemplate() (tag "multiball", layer MultiBallLayer); the spawner
+//   - Cloned from MakeMultiBallTemplate() (tag "multiball", layer PhysicsLayers::MultiBall); the spawner
 //     either calls ShootTo(target) or sets the body's velocity directly (speed 8).
 //   - RestOnBase(position) is called by the floor's trigger handler (CatchSpecialBall); the ball
 //     then holds still at its own x on the floor and destroys itself 0.15 s later. Its collider

@@ -1,6 +1,5 @@
 #include "aim/SpecialBallFloor.h"
 
-#include "aim/BaseControl.h"
 #include "aim/FireBall.h"
 #include "aim/MultiBall.h"
 
@@ -16,11 +15,4 @@ bool SpecialBallFloor::Catch(GameObject& other, Vec3 ballRestPosition, Vec3 floo
         return true;
     }
     return false;
-}
-
-void SpecialBallFloor::OnTriggerEnter2D(Collider2D& other) {
-    Vec3 floorPosition = GetTransform().Position();
-    Vec3 rest = floorPosition;
-    if (auto* base = GetComponent<BaseControl>()) rest = base->BallRestPosition();
-    Catch(other.GetGameObject(), rest, floorPosition);
 }

@@ -23,7 +23,7 @@ Template MakeMultiBallTemplate() {
     t.scale = {BallScale, BallScale, 1};
     t.build = [](GameObject& o) {
         o.SetTag("multiball");
-        o.SetLayer(MultiBallLayer);
+        o.SetLayer(GameCore::PhysicsLayers::MultiBall);
         auto& sr = o.AddComponent<SpriteRenderer>();
         sr.SetSprite(Resources::Load<Sprite>("Scene/MultiBall"));
         sr.SetSortingOrder(BallOrder);
@@ -40,7 +40,7 @@ Template MakeFireBallTemplate() {
     t.scale = {BallScale, BallScale, 1};
     t.build = [](GameObject& o) {
         o.SetTag("fireball");
-        o.SetLayer(FireBallLayer);
+        o.SetLayer(GameCore::PhysicsLayers::FireBall);
         auto& sr = o.AddComponent<SpriteRenderer>();
         sr.SetSprite(Resources::Load<Sprite>("Scene/FireBall"));
         sr.SetSortingOrder(BallOrder);
@@ -51,7 +51,7 @@ Template MakeFireBallTemplate() {
         // The shadow has a body of its own, so that it can sit on a layer that sees bricks; a
         // static body follows its parent, moved with the fireball before every step.
         GameObject& shadow = CreateObject("FireBallShadow", &o.GetTransform());
-        shadow.SetLayer(FireBallShadowLayer);
+        shadow.SetLayer(GameCore::PhysicsLayers::FireBallShadow);
         auto& ssr = shadow.AddComponent<SpriteRenderer>();
         ssr.SetSprite(Resources::Load<Sprite>("Scene/FireBallShadow"));
         ssr.SetSortingOrder(ShadowOrder);

@@ -12,14 +12,9 @@
 //     first event calls WeakFireball(), its last DestroyAfterAnimation().
 #pragma once
 
+#include "GameCore/PhysicsLayers.h"
 #include "core/Engine.h"
 
-// Layer of multi-balls.
-inline constexpr int MultiBallLayer = 17;
-// Layer of the fireball's solid body.
-inline constexpr int FireBallLayer = 15;
-// Layer of the fireball's shadow trigger.
-inline constexpr int FireBallShadowLayer = 16;
 // Radius of the multi-ball's and the fireball's circle colliders, world units.
 inline constexpr float SpecialBallRadius = 0.09f;
 // Radius of the fireball shadow's trigger, world units: a brick it touches goes.

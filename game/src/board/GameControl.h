@@ -200,6 +200,12 @@ public:
     // The ball counter label as shown.
     const std::string& BallCounterText() const { return _strBallCounter; }
 
+    // ---- Items fired in this stage (state reports) ----
+    // Counts one item effect of `kind` (a pickup, a charge used, a beam, a blast...).
+    void CountItemFired(GameCore::ItemKind kind);
+    // Effects of `kind` fired since the stage was laid out.
+    int ItemsFired(GameCore::ItemKind kind) const;
+
     // ---- Drawing (board) ----
     // Lays out the current stage from scratch on a floor of this collider height.
     void DrawStage(float floorPosition);
@@ -366,6 +372,7 @@ private:
     std::vector<Engine::Ref<BrickControl>> _listScrollBrick;
     std::vector<Engine::Ref<ItemControl>> _listScrollItem;
     std::vector<Engine::Ref<Engine::GameObject>> _listObjects;
+    std::array<int32_t, GameCore::ItemKindCount> _itemsFired{};
 
     // Lists copied from the resource registry.
     std::vector<Engine::SpritePtr> _brickSprites, _itemSprites, _itemSpriteGlow, _miniMapSprites;

@@ -60,6 +60,7 @@ void GameControl::DrawStage(float floorPosition) {
     _floorPosition = floorPosition;
     _listScrollBrick.clear();
     _listScrollItem.clear();
+    _itemsFired.fill(0);
     ResetBallStatus();
     if (_floorCollider) _floorCollider->SetIsTrigger(true);
     if (_baseControl) _baseControl->ReleaseTouchDown();

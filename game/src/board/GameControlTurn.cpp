@@ -174,3 +174,13 @@ void GameControl::LineEndEnterItem(GameObject* item) {
     for (auto& ic : row)
         if (ic) ic->ManualTrigger();
 }
+
+// ==== items fired ===========================================================================
+
+void GameControl::CountItemFired(GameCore::ItemKind kind) {
+    if (int(kind) >= 0 && int(kind) < GameCore::ItemKindCount) ++_itemsFired[size_t(kind)];
+}
+
+int GameControl::ItemsFired(GameCore::ItemKind kind) const {
+    return int(kind) >= 0 && int(kind) < GameCore::ItemKindCount ? _itemsFired[size_t(kind)] : 0;
+}

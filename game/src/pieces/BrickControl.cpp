@@ -56,19 +56,16 @@ void BrickControl::Hit(int value) {
         SelfDestruction();
         return;
     }
-    // A later hit cancels the pending reset: the flash ends HitFlashSeconds after the last hit.
-    StopAllRoutines();
+    // A later hit restarts the count: the flash ends HitFlashSeconds after the last hit. A count
+    // in the frame, not a routine: a beam or a blast hits dozens of bricks at once, and a routine
+    // would cost each of them an allocation.
     if (_material) {
         _material->SetColor(_shaderHitColor, value == 1 ? Color(1, 1, 1, 1) : _powerColor);
         _material->SetFloat(_shaderHitBlend, HitFlashBlend);
     }
-    StartRoutine(ImpactRoutine());
+    _flashElapsed = 0;
+    _flashing = true;
     ShowCounter();
-}
-
-Routine BrickControl::ImpactRoutine() {
-    co_await WaitForSeconds{HitFlashSeconds};
-    if (_material) _material->SetFloat(_shaderHitBlend, 0);
 }
 
 void BrickControl::SelfDestruction() {
@@ -106,8 +103,16 @@ void BrickControl::SetScroll(float seconds, Vec3 direction) {
 }
 
 void BrickControl::Update() {
+    if (_flashing) {
+        _flashElapsed += Time::DeltaTime();
+        if (_flashElapsed >= HitFlashSeconds) {
+            _flashing = false;
+            if (_material) _material->SetFloat(_shaderHitBlend, 0);
+        }
+    }
     if (!_scroll) return;
-    StepScroll(GetTransform(), _scrollElapsedTime, _scrollSeconds, _scrollStartingPos, _scrollDirection, _scroll);
+    StepScroll(GetTransform(), _scrollElapsedTime, _scrollSeconds, _scrollStartingPos, _scrollDirection,
+               _scroll);
 }
 
 void BrickControl::ShowCounter() {

@@ -61,7 +61,6 @@ protected:
     void OnCollisionEnter2D(const Engine::Collision2D& collision) override;
 
 private:
-    Engine::Routine ImpactRoutine();
     void ShowCounter();
     void PlayImpactSound();
 
@@ -73,6 +72,8 @@ private:
     Engine::Material* _material = nullptr;  // the own renderer's material: lives as long as we do
     float _scrollElapsedTime = 0, _scrollSeconds = 0;
     bool _scroll = false;
+    bool _flashing = false;
+    float _flashElapsed = 0;
     Engine::Vec3 _scrollDirection;
     Engine::Vec3 _scrollStartingPos;
     Engine::Material _particleMaterial;

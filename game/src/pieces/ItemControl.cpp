@@ -1,10 +1,13 @@
 // ItemControl.cpp — an item cell configured from the item table: its kind, counts and trigger,
-// the spin of counting items, the one-row scroll and its removal.
+// its glow or decoration, the spin of counting items, the one-row scroll, its power-up and its
+// removal.
 #include "pieces/ItemControl.h"
 
 #include <algorithm>
 
+#include "aim/BallControl.h"
 #include "board/GameControl.h"
+#include "pieces/ItemEffects.h"
 #include "pieces/ScrollStep.h"
 
 using namespace Engine;
@@ -37,6 +40,24 @@ void ItemControl::SetItemType() {
     _laserBeamCount = s->laserBeamCount;
     _orientation = s->orientation;
     _audioIndex = s->audioIndex;
+    // Single-use items glow; the blow-up's fuse sparks and a ball bounces above the floor bounce.
+    switch (_type) {
+        case ItemType::ExtraBall:
+        case ItemType::PowerBall:
+            if (_numBalls == 1) AttachGlow();
+            break;
+        case ItemType::FireBall:
+            AttachGlow();
+            break;
+        case ItemType::BlowUp:
+            ItemEffects::AttachDecoration(BombSpark, GetTransform(), "BombSpark");
+            break;
+        case ItemType::TemporaryFloorBounce:
+            ItemEffects::AttachDecoration(BounceBall, GetTransform(), "ItemBounceBall");
+            break;
+        default:
+            break;
+    }
 }
 
 void ItemControl::Start() {
@@ -88,10 +109,148 @@ void ItemControl::ManualTrigger() {
     ItemAction(nullptr);
 }
 
-void ItemControl::ItemAction(Collider2D*) {
-    // Until the power-ups exist every kind acts as a one-shot that simply goes.
+void ItemControl::ItemAction(Collider2D* collider) {
+    // A cell that is already going (its removal waits 0.1 s) fires nothing more.
+    if (_removed) return;
+    switch (_type) {
+        case ItemType::ExtraBall:
+            ItemEffects::PlayItemSound(_audioIndex);
+            ExtraBallAction();
+            break;
+        case ItemType::PowerBall:
+            PowerBallAction(collider);
+            break;
+        case ItemType::FireBall:
+            ItemEffects::PlayItemSound(_audioIndex);
+            FireBallAction(collider);
+            break;
+        case ItemType::BlowUp:
+            ItemEffects::PlayItemSound(_audioIndex);
+            BlowUpAction();
+            break;
+        case ItemType::TemporaryFloorBounce:
+            ItemEffects::PlayItemSound(_audioIndex);
+            FloorBounceAction();
+            break;
+        case ItemType::MultiBalls:
+            ItemEffects::PlayItemSound(_audioIndex);
+            MultiBallAction();
+            break;
+        case ItemType::LaserBeam:
+            LaserAction();
+            break;
+    }
+}
+
+void ItemControl::CountFired() {
+    if (GameControl* gc = _gameControl.Get()) gc->CountItemFired(_type);
+}
+
+void ItemControl::ExtraBallAction() {
     if (_colisionCount != 0) return;
     _colisionCount = 1;
+    CountFired();
+    ItemEffects::ReleaseExtraBalls(ExtraBall, GetTransform().Position(), _numBalls, _row, _col);
+    if (_numBalls == 1)
+        GlowBurst();
+    else
+        RemoveItem();
+}
+
+void ItemControl::PowerBallAction(Collider2D* collider) {
+    if (!collider) {
+        GlowBurst();
+        return;
+    }
+    auto* ball = collider->GetGameObject().GetComponent<BallControl>();
+    // A power ball passes without using a charge.
+    if (!ball || !ItemEffects::MakePowerBall(*ball, SpritePowerBall)) return;
+    ItemEffects::PlayItemSound(_audioIndex);
+    CountFired();
+    --_numBalls;
+    if (_numBalls == 1) AttachGlow();
+    if (_numBalls > 0) {
+        const auto& sprites = ItemSprite();
+        // Sprite number _numBalls + 3 is the power-ball item with that many charges.
+        if (_sprRendeder && size_t(_numBalls + 3) < sprites.size())
+            _sprRendeder->SetSprite(sprites[size_t(_numBalls + 3)]);
+    } else {
+        GlowBurst();
+    }
+}
+
+void ItemControl::FireBallAction(Collider2D* collider) {
+    if (!collider) {
+        GlowBurst();
+        return;
+    }
+    if (_colisionCount != 0) return;
+    _colisionCount = 1;
+    CountFired();
+    Vec3 d(0, 0, 0);
+    if (auto* ball = collider->GetGameObject().GetComponent<BallControl>()) d = ball->GetDirection();
+    ItemEffects::ShootFireBall(FireBall, GetTransform().Position(), d);
+    RemoveItem();
+}
+
+void ItemControl::BlowUpAction() {
+    if (_colisionCount != 0) return;
+    _colisionCount = 1;
+    CountFired();
+    Vanish();
+    ItemEffects::BlowUp(Explosion, GetTransform().Position());
+    RemoveItem(RemoveDelay);
+}
+
+void ItemControl::FloorBounceAction() {
+    if (_colisionCount != 0) return;
+    _colisionCount = 1;
+    CountFired();
+    ItemEffects::StartFloorBounce();
+    RemoveItem();
+}
+
+void ItemControl::MultiBallAction() {
+    if (_colisionCount != 0) return;
+    _colisionCount = 1;
+    CountFired();
+    Vanish();
+    ItemEffects::ReleaseMultiBalls(MultiBall, GetTransform().Position());
+    RemoveItem(RemoveDelay);
+}
+
+void ItemControl::LaserAction() {
+    CountFired();
+    ItemEffects::FireLaser(LaserBeam, GetTransform().Position(), _orientation, _laserBeam);
+    if (--_laserBeamCount <= 0) RemoveItem(RemoveDelay);
+}
+
+void ItemControl::Vanish() {
+    if (_boxCollider2D) _boxCollider2D->SetEnabled(false);
+    if (_sprRendeder) _sprRendeder->SetEnabled(false);
+}
+
+const SpritePtr& ItemControl::GlowSprite() const {
+    static const SpritePtr none;
+    GameControl* gc = _gameControl.Get();
+    if (!gc) return none;
+    const auto& glows = gc->ItemBallGlow();
+    size_t i = size_t(_type);
+    return i < glows.size() ? glows[i] : none;
+}
+
+const std::vector<SpritePtr>& ItemControl::ItemSprite() const {
+    static const std::vector<SpritePtr> none;
+    GameControl* gc = _gameControl.Get();
+    return gc ? gc->ItemSprite() : none;
+}
+
+void ItemControl::AttachGlow() {
+    ItemEffects::AttachGlow(ItemBallGlow, GetTransform(), GlowSprite());
+}
+
+void ItemControl::GlowBurst() {
+    ItemEffects::GlowBurst(ItemBallGlowDestroyed, GetTransform().Position(), GlowSprite());
     RemoveItem();
 }
 

@@ -1,6 +1,6 @@
 // ItemControl.h — one item cell of the board: its kind and counts from the stage's item id, its
-// trigger sized by id, the spin of multi-ball items, the one-row scroll move, and its removal when
-// an ordinary ball enters it or the end line fires it.
+// trigger sized by id, its glow or decoration, the spin of counting items, the one-row scroll move,
+// and its power-up when an ordinary ball enters it or the end line fires it.
 //
 // Contract:
 //   - Cloned by GameControl's board builder from the item template (PieceTemplates.h); the builder
@@ -8,12 +8,21 @@
 //   - SetData configures the kind, the counts, the laser orientation, the sound index and the box
 //     trigger's offset and size from the item table (GameCore/ItemTable.h). Ids outside
 //     1..GameCore::MaxItemId configure nothing and keep the template's trigger.
-//   - The power-up effects themselves are not built yet: the first object tagged "ball" entering
-//     the trigger, or ManualTrigger(), removes the item (mini-map cell cleared, object destroyed at
-//     the end of the frame) and plays nothing. Other tags pass through without effect.
+//   - Only objects tagged "ball" fire an item; multi-balls and fireballs pass through. The effect
+//     templates are fields the item template fills (MakeItemTemplate, from MakePowerTemplates()).
+//   - Extra balls, fireball, blow-up, floor bounce and multi-balls act once; a power-ball item
+//     lives for its charges (one per ball that is not a power ball yet); a laser item fires one
+//     beam per ball entry (each replacing the last) and goes 0.1 s after its last shot. The item's
+//     sound plays on every entry of the first five kinds (ItemEffects::PlayItemSound).
+//   - ManualTrigger() (end line) sets one ball / one shot and runs the action without a ball: an
+//     extra-ball item gives one ball, a power-ball or fireball item bursts, the others fire.
+//   - One-ball extra-ball items, power-ball items at their last charge and fireball items without
+//     a ball leave a glow burst where they were.
 //   - Removal clears the mini-map cell once, at the moment of removal (not when the engine finally
 //     destroys the object), so a board redrawn in the same frame keeps its own cells.
 #pragma once
+
+#include <vector>
 
 #include "GameCore/ItemTable.h"
 #include "core/Engine.h"
@@ -25,6 +34,8 @@ class ItemControl : public Engine::Component {
 public:
     // The item kinds (the item table's).
     using ItemType = GameCore::ItemKind;
+    // Seconds a blow-up, multi-ball or spent laser item waits before it goes.
+    static constexpr float RemoveDelay = 0.1f;
     // Laser orientation bits (3 = a cross of beams).
     enum ItemOrientation {
         None = GameCore::ItemOrientationBits::None,
@@ -59,6 +70,20 @@ public:
     bool IsScrolling() const { return _scroll; }
     // True once the item has been fired and is going.
     bool IsRemoved() const { return _removed; }
+    // The beam this item fired last (empty when none or gone).
+    Engine::GameObject* LastLaserBeam() const { return _laserBeam.Get(); }
+
+    // What the item clones when it fires (filled by the item template).
+    Engine::Template ExtraBall;
+    Engine::SpritePtr SpritePowerBall;
+    Engine::Template FireBall;
+    Engine::Template Explosion;
+    Engine::Template LaserBeam;
+    Engine::Template MultiBall;
+    Engine::Template BounceBall;
+    Engine::Template BombSpark;
+    Engine::Template ItemBallGlow;
+    Engine::Template ItemBallGlowDestroyed;
 
 protected:
     void Awake() override;
@@ -71,6 +96,22 @@ private:
     void SetItemType();
     void SetUpCollider();
     void ItemAction(Engine::Collider2D* collider);
+    void ExtraBallAction();
+    void PowerBallAction(Engine::Collider2D* collider);
+    void FireBallAction(Engine::Collider2D* collider);
+    void BlowUpAction();
+    void FloorBounceAction();
+    void MultiBallAction();
+    void LaserAction();
+    // Counts one effect fired with GameControl (the report's items by kind).
+    void CountFired();
+    // The item sprites by id (GameControl's), empty without a controller.
+    const std::vector<Engine::SpritePtr>& ItemSprite() const;
+    // Switches the trigger and the sprite off at once (effects that go 0.1 s later).
+    void Vanish();
+    void AttachGlow();
+    void GlowBurst();
+    const Engine::SpritePtr& GlowSprite() const;
     void RemoveItem(float delay = 0);
 
     Engine::Ref<GameControl> _gameControl;
@@ -88,6 +129,7 @@ private:
     int _orientation = None;
     ItemType _type = ItemType::ExtraBall;
     bool _removed = false;
+    Engine::Ref<Engine::GameObject> _laserBeam;
     Engine::BoxCollider2D* _boxCollider2D = nullptr;  // own siblings: live as long as we do
     Engine::SpriteRenderer* _sprRendeder = nullptr;
 };

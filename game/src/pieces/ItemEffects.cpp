@@ -10,6 +10,7 @@
 #include "aim/FireBall.h"
 #include "aim/MultiBall.h"
 #include "board/GameControl.h"
+#include "board/GameResource.h"
 #include "pieces/ExtraBall.h"
 #include "pieces/LaserBeam.h"
 #include "platform/Log.h"
@@ -129,7 +130,23 @@ GameObject* AttachDecoration(const Template& decoration, Transform& item, const 
 }
 
 void PlayItemSound(int audioIndex) {
-    if (GameControl* gc = GameControl::instance.Get()) gc->PlaySound(audioIndex);
+    GameControl* gc = GameControl::instance.Get();
+    // With the sound off nothing is started: held voices would all sound when it comes back on.
+    if (!gc || !gc->Sound() || !GameResource::instance) return;
+    const auto& clips = GameResource::instance->AudioClips();
+    if (audioIndex < 0 || size_t(audioIndex) >= clips.size()) {
+        LogError("ItemEffects::PlayItemSound: no sound clip " + std::to_string(audioIndex));
+        return;
+    }
+    // A one-shot over the scene's general source: items fired together all sound (the engine caps
+    // the voices of one clip), and the turn's own sounds are not cut off.
+    GameObject* general = Find("AudioGeneral");
+    AudioSource* source = general ? general->GetComponent<AudioSource>() : nullptr;
+    if (!source) {
+        LogError("ItemEffects::PlayItemSound: no AudioSource on \"AudioGeneral\"; no sound");
+        return;
+    }
+    source->PlayOneShot(clips[size_t(audioIndex)]);
 }
 
 }  // namespace ItemEffects

@@ -9,8 +9,8 @@
 //   - Positions are world positions of the item's cell. Templates come from PowerTemplates
 //     (MakePowerTemplates()). A missing template or object is logged with the function's name and
 //     the effect is skipped (play never stops on it).
-//   - PlayItemSound goes through GameControl::PlaySound until the self-removing sound player
-//     exists; it is the one place to change.
+//   - PlayItemSound plays the clip as a one-shot on the scene's "AudioGeneral" source (nothing
+//     with the sound setting off); it is the one place to change for another sound player.
 #pragma once
 
 #include "core/Engine.h"

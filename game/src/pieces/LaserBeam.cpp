@@ -1,5 +1,7 @@
 #include "pieces/LaserBeam.h"
 
+#include <memory>
+
 #include "pieces/BoardArea.h"
 #include "pieces/BrickControl.h"
 
@@ -61,16 +63,92 @@ void LaserBeam::SetType(int value) {
     AddVisual(LaserVertical, down.Center(), Vec2(0, down.Size().y));
 }
 
+namespace {
+
+// A piece of an arm's sprite: the region [from, from + length) along the arm's axis (source
+// pixels from the region's left, or from its top for a vertical arm), without a border.
+SpritePtr SubSprite(const Sprite& arm, bool vertical, int from, int length) {
+    auto piece = std::make_shared<Sprite>(arm);
+    piece->border = {};
+    piece->pivot = {0.5f, 0.5f};
+    if (vertical) {
+        piece->region.y += from;
+        piece->region.h = length;
+    } else {
+        piece->region.x += from;
+        piece->region.w = length;
+    }
+    return piece;
+}
+
+}  // namespace
+
 GameObject& LaserBeam::AddVisual(const Template& t, Vec2 center, Vec2 size) {
     GameObject& v = Instantiate(t, Vec3(center.x, center.y, GetTransform().Position().z));
-    if (auto* sr = v.GetComponent<SpriteRenderer>()) {
-        // The template's thickness is kept; only the length follows the board.
-        Vec2 natural = sr->Size();
-        sr->SetSize(Vec2(size.x > 0 ? size.x : (size.y > 0 ? natural.x : 0),
-                         size.y > 0 ? size.y : (size.x > 0 ? natural.y : 0)));
-    }
     _listObject.emplace_back(&v);
     _listAnimator.emplace_back(v.GetComponent<Animator>());
+    auto* sr = v.GetComponent<SpriteRenderer>();
+    if (!sr) return v;
+    // The template's thickness is kept; only the length follows the board.
+    const Vec2 natural = sr->Size();
+    const bool vertical = size.y > 0;
+    sr->SetSize(Vec2(vertical ? natural.x : size.x, vertical ? size.y : natural.y));
+    const SpritePtr& sprite = sr->GetSprite();
+    if (!sprite || !sprite->texture || sprite->pixelsPerUnit <= 0) return v;
+
+    // The arm is drawn in pieces whose lengths repeat from beam to beam: its two caps, body pieces
+    // of ArmPieceCells cells from the board's edge, and the rest next to the centre. One picture of
+    // the whole length would be a new image for the renderer to build for every new length.
+    const Sprite& art = *sprite;
+    const float ppu = art.pixelsPerUnit;
+    const int full = vertical ? art.region.h : art.region.w;
+    // Caps in source pixels: first (left / top of the region) and last (right / bottom).
+    const int capFirst = int(vertical ? art.border.top : art.border.left);
+    const int capLast = int(vertical ? art.border.bottom : art.border.right);
+    const int body = full - capFirst - capLast;
+    const float length = vertical ? size.y : size.x;
+    const float capA = float(capFirst) / ppu, capB = float(capLast) / ppu;
+    if (body <= 0 || length <= capA + capB) return v;  // too short for pieces: one picture
+    sr->SetEnabled(false);
+
+    // World axis along the arm: x grows to the right; y grows up while the region's rows go down,
+    // so the region's first cap is the arm's top.
+    const float thickness = vertical ? natural.x : natural.y;
+    const float lo = (vertical ? center.y : center.x) - length * 0.5f;
+    const float hi = lo + length;
+    auto piece = [&](const SpritePtr& look, float a, float b) {
+        if (b - a <= 1e-5f) return;
+        GameObject& p = CreateObject("LaserPiece", &v.GetTransform());
+        const float mid = (a + b) * 0.5f;
+        p.GetTransform().SetPosition(vertical ? Vec3(center.x, mid, v.GetTransform().Position().z)
+                                              : Vec3(mid, center.y, v.GetTransform().Position().z));
+        auto& psr = p.AddComponent<SpriteRenderer>();
+        psr.SetSprite(look);
+        psr.SetDrawMode(DrawMode::Sliced);  // a borderless stretch to the piece's size
+        psr.SetSortingOrder(sr->SortingOrder());
+        psr.SetSize(vertical ? Vec2(thickness, b - a) : Vec2(b - a, thickness));
+    };
+    const SpritePtr first = SubSprite(art, vertical, 0, capFirst);
+    const SpritePtr middle = SubSprite(art, vertical, capFirst, body);
+    const SpritePtr last = SubSprite(art, vertical, capFirst + body, capLast);
+    // Horizontal: first cap at lo (left); vertical: first cap at hi (top).
+    const float capLo = vertical ? capB : capA, capHi = vertical ? capA : capB;
+    piece(vertical ? last : first, lo, lo + capLo);
+    piece(vertical ? first : last, hi - capHi, hi);
+    // Body pieces counted from the end at the board's edge (the far end from the beam's centre).
+    const float chunk = ArmPieceCells * BoardArea::Current().cell.x;
+    const float bodyLo = lo + capLo, bodyHi = hi - capHi;
+    const bool fromHi =
+        (vertical ? GetTransform().Position().y : GetTransform().Position().x) < (lo + hi) * 0.5f;
+    if (fromHi) {
+        float b = bodyHi;
+        for (; b - chunk >= bodyLo - 1e-5f; b -= chunk) piece(middle, b - chunk, b);
+        piece(middle, bodyLo, b);
+    } else {
+        float a = bodyLo;
+        for (; a + chunk <= bodyHi + 1e-5f; a += chunk) piece(middle, a, a + chunk);
+        piece(middle, a, bodyHi);
+    }
     return v;
 }
 

@@ -14,6 +14,9 @@
 //     the same item fires again, or when the turn cycle removes every "laserbeam"; any destruction
 //     takes the visuals with it.
 //   - Hits come from the physics world's trigger contacts: no query and no allocation per brick.
+//   - Each arm object keeps its whole-length sprite (switched off, for its bounds) and draws as
+//     child pieces: its two caps and body pieces of ArmPieceCells cells counted from the board's
+//     edge, so beams fired from cells of the board reuse the same few images.
 #pragma once
 
 #include <vector>
@@ -32,6 +35,8 @@ public:
     static constexpr int HitNumber = 15;
     // Thickness of a trigger as a share of the cell: clear of the neighbouring rows and columns.
     static constexpr float TriggerThickness = 0.8f;
+    // Length of one body piece of an arm, in cells (see AddVisual).
+    static constexpr float ArmPieceCells = 4.f;
 
     // Enables the row trigger (bit 0) and / or the column trigger (bit 1) and clones the visuals.
     void SetType(int value);

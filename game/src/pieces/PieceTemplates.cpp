@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "pieces/BrickControl.h"
@@ -12,6 +13,7 @@
 #include "pieces/ItemControl.h"
 #include "pieces/LineLimit.h"
 #include "pieces/PieceText.h"
+#include "pieces/PowerTemplates.h"
 
 using namespace Engine;
 
@@ -150,7 +152,9 @@ Template MakeItemTemplate() {
     t.name = "Item";
     // Item art is drawn at 384 px per unit, twice the board's density.
     t.scale = Vec3(0.5f, 0.5f, 1);
-    t.build = [](GameObject& o) {
+    // The effects' recipes are made once per item template and shared by its clones.
+    auto power = std::make_shared<const PowerTemplates>(MakePowerTemplates());
+    t.build = [power](GameObject& o) {
         o.SetTag("item");
         o.SetLayer(ItemLayer);
         auto& sr = o.AddComponent<SpriteRenderer>();
@@ -159,7 +163,17 @@ Template MakeItemTemplate() {
         auto& box = o.AddComponent<BoxCollider2D>();
         box.SetIsTrigger(true);
         box.SetSize(Vec2(0.5f, 0.5f));
-        o.AddComponent<ItemControl>();
+        auto& ic = o.AddComponent<ItemControl>();
+        ic.ExtraBall = power->ExtraBall;
+        ic.SpritePowerBall = Resources::Load<Sprite>("Scene/PowerBall");
+        ic.FireBall = power->FireBall;
+        ic.Explosion = power->Explosion;
+        ic.LaserBeam = power->LaserBeam;
+        ic.MultiBall = power->MultiBall;
+        ic.BounceBall = power->BounceBall;
+        ic.BombSpark = power->BombSpark;
+        ic.ItemBallGlow = power->ItemBallGlow;
+        ic.ItemBallGlowDestroyed = power->ItemBallGlowDestroyed;
     };
     return t;
 }

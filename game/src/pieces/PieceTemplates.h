@@ -31,7 +31,8 @@ Engine::Template MakeBrickTemplate();
 // sprite named in the file, the number at the label point. Throws Engine::ResourceError naming the
 // file and the place when the file is missing or malformed.
 std::vector<Engine::Template> LoadShapedBrickTemplates();
-// The item cell: "ItemAtlas" sprite, box trigger, ItemControl, scale 0.5.
+// The item cell: "ItemAtlas" sprite, box trigger, ItemControl with its effect templates
+// (MakePowerTemplates()) and the power-ball look "Scene/PowerBall", scale 0.5.
 Engine::Template MakeItemTemplate();
 // The alert marker under each brick of a row at the alert line ("Scene/WarningSign", tag "warning").
 Engine::Template MakeWarningSignTemplate();

@@ -86,7 +86,7 @@ Template MakeLaserBeamTemplate() {
     t.name = "LaserBeam";
     t.build = [](GameObject& o) {
         o.SetTag("laserbeam");
-        o.SetLayer(EffectLayer);
+        o.SetLayer(GameCore::PhysicsLayers::Effect);
         AddSprite(o, "Scene/LaserCenter", PowerSorting::Laser + 1);
         // Row trigger first, column trigger second: LaserBeam reads them in this order.
         for (int i = 0; i < 2; ++i) o.AddComponent<BoxCollider2D>().SetIsTrigger(true);
@@ -110,7 +110,7 @@ Template MakeExplosionTemplate() {
     t.name = "Explosion";
     t.build = [](GameObject& o) {
         o.SetTag("explosion");
-        o.SetLayer(EffectLayer);
+        o.SetLayer(GameCore::PhysicsLayers::Effect);
         o.AddComponent<BoxCollider2D>().SetIsTrigger(true);
         o.AddComponent<Explosion>();
 

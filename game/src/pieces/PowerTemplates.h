@@ -6,7 +6,7 @@
 // Contract:
 //   - Each Make*Template() returns a fresh recipe; art ("Scene/..." and "ItemFx/...") is loaded
 //     when a template is cloned, not when it is made.
-//   - Laser beams and explosions are static triggers on EffectLayer (they see bricks, never balls);
+//   - Laser beams and explosions are static triggers on PhysicsLayers::Effect (they see bricks, never balls);
 //     beams carry the tag "laserbeam", explosions "explosion", pickups "extraball": the tags the
 //     turn cycle and the stage clean-up remove.
 //   - Animation states: beam and arms "LaserOn" (the beam's ends with DestroyAfterAnimation),
@@ -15,10 +15,8 @@
 //     "ItemBounceBall". Glow sprites are given by the cloner (ItemEffects).
 #pragma once
 
+#include "GameCore/PhysicsLayers.h"
 #include "core/Engine.h"
-
-// Layer of laser beams and explosions.
-inline constexpr int EffectLayer = 14;
 
 // Draw orders of the effects (world layer): above bricks and their numbers, below the walls.
 namespace PowerSorting {

@@ -15,7 +15,8 @@
 
 class AudioExtraControl : public Engine::Component {
 public:
-    static constexpr int MaxVoicesPerClip = 4;
+    // The engine caps every source at the same number; here a player over it never starts.
+    static constexpr int MaxVoicesPerClip = Engine::AudioSource::MaxVoicesPerClip;
 
     // Plays clip on the object's audio source (dropped past the voice cap or without a source).
     void PlaySound(const Engine::AudioClipPtr& clip);

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "aim/BallControl.h"
+#include "aim/BaseControl.h"
 #include "board/GameControl.h"
 #include "core/GameObject.h"
 #include "core/Runtime.h"
@@ -14,6 +16,7 @@
 #include "menu/StageMenuManager.h"
 #include "pieces/BrickControl.h"
 #include "pieces/ItemControl.h"
+#include "pieces/ItemEffects.h"
 
 namespace {
 
@@ -238,6 +241,36 @@ std::string PlayReportJson() {
         w.Field("best", int(saved->record.Best));
         w.Field("saved", saved->saved);
         w.EndObject();
+    }
+
+    // The power-ups at work: special balls, power balls and charges, the floor, items fired.
+    {
+        int powerBalls = 0;
+        for (Engine::GameObject* o : Engine::FindGameObjectsWithTag("ball"))
+            if (auto* b = o->GetComponent<BallControl>(); b && b->HitNumber() > ItemEffects::PowerBallLimit)
+                ++powerBalls;
+        int charges = 0;
+        for (const auto& ref : gc->ListScrollItem())
+            if (ItemControl* item = ref.Get();
+                item && !item->IsRemoved() && item->Type() == ItemControl::ItemType::PowerBall)
+                charges += item->NumBalls();
+        w.Field("multiBallsInFlight", int(Engine::FindGameObjectsWithTag("multiball").size()));
+        w.Field("fireBallsInFlight", int(Engine::FindGameObjectsWithTag("fireball").size()));
+        w.Field("powerBallsInFlight", powerBalls);
+        w.Field("powerBallCharges", charges);
+        Engine::GameObject* floor = Engine::Find("Floor");
+        auto* box = floor ? floor->GetComponent<Engine::BoxCollider2D>() : nullptr;
+        auto* base = floor ? floor->GetComponent<BaseControl>() : nullptr;
+        w.Field("floor", box && !box->IsTrigger() ? "solid" : "trigger");
+        w.Field("floorBounceLeft", base ? base->BounceTimeLeft() : 0.f);
+        w.BeginArray("itemsFired");
+        for (int k = 0; k < GameCore::ItemKindCount; ++k) {
+            w.BeginObject();
+            w.Field("kind", GameCore::ItemKindName(GameCore::ItemKind(k)));
+            w.Field("count", gc->ItemsFired(GameCore::ItemKind(k)));
+            w.EndObject();
+        }
+        w.EndArray();
     }
 
     w.BeginArray("bricks");
