@@ -13,6 +13,7 @@ PACKAGES=(
   libcairo2-dev fonts-dejavu-core
   xvfb xauth sox
   clang-format-14 python3
+  desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

@@ -36,7 +36,18 @@ fs::path ExecutableDirectory() {
 fs::path ResourceRoot() {
     if (!ResourceOverride().empty()) return ResourceOverride();
     if (auto env = Env("BRICKVOLLEY_RESOURCES"); !env.empty()) return fs::path(env);
-    return ExecutableDirectory() / "resources";
+    return ResourceRootBeside(ExecutableDirectory());
+}
+
+fs::path ResourceRootBeside(const fs::path& exeDir) {
+    std::error_code ec;
+    fs::path beside = exeDir / "resources";
+    if (fs::is_directory(beside, ec)) return beside;
+    // Installed as <prefix>/bin/brickvolley with the data in <prefix>/share: relative, so the same
+    // package works under /usr, /usr/local or a folder it was unpacked into.
+    fs::path installed = (exeDir / ".." / "share" / "brickvolley" / "resources").lexically_normal();
+    if (fs::is_directory(installed, ec)) return installed;
+    return beside;
 }
 
 void SetResourceRoot(fs::path root) {

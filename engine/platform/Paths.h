@@ -2,8 +2,11 @@
 // language the device speaks.
 //
 // Contract:
-//   - ResourceRoot(): SetResourceRoot's value if set, else $BRICKVOLLEY_RESOURCES, else the folder
-//     "resources" beside the running executable. Read-only content; never write into it.
+//   - ResourceRoot(): SetResourceRoot's value if set, else $BRICKVOLLEY_RESOURCES, else
+//     ResourceRootBeside(ExecutableDirectory()). Read-only content; never write into it.
+//   - ResourceRootBeside(dir): dir/resources when that folder exists (a build tree), else
+//     dir/../share/brickvolley/resources when that one exists (an installed copy, any prefix),
+//     else dir/resources, so that a missing resource is reported where a build puts it.
 //   - PersistentDataPath(): $BRICKVOLLEY_DATA_DIR, else $XDG_DATA_HOME/brickvolley, else
 //     ~/.local/share/brickvolley. The folder is created when missing; when it cannot be created a
 //     DataFolderError names it. An empty variable counts as unset.
@@ -25,6 +28,8 @@ struct DataFolderError : std::runtime_error {
 
 // The packaged resource folder (see the contract for the order of lookup).
 std::filesystem::path ResourceRoot();
+// The resource folder that belongs to a program in exeDir (see the contract).
+std::filesystem::path ResourceRootBeside(const std::filesystem::path& exeDir);
 // Overrides ResourceRoot() (tests, tools); an empty path removes the override.
 void SetResourceRoot(std::filesystem::path root);
 // The player's data folder, created if missing; throws DataFolderError when that fails.

@@ -212,6 +212,36 @@ TEST(PlatformPaths, ResourceRootPrefersOverrideThenVariableThenExecutableFolder)
     EXPECT_EQ(ResourceRoot(), ExecutableDirectory() / "resources");
 }
 
+TEST(PlatformPaths, ResourceRootBesideFindsTheBuildTreeFirstThenTheInstalledShareFolder) {
+    TempDir tmp;
+    const fs::path bin = tmp.Path() / "prefix" / "bin";
+    const fs::path beside = bin / "resources";
+    const fs::path installed = tmp.Path() / "prefix" / "share" / "brickvolley" / "resources";
+    struct Case {
+        const char* name;
+        bool makeBeside, makeInstalled;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"build tree only", true, false, beside},
+        {"installed only", false, true, installed},
+        {"both: the folder beside the program wins", true, true, beside},
+        {"neither: named where a build puts it", false, false, beside},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(tmp.Path() / "prefix");
+        fs::create_directories(bin);
+        if (c.makeBeside) fs::create_directories(beside);
+        if (c.makeInstalled) fs::create_directories(installed);
+        EXPECT_EQ(ResourceRootBeside(bin), c.expected) << c.name;
+    }
+    // A plain file named like the installed folder is not a resource folder.
+    fs::remove_all(tmp.Path() / "prefix");
+    fs::create_directories(bin);
+    WriteFile(installed, "not a folder");
+    EXPECT_EQ(ResourceRootBeside(bin), beside);
+}
+
 // --- Resource files -----------------------------------------------------------------------
 
 class PlatformResourceFiles : public ::testing::Test {
