@@ -146,7 +146,7 @@ TEST_F(AppTest, ScriptedPlayClearsOneBallStagesWithTheExtraBallsTheyCollect) {
         const char* script;
         const char* frames;
     };
-    const Case cases[] = {{"1", "oneball_stage1_clear.txt", "1400"}, {"8", "oneball_stage8_clear.txt", "2600"}};
+    const Case cases[] = {{"1", "oneball_stage1_clear.txt", "1400"}, {"10", "oneball_stage10_clear.txt", "2700"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);
         RunResult r = Run({"--headless", "--mode", "OneBall", "--stage", c.stage, "--seed", "1", "--frames",
