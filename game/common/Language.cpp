@@ -42,6 +42,8 @@ const std::vector<std::string_view> RequiredTextKeys = {
     "button_message_fail",
     "message_result",
     "button_message_again",
+    "save_failed",
+    "save_damaged",
 };
 
 const std::string& Content::operator[](std::string_view key) const {

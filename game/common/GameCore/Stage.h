@@ -55,6 +55,12 @@ private:
 inline constexpr int32_t MaxBrickValue = 62;
 // Highest item id the board knows.
 inline constexpr int32_t MaxItemId = 17;
+// Widest stage the board can draw between its walls.
+inline constexpr int32_t MaxStageColumns = 12;
+// Hit counts a brick may start with: its label shows at most four digits, and a brick with no
+// hits left would be drawn unbreakable ("0") or with a negative label.
+inline constexpr int32_t MinBrickHits = 1;
+inline constexpr int32_t MaxBrickHits = 9999;
 
 // One stage: see the field comments; grids are [height, width].
 struct Stage {
