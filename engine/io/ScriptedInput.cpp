@@ -59,7 +59,8 @@ public:
         if (ec != std::errc() || end != t.data() + t.size())
             Fail(std::string(what) + " must be a non-negative integer, not " + Quoted(t));
         if (v > ScriptedInput::MaxFrame)
-            Fail(std::string(what) + " " + Quoted(t) + " is larger than " + std::to_string(ScriptedInput::MaxFrame));
+            Fail(std::string(what) + " " + Quoted(t) + " is larger than " +
+                 std::to_string(ScriptedInput::MaxFrame));
         return v;
     }
 
@@ -143,8 +144,7 @@ ScriptedInput ScriptedInput::Parse(std::string_view text, std::string_view sourc
             }
             script._events.push_back({frame + n + 1, Kind::Up, x1, y1});
         } else {
-            p.Fail("unknown command " + Quoted(cmd) +
-                   " (expected down, move, up, cancel, back or drag)");
+            p.Fail("unknown command " + Quoted(cmd) + " (expected down, move, up, cancel, back or drag)");
         }
     }
     // A drag's later steps are merged with the following commands by frame; equal frames keep

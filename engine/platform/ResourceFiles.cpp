@@ -41,12 +41,14 @@ fs::path Checked(std::string_view rel, const char* what) {
 
 }  // namespace
 
-std::vector<std::uint8_t> ReadRegularFile(const fs::path& file, std::uintmax_t maxBytes, std::string_view what) {
+std::vector<std::uint8_t> ReadRegularFile(const fs::path& file, std::uintmax_t maxBytes,
+                                          std::string_view what) {
     const std::string name = std::string(what) + " " + file.string();
     // Non-blocking, so that opening a FIFO returns at once instead of waiting for a writer.
     int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        throw ResourceError(name + ": " + (errno == ENOENT ? std::string("not found") : std::strerror(errno)));
+        throw ResourceError(name + ": " +
+                            (errno == ENOENT ? std::string("not found") : std::strerror(errno)));
     }
     struct Closer {
         int fd;
@@ -67,7 +69,9 @@ std::vector<std::uint8_t> ReadRegularFile(const fs::path& file, std::uintmax_t m
             if (bytes.size() >= maxBytes) {
                 uint8_t probe;
                 ssize_t n = ::read(fd, &probe, 1);
-                if (n > 0) throw ResourceError(name + ": too large (more than " + std::to_string(maxBytes) + " bytes)");
+                if (n > 0)
+                    throw ResourceError(name + ": too large (more than " + std::to_string(maxBytes) +
+                                        " bytes)");
                 if (n < 0 && errno == EINTR) continue;
                 if (n < 0) throw ResourceError(name + ": read error: " + std::strerror(errno));
                 break;

@@ -8,8 +8,8 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -56,7 +56,9 @@ void WriteWholeFile(const fs::path& destination, std::span<const uint8_t> bytes)
     temp += ".partial";
     {
         std::FILE* out = std::fopen(temp.c_str(), "wb");
-        if (!out) throw DataError(destination.string() + ": cannot write " + temp.string() + ": " + std::strerror(errno));
+        if (!out)
+            throw DataError(destination.string() + ": cannot write " + temp.string() + ": " +
+                            std::strerror(errno));
         const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
         const int writeErrno = errno;
         const bool closed = std::fclose(out) == 0;
@@ -139,16 +141,18 @@ void ConvertMap(const fs::path& file, int number, std::string& out) {
         } else if (name == "layer") {
             layerName = e.attribute("name").value();
             int32_t w = 0, r = 0;
-            const std::string label = where + ": layer " + std::to_string(layers + 1) + " " + Quoted(layerName);
-            if (!ParseInt32(e.attribute("width").value(), w) || !ParseInt32(e.attribute("height").value(), r)) {
+            const std::string label =
+                where + ": layer " + std::to_string(layers + 1) + " " + Quoted(layerName);
+            if (!ParseInt32(e.attribute("width").value(), w) ||
+                !ParseInt32(e.attribute("height").value(), r)) {
                 throw DataError(label + ": width " + Quoted(e.attribute("width").value()) + " and height " +
                                 Quoted(e.attribute("height").value()) + " must be whole numbers");
             }
             if (w < 1 || w > MaxStageColumns || r < MinStageRows) {
                 throw DataError(label + ": the map is " + std::to_string(w) + " x " + std::to_string(r) +
                                 "; a stage is 1 to " + std::to_string(MaxStageColumns) +
-                                " columns wide (the board's width) and at least " + std::to_string(MinStageRows) +
-                                " rows high (the board starts with seven)");
+                                " columns wide (the board's width) and at least " +
+                                std::to_string(MinStageRows) + " rows high (the board starts with seven)");
             }
             if (layers++ == 0) {
                 width = w;
@@ -156,7 +160,8 @@ void ConvertMap(const fs::path& file, int number, std::string& out) {
                 out += b + ',' + i + ',' + h + ',' + std::to_string(w) + ',' + std::to_string(r) + ',';
             } else if (w != width || r != height) {
                 throw DataError(label + ": the layer is " + std::to_string(w) + " x " + std::to_string(r) +
-                                " but the first layer is " + std::to_string(width) + " x " + std::to_string(height));
+                                " but the first layer is " + std::to_string(width) + " x " +
+                                std::to_string(height));
             }
         } else if (name == "data") {
             std::string_view encoding = e.attribute("encoding").value();
@@ -181,14 +186,19 @@ void ConvertMap(const fs::path& file, int number, std::string& out) {
                 if (count < cells && !ParseInt32(value, v)) {
                     throw DataError(label + ", row " + std::to_string(count / width) + ", column " +
                                     std::to_string(count % width) + ": value " + Quoted(value) +
-                                    " is not an integer" + (value.empty() ? " (the layer is cut short)" : ""));
+                                    " is not an integer" +
+                                    (value.empty() ? " (the layer is cut short)" : ""));
                 }
                 if (count >= cells && !value.empty()) {
-                    throw DataError(label + ": holds more than the " + std::to_string(cells) + " values of a " +
-                                    std::to_string(width) + " x " + std::to_string(height) + " map");
+                    throw DataError(label + ": holds more than the " + std::to_string(cells) +
+                                    " values of a " + std::to_string(width) + " x " + std::to_string(height) +
+                                    " map");
                 }
                 if (count < cells) {
-                    out += std::to_string(v);
+                    // As authored, line breaks removed: the packaged text keeps the map's values.
+                    for (char c : rest.substr(0, comma)) {
+                        if (c != '\n' && c != '\r') out += c;
+                    }
                     out += ',';
                 }
                 ++count;
@@ -196,10 +206,11 @@ void ConvertMap(const fs::path& file, int number, std::string& out) {
                 rest.remove_prefix(comma + 1);
             }
             if (count < cells) {
-                throw DataError(label + ": holds " + std::to_string(count) + " values; a " + std::to_string(width) +
-                                " x " + std::to_string(height) + " map needs " + std::to_string(cells) +
-                                " (cut short at row " + std::to_string(count / width) + ", column " +
-                                std::to_string(count % width) + ")");
+                throw DataError(label + ": holds " + std::to_string(count) + " values; a " +
+                                std::to_string(width) + " x " + std::to_string(height) + " map needs " +
+                                std::to_string(cells) + " (cut short at row " +
+                                std::to_string(count / width) + ", column " + std::to_string(count % width) +
+                                ")");
             }
             ++dataBlocks;
         }

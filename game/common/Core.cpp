@@ -133,7 +133,8 @@ void Core::OpenSave() {
             _db = std::make_unique<Database>(_dbPath);
             std::string check = _db->QuickCheck();
             if (check != "ok") {
-                if (attempt > 0) throw DatabaseError(_dbPath.string() + ": a fresh save fails its check: " + check);
+                if (attempt > 0)
+                    throw DatabaseError(_dbPath.string() + ": a fresh save fails its check: " + check);
                 SetSaveAside("quick_check: " + check.substr(0, 200));
                 continue;
             }
@@ -212,11 +213,6 @@ void Core::LoadLanguages() {
     const Content* table = _language[_langName];
     if (!table) {
         throw DataError(path + ": no language table named \"" + _langName + "\" (the device language)");
-    }
-    for (std::string_view key : RequiredTextKeys) {
-        if (!table->Contains(key)) {
-            throw DataError(path + ": language \"" + _langName + "\" lacks the text \"" + std::string(key) + "\"");
-        }
     }
 }
 

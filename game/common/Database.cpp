@@ -87,9 +87,9 @@ std::string Database::Quote(std::string_view identifier) {
 int Database::Run(std::string_view sql, const SqlValue* params, size_t count,
                   const std::function<void(const Row&)>* onRow) {
     auto fail = [&](const char* step) -> DatabaseError {
-        return DatabaseError(_file.string() + ": " + step + " failed: " + sqlite3_errmsg(_db) + " [" +
-                                 std::string(sql) + "]",
-                             sqlite3_extended_errcode(_db));
+        return DatabaseError(
+            _file.string() + ": " + step + " failed: " + sqlite3_errmsg(_db) + " [" + std::string(sql) + "]",
+            sqlite3_extended_errcode(_db));
     };
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(_db, sql.data(), static_cast<int>(sql.size()), &raw, nullptr) != SQLITE_OK) {

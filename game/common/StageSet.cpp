@@ -143,7 +143,8 @@ private:
                     const int64_t low = brick ? MinBrickHits : 0;
                     if (v < low || v > MaxBrickHits) {
                         FailCell(which, row, col,
-                                 "hit count " + std::to_string(v) + " (after subtracting the hit tile set start) " +
+                                 "hit count " + std::to_string(v) +
+                                     " (after subtracting the hit tile set start) " +
                                      (brick ? "of a brick " : "of an empty cell ") + "is outside " +
                                      std::to_string(low) + ".." + std::to_string(MaxBrickHits));
                     }

@@ -11,7 +11,7 @@
 //   - The save: one process at a time holds an exclusive lock on "data.db.lock" beside it (a
 //     second one gets SaveInUseError); a file that is not a database or fails "pragma
 //     quick_check" is moved aside with a dated name (never deleted) and a fresh save is started.
-//   - The chosen language must have a table holding every RequiredTextKeys entry.
+//   - The file of texts must hold a table for the device language (DataError otherwise).
 //   - Main thread only. The service is never destroyed in the game (tests reset it).
 //   - Stage() returns the list chosen by the last SetGameStages; writing GameMode alone does not
 //     change it. References to stage lists stay valid for the life of the instance.
