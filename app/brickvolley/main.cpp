@@ -14,7 +14,10 @@
 #include "GameCore/Core.h"
 #include "Scenes.h"
 #include "core/Host.h"
+#include "core/Runtime.h"
 #include "core/Scene.h"
+#include "platform/Paths.h"
+#include "render/Render.h"
 #include "report/PlayReport.h"
 #include "ui/Notice.h"
 
@@ -31,6 +34,9 @@ void PrintUsage() {
         "  --help               this help\n",
         Engine::CommandLineUsage().c_str());
 }
+
+// Exit status when another copy of the game holds the save.
+constexpr int SaveInUseExitStatus = 3;
 
 struct ProgramOptions {
     std::string scene = FirstScene;
@@ -86,7 +92,8 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string>& rest, bool& h
             } catch (const std::exception&) {
                 used = 0;
             }
-            if (used == 0 || used != v.size()) throw UsageError("--stage needs a whole number, got '" + v + "'");
+            if (used == 0 || used != v.size())
+                throw UsageError("--stage needs a whole number, got '" + v + "'");
             p.stage = n;
         } else if (arg == "--report") {
             if (hasValue) throw UsageError("--report takes no value");
@@ -103,8 +110,8 @@ void ChoosePlay(const ProgramOptions& p) {
     GameCore::Core& core = GameCore::Core::Instance();
     const int count = int(core.StagesOf(p.mode).size());
     if (p.stage < 1 || p.stage > count)
-        throw UsageError("stage " + std::to_string(p.stage) + " is outside the set (1 to " + std::to_string(count) +
-                         ")");
+        throw UsageError("stage " + std::to_string(p.stage) + " is outside the set (1 to " +
+                         std::to_string(count) + ")");
     core.SetGameStages(p.mode);
     core.PlayStage(p.stage - 1);
 }
@@ -136,12 +143,23 @@ int main(int argc, char** argv) {
     }
     RegisterAppScenes();
     Engine::UI::InstallNoticeHandler();
+    // A write that did not reach the save is told to the player (the log has the details).
+    GameCore::Core::SetWriteFailedHandler([](const std::string&) {
+        if (Engine::Runtime::CurrentOrNull())
+            Engine::UI::ShowNotice(GameCore::Core::Instance().Language()["save_failed"]);
+    });
     if (!Engine::IsSceneRegistered(program.scene)) {
         std::fprintf(stderr, "brickvolley: unknown scene '%s'\n", program.scene.c_str());
         return 2;
     }
     try {
+        // Required resources fail here, naming the file, rather than drawing nothing later.
+        for (const char* font : {"DejaVuSans", "DejaVuSans-Bold"})
+            Engine::Render::CheckFontFile(Engine::ResourceRoot() / "fonts" / (std::string(font) + ".ttf"));
         ChoosePlay(program);
+    } catch (const GameCore::SaveInUseError& e) {
+        std::fprintf(stderr, "brickvolley: %s\n", e.what());
+        return SaveInUseExitStatus;
     } catch (const UsageError& e) {
         std::fprintf(stderr, "brickvolley: %s\n", e.what());
         return 2;
