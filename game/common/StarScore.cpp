@@ -76,6 +76,13 @@ std::vector<StarScore> ParseStarScores(std::string_view xmlText, std::string_vie
             (name == "score_1" ? current->Score1 : current->Score2) = value;
         }
     });
+    // A threshold left out would stay 0, which is no more drawable than a zero written out.
+    for (const StarScore& s : list) {
+        if (s.Score1 <= 0 || s.Score2 <= 0) {
+            throw DataError(file + ": stage " + std::to_string(s.Stage) + ": " +
+                            (s.Score1 <= 0 ? "score_1" : "score_2") + " is missing");
+        }
+    }
     return list;
 }
 

@@ -2,7 +2,7 @@
 //
 // Contract: ParseStarScores returns the records in file order or throws DataError naming the
 // file and what is wrong (malformed XML, a non-numeric name or score, a score that is not a
-// finite positive number, a score before any stage).
+// finite positive number, a stage without both scores, a score before any stage).
 #pragma once
 
 #include <cstdint>
