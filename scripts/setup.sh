@@ -11,6 +11,7 @@ PACKAGES=(
   libbox2d-dev
   libcairo2-dev fonts-dejavu-core
   xvfb xauth sox
+  clang libclang-rt-14-dev sqlite3
 )
 
 missing=()
