@@ -20,6 +20,11 @@ command -v sqlite3 >/dev/null || { echo "killtest: the sqlite3 command line is n
 
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
+# A copy of the game and its resources, so that a rebuild during a long run cannot disturb it.
+mkdir -p "$WORK/bin"
+cp "$GAME" "$WORK/bin/brickvolley"
+cp -r "$(dirname "$GAME")/resources" "$WORK/bin/resources"
+GAME="$WORK/bin/brickvolley"
 SCRIPT="$WORK/toggles.txt"
 # Open the pause menu, then press the sound button every 6 frames: a write per press.
 {

@@ -19,6 +19,11 @@ QUIET_FRAMES=2400  # 40 s at 60 frames a second
 
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
+# A copy of the game and its resources, so that a rebuild during a long run cannot disturb it.
+mkdir -p "$WORK/bin"
+cp "$GAME" "$WORK/bin/brickvolley"
+cp -r "$(dirname "$GAME")/resources" "$WORK/bin/resources"
+GAME="$WORK/bin/brickvolley"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 

@@ -145,8 +145,9 @@ int main(int argc, char** argv) {
     Engine::UI::InstallNoticeHandler();
     // A write that did not reach the save is told to the player (the log has the details).
     GameCore::Core::SetWriteFailedHandler([](const std::string&) {
-        if (Engine::Runtime::CurrentOrNull())
-            Engine::UI::ShowNotice(GameCore::Core::Instance().Language()["save_failed"]);
+        const GameCore::Content& text = GameCore::Core::Instance().Language();
+        if (Engine::Runtime::CurrentOrNull() && text.Contains("save_failed"))
+            Engine::UI::ShowNotice(text["save_failed"]);
     });
     if (!Engine::IsSceneRegistered(program.scene)) {
         std::fprintf(stderr, "brickvolley: unknown scene '%s'\n", program.scene.c_str());
