@@ -6,7 +6,8 @@
 #
 # Game n plays mode n mod 3 (OneBall, MultiStream, OneStream) with seed n: random aimed drags
 # from the floor every 100 to 400 frames, then 40 s of game time with no touch, after which the
-# turn must be over (no ball in flight) or the stage ended, and at least one turn must have ended. A game fails on a non-zero exit, any
+# turn must be over (no ball in flight) or the stage ended, and some turn must have ended unless no
+# touch became a shot (counted apart). A game fails on a non-zero exit, any
 # sanitizer report, or a turn that never ends; its script is kept in build/soak-failures/.
 set -euo pipefail
 
@@ -28,6 +29,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 failures=0
+idle=0
 sanitizer=0
 stuck=0
 for ((game = 1; game <= GAMES; game++)); do
@@ -60,8 +62,14 @@ for ((game = 1; game <= GAMES; game++)); do
     why="the turn never ended ($(grep -o '"ballsInFlight":[0-9]*' <<<"$report") after $QUIET_FRAMES quiet frames)"
     stuck=$((stuck + 1))
   elif grep -q '"rowsScrolled":0,' <<<"$report" && grep -q '"activePanel":"None"' <<<"$report"; then
-    why="no turn ended in the whole game"
-    stuck=$((stuck + 1))
+    # No turn ended: fine when no touch became a shot (every ball still stored), else stuck.
+    if [ "$(grep -o '"MaxBalls":[0-9]*' <<<"$report" | cut -d: -f2)" = \
+         "$(grep -o '"BallStored":[0-9]*' <<<"$report" | cut -d: -f2)" ]; then
+      idle=$((idle + 1))
+    else
+      why="no turn ended in the whole game"
+      stuck=$((stuck + 1))
+    fi
   fi
   if [ -n "$why" ]; then
     failures=$((failures + 1))
@@ -70,5 +78,6 @@ for ((game = 1; game <= GAMES; game++)); do
     echo "soak: game $game ($mode, seed $game): $why" >&2
   fi
 done
-echo "soak: $GAMES games, $failures failed ($sanitizer sanitizer reports, $stuck turns that never ended)"
+echo "soak: $GAMES games, $failures failed ($sanitizer sanitizer reports, $stuck turns that never ended;" \
+  "$idle games where no touch became a shot)"
 [ "$failures" -eq 0 ]
