@@ -14,6 +14,7 @@ PACKAGES=(
   xvfb xauth sox
   clang-format-14 python3
   desktop-file-utils appstream dpkg-dev file
+  clang libclang-rt-14-dev sqlite3
 )
 
 missing=()

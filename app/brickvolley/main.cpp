@@ -20,8 +20,11 @@
 #include "Scenes.h"
 #include "bot/BotPlayer.h"
 #include "core/Host.h"
+#include "core/Runtime.h"
 #include "core/Scene.h"
 #include "menu/GameQuit.h"
+#include "platform/Paths.h"
+#include "render/Render.h"
 #include "report/PlayReport.h"
 #include "ui/Notice.h"
 
@@ -41,6 +44,9 @@ void PrintUsage() {
         "  --help               this help\n",
         Engine::CommandLineUsage().c_str());
 }
+
+// Exit status when another copy of the game holds the save.
+constexpr int SaveInUseExitStatus = 3;
 
 struct ProgramOptions {
     std::string scene = FirstScene;
@@ -172,12 +178,24 @@ int main(int argc, char** argv) {
     }
     RegisterAppScenes();
     Engine::UI::InstallNoticeHandler();
+    // A write that did not reach the save is told to the player (the log has the details).
+    GameCore::Core::SetWriteFailedHandler([](const std::string&) {
+        const GameCore::Content& text = GameCore::Core::Instance().Language();
+        if (Engine::Runtime::CurrentOrNull() && text.Contains("save_failed"))
+            Engine::UI::ShowNotice(text["save_failed"]);
+    });
     if (!Engine::IsSceneRegistered(program.scene)) {
         std::fprintf(stderr, "brickvolley: unknown scene '%s'\n", program.scene.c_str());
         return 2;
     }
     try {
+        // Required resources fail here, naming the file, rather than drawing nothing later.
+        for (const char* font : {"DejaVuSans", "DejaVuSans-Bold"})
+            Engine::Render::CheckFontFile(Engine::ResourceRoot() / "fonts" / (std::string(font) + ".ttf"));
         ChoosePlay(program);
+    } catch (const GameCore::SaveInUseError& e) {
+        std::fprintf(stderr, "brickvolley: %s\n", e.what());
+        return SaveInUseExitStatus;
     } catch (const UsageError& e) {
         std::fprintf(stderr, "brickvolley: %s\n", e.what());
         return 2;

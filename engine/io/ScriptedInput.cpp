@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+
+#include "platform/ResourceFiles.h"
 
 namespace Engine::Io {
 
@@ -24,6 +24,27 @@ std::vector<std::string_view> Tokens(std::string_view line) {
     return out;
 }
 
+// A token as it is shown in messages: quoted, control bytes escaped, cut short, so that a bad
+// file never floods the log or loses the rest of a message at a NUL byte.
+std::string Quoted(std::string_view t) {
+    constexpr size_t Shown = 32;
+    std::string q(1, '"');
+    for (size_t i = 0; i < t.size() && i < Shown; ++i) {
+        const unsigned char c = static_cast<unsigned char>(t[i]);
+        if (c < 0x20 || c == 0x7F || c == '"' || c == '\\') {
+            static const char* hex = "0123456789abcdef";
+            q += "\\x";
+            q += hex[c >> 4];
+            q += hex[c & 15];
+        } else {
+            q += static_cast<char>(c);
+        }
+    }
+    if (t.size() > Shown) q += "...";
+    q += '"';
+    return q;
+}
+
 class LineParser {
 public:
     LineParser(std::string_view source, size_t line) : _source(source), _line(line) {}
@@ -36,7 +57,10 @@ public:
         uint64_t v = 0;
         auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
         if (ec != std::errc() || end != t.data() + t.size())
-            Fail(std::string(what) + " must be a non-negative integer, not \"" + std::string(t) + "\"");
+            Fail(std::string(what) + " must be a non-negative integer, not " + Quoted(t));
+        if (v > ScriptedInput::MaxFrame)
+            Fail(std::string(what) + " " + Quoted(t) + " is larger than " +
+                 std::to_string(ScriptedInput::MaxFrame));
         return v;
     }
 
@@ -48,7 +72,7 @@ public:
         float v = 0;
         auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), v);
         if (body.empty() || ec != std::errc() || end != body.data() + body.size() || !std::isfinite(v))
-            Fail("\"" + std::string(t) + "\" is not a number");
+            Fail(Quoted(t) + " is not a number");
         return {v, percent};
     }
 
@@ -86,7 +110,7 @@ ScriptedInput ScriptedInput::Parse(std::string_view text, std::string_view sourc
         std::string_view cmd = tok[1];
         auto expect = [&](size_t values) {
             if (tok.size() != values + 2)
-                p.Fail("\"" + std::string(cmd) + "\" takes " + std::to_string(values) + " value" +
+                p.Fail(Quoted(cmd) + " takes " + std::to_string(values) + " value" +
                        (values == 1 ? "" : "s") + ", got " + std::to_string(tok.size() - 2));
         };
         auto coord = [&](size_t i) {
@@ -120,8 +144,7 @@ ScriptedInput ScriptedInput::Parse(std::string_view text, std::string_view sourc
             }
             script._events.push_back({frame + n + 1, Kind::Up, x1, y1});
         } else {
-            p.Fail("unknown command \"" + std::string(cmd) +
-                   "\" (expected down, move, up, cancel, back or drag)");
+            p.Fail("unknown command " + Quoted(cmd) + " (expected down, move, up, cancel, back or drag)");
         }
     }
     // A drag's later steps are merged with the following commands by frame; equal frames keep
@@ -132,12 +155,13 @@ ScriptedInput ScriptedInput::Parse(std::string_view text, std::string_view sourc
 }
 
 ScriptedInput ScriptedInput::Load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ScriptError(path.string() + ": cannot open the input script");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw ScriptError(path.string() + ": cannot read the input script");
-    return Parse(text.str(), path.string());
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = ReadRegularFile(path, MaxScriptBytes, "input script");
+    } catch (const ResourceError& e) {
+        throw ScriptError(e.what());
+    }
+    return Parse({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, path.string());
 }
 
 void ScriptedInput::Apply(uint64_t frame, InputState& input, Vec2 viewSize) const {

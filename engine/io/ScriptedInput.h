@@ -20,7 +20,9 @@
 //   - Coordinates are view pixels from the bottom-left corner of the 9:16 view, y up (the headless
 //     view is 540 x 960). Fractions are allowed ("12.5"), and a '%' suffix means percent of the view
 //     width (x) or height (y): "50% 30%" is the point half-way across, 30 % up.
-//   - <frames> of a drag is an integer >= 1.
+//   - <frames> of a drag is an integer from 1 to 1,000,000; frames go up to MaxFrame.
+//   - Load reads regular files of at most MaxScriptBytes only; messages quote what they show,
+//     with control bytes escaped and long tokens cut short.
 //   - Errors (unknown command, wrong number of values, a bad number, a frame going backwards) throw
 //     ScriptError with "source:line: message".
 //
@@ -53,6 +55,11 @@ class ScriptedInput {
 public:
     // The view size assumed when none is given (the headless host's view).
     static constexpr Vec2 DefaultViewSize{540.f, 960.f};
+    // The largest frame number a command may name (over 40 days at 60 frames a second), so that
+    // a drag's steps can never wrap around.
+    static constexpr uint64_t MaxFrame = 250'000'000;
+    // The largest script file Load reads.
+    static constexpr std::uintmax_t MaxScriptBytes = 16u << 20;
 
     // Parses script text; sourceName is used in error messages. Throws ScriptError.
     static ScriptedInput Parse(std::string_view text, std::string_view sourceName);

@@ -1,7 +1,13 @@
 // ResourceFiles.cpp — checked reads below the resource root.
 #include "platform/ResourceFiles.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -35,26 +41,61 @@ fs::path Checked(std::string_view rel, const char* what) {
 
 }  // namespace
 
+std::vector<std::uint8_t> ReadRegularFile(const fs::path& file, std::uintmax_t maxBytes,
+                                          std::string_view what) {
+    const std::string name = std::string(what) + " " + file.string();
+    // Non-blocking, so that opening a FIFO returns at once instead of waiting for a writer.
+    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        throw ResourceError(name + ": " +
+                            (errno == ENOENT ? std::string("not found") : std::strerror(errno)));
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) throw ResourceError(name + ": " + std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) throw ResourceError(name + ": not a regular file");
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        throw ResourceError(name + ": too large (" + std::to_string(st.st_size) + " bytes; at most " +
+                            std::to_string(maxBytes) + ")");
+    }
+    std::vector<std::uint8_t> bytes(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    while (true) {
+        // A file that grows while it is read is still cut off at the limit.
+        if (got == bytes.size()) {
+            if (bytes.size() >= maxBytes) {
+                uint8_t probe;
+                ssize_t n = ::read(fd, &probe, 1);
+                if (n > 0)
+                    throw ResourceError(name + ": too large (more than " + std::to_string(maxBytes) +
+                                        " bytes)");
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0) throw ResourceError(name + ": read error: " + std::strerror(errno));
+                break;
+            }
+            bytes.resize(std::min<std::uintmax_t>(maxBytes, bytes.size() + 65536));
+        }
+        ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw ResourceError(name + ": read error: " + std::strerror(errno));
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
 std::vector<std::uint8_t> ReadResourceBytes(std::string_view relativePath) {
     fs::path full = Checked(relativePath, "file");
     std::error_code ec;
-    if (!fs::is_regular_file(full, ec)) {
+    if (!fs::exists(full, ec)) {
         throw ResourceError("resource file \"" + std::string(relativePath) + "\" not found in " +
                             ResourceRoot().string());
     }
-    std::ifstream in(full, std::ios::binary);
-    const auto size = fs::file_size(full, ec);
-    if (!in || ec) {
-        throw ResourceError("resource file \"" + std::string(relativePath) + "\" cannot be opened (" +
-                            full.string() + ")");
-    }
-    std::vector<std::uint8_t> bytes(static_cast<size_t>(size));
-    if (size > 0) in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-    if (static_cast<uintmax_t>(in.gcount()) != size) {
-        throw ResourceError("resource file \"" + std::string(relativePath) + "\" could not be read whole (" +
-                            full.string() + ")");
-    }
-    return bytes;
+    return ReadRegularFile(full, MaxResourceBytes, "resource file \"" + std::string(relativePath) + "\" at");
 }
 
 bool ResourceExists(std::string_view relativePath) {

@@ -251,7 +251,9 @@ public:
     // Windowed only: keep a copy of every finished frame so SavePng / ReadPixel work (slow; off by
     // default). Offscreen renderers always keep their frame.
     void SetCaptureFrames(bool on) { _captureFrames = on; }
-    // Writes the last finished frame as PNG; false (with SDL_GetError set) if there is none.
+    // Writes the last finished frame as PNG; false (with SDL_GetError set) if there is none or
+    // any write fails. The file appears whole or not at all (written as <file>.partial, renamed);
+    // an existing name that is not a regular file (a device, a folder) is refused.
     bool SavePng(const std::filesystem::path& file);
     // Output pixel (top-left origin) of the last finished frame; transparent black if unavailable.
     Color ReadPixel(int x, int y) const;
@@ -282,5 +284,9 @@ private:
     bool _captureFrames = false;
     bool _software = false;
 };
+
+// Opens a font file and draws digits with it; throws std::runtime_error naming the file when
+// either fails (a required font is checked at start, not found missing in the middle of play).
+void CheckFontFile(const std::filesystem::path& file);
 
 }  // namespace Engine::Render

@@ -700,7 +700,57 @@ bool Renderer::SavePng(const std::filesystem::path& file) {
         SDL_SetError("no finished frame to save");
         return false;
     }
-    return IMG_SavePNG(s, file.string().c_str()) == 0;
+    // Written beside the destination and renamed over it only once every byte and the close
+    // succeeded, so a full disk or a bad path never leaves a cut file under the real name.
+    std::error_code ec;
+    // Only a regular file is replaced: a device, folder or FIFO under that name stays as it is.
+    const auto status = std::filesystem::symlink_status(file, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        SDL_SetError("%s is not a regular file", file.string().c_str());
+        return false;
+    }
+    std::filesystem::path temp = file;
+    temp += ".partial";
+    SDL_RWops* out = SDL_RWFromFile(temp.string().c_str(), "wb");
+    if (!out) return false;  // SDL_GetError names the cause
+    const bool encoded = IMG_SavePNG_RW(s, out, 0) == 0;
+    std::string encodeError = encoded ? std::string() : SDL_GetError();
+    const bool closed = SDL_RWclose(out) == 0;
+    if (!encoded || !closed) {
+        std::string why = !encoded ? encodeError : std::string(SDL_GetError());
+        std::filesystem::remove(temp, ec);
+        SDL_SetError("%s", why.empty() ? "write failed" : why.c_str());
+        return false;
+    }
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
+        SDL_SetError("cannot replace %s: %s", file.string().c_str(), ec.message().c_str());
+        return false;
+    }
+    return true;
+}
+
+void CheckFontFile(const std::filesystem::path& file) {
+    // Opening is not enough: a damaged file may open and then draw no glyph at all.
+    const bool started = TTF_WasInit() == 0;
+    if (started && TTF_Init() != 0)
+        throw std::runtime_error(std::string("TTF_Init failed: ") + TTF_GetError());
+    std::string problem;
+    if (TTF_Font* f = TTF_OpenFont(file.string().c_str(), 32)) {
+        SDL_Surface* digits = TTF_RenderUTF8_Blended(f, "0123456789", SDL_Color{255, 255, 255, 255});
+        if (!digits) {
+            problem = std::string("cannot draw with it: ") + TTF_GetError();
+        } else {
+            SDL_FreeSurface(digits);
+        }
+        TTF_CloseFont(f);
+    } else {
+        problem = std::string("cannot open it: ") + TTF_GetError();
+    }
+    if (started) TTF_Quit();
+    if (!problem.empty()) throw std::runtime_error("required font " + file.string() + ": " + problem);
 }
 
 Color Renderer::ReadPixel(int x, int y) const {

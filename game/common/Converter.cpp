@@ -9,16 +9,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <random>
 
 #include "GameCore/Core.h"
 #include "GameCore/DataError.h"
 #include "GameCore/StageSet.h"
 #include "XmlText.h"
 #include "platform/Log.h"
+#include "platform/ResourceFiles.h"
 
 namespace GameCore {
 
@@ -29,38 +29,49 @@ namespace {
 // The board draws a stage's last seven rows at the start, so a stage needs at least that many.
 constexpr int MinStageRows = 7;
 
+// Largest source file the converter reads (a map is a few kilobytes).
+constexpr std::uintmax_t MaxSourceBytes = 64u << 20;
+
 std::vector<uint8_t> ReadWholeFile(const fs::path& file) {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) throw DataError(file.string() + ": not found or not a file");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw DataError(file.string() + ": cannot be opened: " + std::strerror(errno));
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw DataError(file.string() + ": read error");
-    return bytes;
+    try {
+        return Engine::ReadRegularFile(file, MaxSourceBytes, "source");
+    } catch (const Engine::ResourceError& e) {
+        throw DataError(e.what());
+    }
 }
 
 // Writes next to the destination and renames over it, so a failure never leaves half a file.
+// The temporary file has one fixed name per destination, so a run that was killed half-way
+// leaves nothing that the next run does not overwrite or remove.
 void WriteWholeFile(const fs::path& destination, std::span<const uint8_t> bytes) {
     fs::path dir = destination.parent_path();
     std::error_code ec;
     if (!dir.empty() && !fs::is_directory(dir, ec)) {
         throw DataError(destination.string() + ": cannot write: folder " + dir.string() + " does not exist");
     }
+    if (fs::is_directory(destination, ec)) {
+        throw DataError(destination.string() + ": cannot write: it is a folder, not a file");
+    }
     fs::path temp = destination;
-    temp += ".tmp" + std::to_string(std::random_device{}() % 1000000);
+    temp += ".partial";
     {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) throw DataError(destination.string() + ": cannot write: " + std::strerror(errno));
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
+        std::FILE* out = std::fopen(temp.c_str(), "wb");
+        if (!out)
+            throw DataError(destination.string() + ": cannot write " + temp.string() + ": " +
+                            std::strerror(errno));
+        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+        const int writeErrno = errno;
+        const bool closed = std::fclose(out) == 0;
+        if (!written || !closed) {
+            const int err = !written ? writeErrno : errno;
             fs::remove(temp, ec);
-            throw DataError(destination.string() + ": cannot write (disk full?)");
+            throw DataError(destination.string() + ": cannot write: " + std::strerror(err));
         }
     }
     fs::rename(temp, destination, ec);
     if (ec) {
-        fs::remove(temp, ec);
+        std::error_code ignored;
+        fs::remove(temp, ignored);
         throw DataError(destination.string() + ": cannot replace: " + ec.message());
     }
 }
@@ -71,72 +82,154 @@ bool SourceNames(std::string_view source, std::string_view word) {
     return !source.empty() && at != std::string_view::npos;
 }
 
+std::string_view Trimmed(std::string_view s) {
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!s.empty() && space(s.front())) s.remove_prefix(1);
+    while (!s.empty() && space(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// A decimal int32 with nothing else around it but white space.
+bool ParseInt32(std::string_view text, int32_t& out) {
+    std::string_view s = Trimmed(text);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (s.empty()) return false;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+// An attribute as it is shown in messages: quoted and cut short.
+std::string Quoted(std::string_view value) {
+    std::string q(1, '"');
+    q.append(value.substr(0, 24));
+    q.append(value.size() > 24 ? "...\"" : "\"");
+    return q;
+}
+
 // Appends one map's record ("n,B,I,H,W,R,...,") to `out`.
 void ConvertMap(const fs::path& file, int number, std::string& out) {
     std::vector<uint8_t> bytes = ReadWholeFile(file);
     std::string text = DecodeText(bytes, file.string());
     pugi::xml_document doc;
     Detail::LoadXml(doc, text, file.string());
+    const std::string where = file.string();
 
     const size_t recordStart = out.size();
     out += std::to_string(number);
     out += ',';
     std::string b = "0", i = "0", h = "0";
     int layers = 0, dataBlocks = 0;
+    int32_t width = 0, height = 0;
+    std::string layerName;
     Detail::ForEachElement(doc, [&](const pugi::xml_node& e) {
         std::string_view name = e.name();
         if (name == "tileset") {
             std::string_view source = e.attribute("source").value();
             std::string firstgid = e.attribute("firstgid").value();
+            int32_t gid = 0;
+            if (!ParseInt32(firstgid, gid) || gid < 1) {
+                throw DataError(where + ": tile set " + Quoted(source) + ": firstgid " + Quoted(firstgid) +
+                                " is not a tile number (1 to 2147483647)");
+            }
             if (SourceNames(source, "bricks")) {
-                b = firstgid;
+                b = std::to_string(gid);
             } else if (SourceNames(source, "items")) {
-                i = firstgid;
+                i = std::to_string(gid);
             } else if (SourceNames(source, "numbers") || SourceNames(source, "hits")) {
-                h = firstgid;
+                h = std::to_string(gid);
             }
         } else if (name == "layer") {
+            layerName = e.attribute("name").value();
+            int32_t w = 0, r = 0;
+            const std::string label =
+                where + ": layer " + std::to_string(layers + 1) + " " + Quoted(layerName);
+            if (!ParseInt32(e.attribute("width").value(), w) ||
+                !ParseInt32(e.attribute("height").value(), r)) {
+                throw DataError(label + ": width " + Quoted(e.attribute("width").value()) + " and height " +
+                                Quoted(e.attribute("height").value()) + " must be whole numbers");
+            }
+            if (w < 1 || w > MaxStageColumns || r < MinStageRows) {
+                throw DataError(label + ": the map is " + std::to_string(w) + " x " + std::to_string(r) +
+                                "; a stage is 1 to " + std::to_string(MaxStageColumns) +
+                                " columns wide (the board's width) and at least " +
+                                std::to_string(MinStageRows) + " rows high (the board starts with seven)");
+            }
             if (layers++ == 0) {
-                out += b + ',' + i + ',' + h + ',' + e.attribute("width").value() + ',' +
-                       e.attribute("height").value() + ',';
+                width = w;
+                height = r;
+                out += b + ',' + i + ',' + h + ',' + std::to_string(w) + ',' + std::to_string(r) + ',';
+            } else if (w != width || r != height) {
+                throw DataError(label + ": the layer is " + std::to_string(w) + " x " + std::to_string(r) +
+                                " but the first layer is " + std::to_string(width) + " x " +
+                                std::to_string(height));
             }
         } else if (name == "data") {
             std::string_view encoding = e.attribute("encoding").value();
             if (encoding != "csv") {
-                throw DataError(file.string() + ": layer data must be CSV-encoded (found encoding \"" +
+                throw DataError(where + ": layer data must be CSV-encoded (found encoding \"" +
                                 std::string(encoding) +
                                 "\"); set the map's layer format to CSV in the editor");
             }
+            const std::string label =
+                where + ": layer " + std::to_string(dataBlocks + 1) + " " + Quoted(layerName);
+            if (layers == 0) throw DataError(label + ": data outside a layer");
+            // Every layer holds exactly width x height values: one too many or too few would shift
+            // the grids read after it.
             std::string csv = Detail::ElementText(e);
-            for (char c : csv) {
-                if (c != '\n' && c != '\r') out += c;
+            std::string_view rest = csv;
+            const int64_t cells = int64_t(width) * height;
+            int64_t count = 0;
+            while (true) {
+                size_t comma = rest.find(',');
+                std::string_view value = Trimmed(rest.substr(0, comma));
+                int32_t v = 0;
+                if (count < cells && !ParseInt32(value, v)) {
+                    throw DataError(label + ", row " + std::to_string(count / width) + ", column " +
+                                    std::to_string(count % width) + ": value " + Quoted(value) +
+                                    " is not an integer" +
+                                    (value.empty() ? " (the layer is cut short)" : ""));
+                }
+                if (count >= cells && !value.empty()) {
+                    throw DataError(label + ": holds more than the " + std::to_string(cells) +
+                                    " values of a " + std::to_string(width) + " x " + std::to_string(height) +
+                                    " map");
+                }
+                if (count < cells) {
+                    // As authored, line breaks removed: the packaged text keeps the map's values.
+                    for (char c : rest.substr(0, comma)) {
+                        if (c != '\n' && c != '\r') out += c;
+                    }
+                    out += ',';
+                }
+                ++count;
+                if (comma == std::string_view::npos) break;
+                rest.remove_prefix(comma + 1);
             }
-            out += ',';
+            if (count < cells) {
+                throw DataError(label + ": holds " + std::to_string(count) + " values; a " +
+                                std::to_string(width) + " x " + std::to_string(height) + " map needs " +
+                                std::to_string(cells) + " (cut short at row " +
+                                std::to_string(count / width) + ", column " + std::to_string(count % width) +
+                                ")");
+            }
             ++dataBlocks;
         }
     });
-    if (layers == 0) throw DataError(file.string() + ": the map has no layers");
+    if (layers == 0) throw DataError(where + ": the map has no layers");
     if (layers != 3 || dataBlocks != 3) {
         throw DataError(
-            file.string() + ": the map has " + std::to_string(layers) +
+            where + ": the map has " + std::to_string(layers) +
             " layers; a stage map holds exactly three (bricks, items, hit numbers), in that order");
     }
     if (b != "1") {
-        Engine::LogWarning(file.string() + ": the brick tile set starts at " + b +
+        Engine::LogWarning(where + ": the brick tile set starts at " + b +
                            ", not 1: brick values are kept as tile numbers, so kinds will be shifted");
     }
     // Read the record back as the game will, so a bad cell is reported against its map now.
     try {
-        std::vector<Stage> check =
-            ParseStageSet(std::string_view(out).substr(recordStart), file.filename().string());
-        const Stage& s = check.front();
-        if (s.width < 1 || s.height < MinStageRows) {
-            throw DataError("the map is " + std::to_string(s.width) + " x " + std::to_string(s.height) +
-                            "; a stage needs at least one column and " + std::to_string(MinStageRows) +
-                            " rows (the board starts with seven)");
-        }
+        ParseStageSet(std::string_view(out).substr(recordStart), file.filename().string());
     } catch (const DataError& e) {
-        throw DataError(file.string() + ": " + e.what());
+        throw DataError(where + ": " + e.what());
     }
 }
 

@@ -2,17 +2,49 @@
 // database statements. The generator lives in StageGenerator.cpp, the converter in Converter.cpp.
 #include "GameCore/Core.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
+#include <chrono>
+#include <cstring>
+#include <ctime>
 
 #include "GameCore/DataError.h"
 #include "GameCore/Database.h"
 #include "GameCore/StageSet.h"
+#include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/ResourceFiles.h"
 
 namespace GameCore {
 
 std::unique_ptr<Core> Core::_instance;
+
+namespace {
+
+std::function<void(const std::string&)>& WriteFailedHandler() {
+    static std::function<void(const std::string&)> handler;
+    return handler;
+}
+
+// "20261224-194501": the moment a damaged save was set aside, for its new name.
+std::string Stamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+}  // namespace
+
+void Core::SetWriteFailedHandler(std::function<void(const std::string&)> handler) {
+    WriteFailedHandler() = std::move(handler);
+}
 
 Core& Core::Instance() {
     // A throwing constructor leaves _instance empty, so the next call starts over.
@@ -30,6 +62,10 @@ bool Core::HasInstance() {
 
 Core::~Core() = default;
 
+Core::SaveLock::~SaveLock() {
+    if (fd >= 0) ::close(fd);  // closing drops the lock
+}
+
 Core::Core() {
     // 1-2: key pair of the build, generator limit.
     _key = BuildAesKey();
@@ -38,33 +74,130 @@ Core::Core() {
     // 3-5: the player database in the per-app data folder.
     _dbPath = Engine::PersistentDataPath() / "data.db";
     _strBld.reserve(128);
-    _db = std::make_unique<Database>(_dbPath);
-    // 6-7: tables and the first-run settings row, in one transaction (one disk sync, not four).
-    _db->Execute("begin");
-    try {
-        _db->CreateTable<PlayerData>();
-        _db->CreateTable<Config>();
-        _db->CreateTable<AppVersion>();
-        if (_db->Query<Config>("select * from Config").empty()) {
-            Config first;
-            first.Sound = true;
-            first.DataBaseVersion = "1.0";
-            _db->Insert(first);
-        }
-        _db->Execute("commit");
-    } catch (...) {
-        try {
-            _db->Execute("rollback");
-        } catch (...) {
-        }
-        throw;
-    }
+    LockSave();
+    OpenSave();
     // 8-9: the stage lists.
     _stages = &_noStages;
     LoadAllGameMode();
     // 10-11: texts and thresholds.
     LoadLanguages();
     LoadStarScores();
+}
+
+void Core::LockSave() {
+    // Two copies of the game on one save would overwrite each other's progress; the lock goes
+    // with the process, so a crashed or killed game never leaves it behind.
+    const std::filesystem::path lockPath = _dbPath.string() + ".lock";
+    _lock.fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // A lock file made by another user, or a read-only save folder, still lets the game run: an
+    // existing lock file is locked through a read-only handle, and with none to be had the game
+    // plays on a save it cannot write anyway (every write then fails and is told as such).
+    if (_lock.fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+        _lock.fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (_lock.fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM || errno == ENOENT)) {
+        Engine::LogWarning("the save folder of " + _dbPath.string() +
+                           " is not writable; playing without the one-copy lock");
+        return;
+    }
+    if (_lock.fd < 0) {
+        throw DatabaseError("cannot open the save lock " + lockPath.string() + ": " + std::strerror(errno));
+    }
+    if (::flock(_lock.fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(_lock.fd);
+        _lock.fd = -1;
+        if (err == EWOULDBLOCK) {
+            throw SaveInUseError("the save " + _dbPath.string() +
+                                 " is in use by another copy of the game; close it first");
+        }
+        throw DatabaseError("cannot lock the save " + lockPath.string() + ": " + std::strerror(err));
+    }
+}
+
+void Core::SetSaveAside(const std::string& why) {
+    _db.reset();
+    std::filesystem::path aside = _dbPath.string() + ".damaged-" + Stamp();
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
+        aside = _dbPath.string() + ".damaged-" + Stamp() + "-" + std::to_string(n);
+    }
+    std::filesystem::rename(_dbPath, aside, ec);
+    if (ec) {
+        throw DatabaseError("the save " + _dbPath.string() + " is damaged (" + why +
+                            ") and cannot be moved aside: " + ec.message());
+    }
+    // A journal left by the damaged file belongs to it, not to the fresh save.
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        std::filesystem::path side = _dbPath.string() + suffix;
+        if (std::filesystem::exists(side, ec)) std::filesystem::rename(side, aside.string() + suffix, ec);
+    }
+    _damagedSave = aside;
+    _startNoticePending = true;
+    Engine::LogError("the save " + _dbPath.string() + " is damaged (" + why + "); it was moved to " +
+                     aside.string() + " and a fresh save was started");
+}
+
+void Core::OpenSave() {
+    for (int attempt = 0;; ++attempt) {
+        try {
+            _db = std::make_unique<Database>(_dbPath);
+            std::string check = _db->QuickCheck();
+            if (check != "ok") {
+                if (attempt > 0)
+                    throw DatabaseError(_dbPath.string() + ": a fresh save fails its check: " + check);
+                SetSaveAside("quick_check: " + check.substr(0, 200));
+                continue;
+            }
+            // Tables and the first-run settings row, in one transaction (one disk sync, not
+            // four). "Immediate" takes the write lock at once, so the transaction cannot fail
+            // half-way because another connection wrote first.
+            _db->Execute("begin immediate");
+            try {
+                _db->CreateTable<PlayerData>();
+                _db->CreateTable<Config>();
+                _db->CreateTable<AppVersion>();
+                if (_db->Query<Config>("select * from Config").empty()) {
+                    Config first;
+                    first.Sound = true;
+                    first.DataBaseVersion = "1.0";
+                    _db->Insert(first);
+                }
+                _db->Execute("commit");
+            } catch (...) {
+                try {
+                    _db->Execute("rollback");
+                } catch (...) {
+                }
+                throw;
+            }
+            return;
+        } catch (const DatabaseError& e) {
+            if (!e.Damaged() || attempt > 0) throw;
+            SetSaveAside(e.what());
+        }
+    }
+}
+
+std::string Core::TakeStartNotice() {
+    if (!_startNoticePending) return {};
+    _startNoticePending = false;
+    const Content* table = _language[_langName];
+    return table && table->Contains("save_damaged") ? (*table)["save_damaged"] : std::string("save_damaged");
+}
+
+template <class F>
+int32_t Core::Write(std::string_view what, F&& write) {
+    try {
+        int32_t changed = write();
+        _lastWriteFailed = false;
+        return changed;
+    } catch (const DataError& e) {
+        _lastWriteFailed = true;
+        const std::string line = std::string(what) + " was not saved: " + e.what();
+        Engine::LogError(line);
+        if (auto& handler = WriteFailedHandler()) handler(line);
+        return 0;
+    }
 }
 
 void Core::LoadAllGameMode() {
@@ -86,6 +219,11 @@ void Core::LoadLanguages() {
     std::vector<uint8_t> text = DecryptFile(Engine::ReadResourceBytes(path), path);
     _language = ParseLanguages({reinterpret_cast<const char*>(text.data()), text.size()}, path);
     _langName = Engine::DeviceLanguage();
+    // Without the device language's table every panel would be blank: refuse it at start.
+    const Content* table = _language[_langName];
+    if (!table) {
+        throw DataError(path + ": no language table named \"" + _langName + "\" (the device language)");
+    }
 }
 
 void Core::LoadStarScores() {
@@ -155,7 +293,8 @@ bool Core::GetSound() {
 }
 
 int32_t Core::SetSound(bool value) {
-    return _db->Execute("update Config set Sound = ?", {int64_t(value ? 1 : 0)});
+    return Write("the sound setting",
+                 [&] { return _db->Execute("update Config set Sound = ?", {int64_t(value ? 1 : 0)}); });
 }
 
 int32_t Core::GetLastStagePlayed() {
@@ -165,10 +304,11 @@ int32_t Core::GetLastStagePlayed() {
                                               : rows.front().LastStageMultiThrow;
 }
 
-void Core::SetLastStagePlayed(int32_t stage) {
+bool Core::SetLastStagePlayed(int32_t stage) {
     _strBld = "update Config set ";
     _strBld += _gameMode == GameModeType::OneBall ? "LastStageOneBall = ?" : "LastStageMultiThrow = ?";
-    _db->Execute(_strBld, {int64_t(stage)});
+    Write("the cleared set", [&] { return _db->Execute(_strBld, {int64_t(stage)}); });
+    return !_lastWriteFailed;
 }
 
 int32_t Core::GetLastStage() {
@@ -215,11 +355,11 @@ std::vector<PlayerData> Core::GetPlayerAllData() {
 }
 
 int32_t Core::InsertPlayerData(PlayerData& data) {
-    return _db->Insert(data);
+    return Write("the stage result", [&] { return _db->Insert(data); });
 }
 
 int32_t Core::UpdatePlayerData(const PlayerData& data) {
-    return _db->Update(data);
+    return Write("the stage result", [&] { return _db->Update(data); });
 }
 
 }  // namespace GameCore

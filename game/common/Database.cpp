@@ -41,15 +41,33 @@ std::string Row::Text(int i) const {
              : std::string();
 }
 
+bool DatabaseError::Damaged() const {
+    return (code & 0xFF) == SQLITE_NOTADB || (code & 0xFF) == SQLITE_CORRUPT;
+}
+
 Database::Database(const std::filesystem::path& file, int flags) : _file(file) {
-    int rc = sqlite3_open_v2(file.c_str(), &_db, flags, nullptr);
+    // An absolute path starts with "/", so SQLite never takes it for a "file:" URI with query
+    // options, whatever the build's URI setting; the URI flag itself is never passed.
+    std::error_code ec;
+    std::filesystem::path plain = std::filesystem::absolute(file, ec);
+    if (ec) plain = file;
+    int rc = sqlite3_open_v2(plain.c_str(), &_db, flags & ~SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
         sqlite3_close(_db);
         _db = nullptr;
-        throw DatabaseError("cannot open the player database " + file.string() + ": " + message);
+        throw DatabaseError("cannot open the player database " + file.string() + ": " + message, rc);
     }
     sqlite3_extended_result_codes(_db, 1);
+    sqlite3_busy_timeout(_db, BusyTimeoutMs);
+}
+
+std::string Database::QuickCheck() {
+    std::string result;
+    Query("pragma quick_check", {}, [&](const Row& row) {
+        if (result.empty()) result = row.Text(0);
+    });
+    return result.empty() ? "no answer" : result;
 }
 
 Database::~Database() {
@@ -69,8 +87,9 @@ std::string Database::Quote(std::string_view identifier) {
 int Database::Run(std::string_view sql, const SqlValue* params, size_t count,
                   const std::function<void(const Row&)>* onRow) {
     auto fail = [&](const char* step) -> DatabaseError {
-        return DatabaseError(_file.string() + ": " + step + " failed: " + sqlite3_errmsg(_db) + " [" +
-                             std::string(sql) + "]");
+        return DatabaseError(
+            _file.string() + ": " + step + " failed: " + sqlite3_errmsg(_db) + " [" + std::string(sql) + "]",
+            sqlite3_extended_errcode(_db));
     };
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(_db, sql.data(), static_cast<int>(sql.size()), &raw, nullptr) != SQLITE_OK) {

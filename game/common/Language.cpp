@@ -50,6 +50,8 @@ const std::vector<std::string_view> RequiredTextKeys = {
     "privacy_5",
     "privacy_6",
     "privacy_7",
+    "save_failed",
+    "save_damaged",
 };
 
 const std::string& Content::operator[](std::string_view key) const {

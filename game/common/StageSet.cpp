@@ -38,10 +38,15 @@ bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-// Parses a decimal int32 with optional surrounding white space and an optional sign.
-bool ParseInt(std::string_view s, int32_t& out) {
+std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
     while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// Parses a decimal int32 with optional surrounding white space and an optional sign.
+bool ParseInt(std::string_view s, int32_t& out) {
+    s = Trim(s);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     if (s.empty()) return false;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -74,8 +79,17 @@ public:
                 Fail(std::string(HeaderNames[i]) + " " + Shown(f) + " is not an integer");
             if (i == 0) _stageId = header[0];
         }
+        for (int i = 1; i <= 3; ++i) {
+            // Tile numbers start at 1 (0 when the map has no such tile set); a negative start
+            // would overflow the offsets taken off the values below.
+            if (header[i] < 0)
+                Fail(std::string(HeaderNames[i]) + " " + std::to_string(header[i]) + " is negative");
+        }
         const int32_t w = header[4], r = header[5];
-        if (w < 0 || r < 0) Fail("width and height must not be negative (" + Size(w, r) + ")");
+        if (w < 1 || w > MaxStageColumns || r < 1) {
+            Fail("the stage is " + Size(w, r) + "; the board draws 1 to " + std::to_string(MaxStageColumns) +
+                 " columns and at least one row");
+        }
         // Refuse a header that asks for more cells than the record holds before allocating them.
         const int64_t cells = int64_t(w) * int64_t(r);
         // Fields after the header; the empty piece after a final "," holds no value.
@@ -90,20 +104,30 @@ public:
         }
 
         Stage stage(header[0], w, r, header[1] - 1, header[2] - 1, header[3] - 1);
-        ReadGrid(fields, stage.brick, 0, 0);
-        ReadGrid(fields, stage.item, 1, stage.itemId);
-        ReadGrid(fields, stage.hit, 2, stage.hitId);
+        ReadGrid(fields, stage, stage.brick, 0, 0);
+        ReadGrid(fields, stage, stage.item, 1, stage.itemId);
+        ReadGrid(fields, stage, stage.hit, 2, stage.hitId);
+        // Values past the hit grid would shift every grid of a stage written with one value too
+        // many; only the empty piece after a final "," may follow.
+        if (!fields.Done()) {
+            std::string_view extra = fields.Next();
+            if (!fields.Done() || !Trim(extra).empty()) {
+                Fail("holds " + std::to_string(available - cells * 3) + " value(s) after its " +
+                     std::to_string(cells * 3) + " grid values (" + Size(w, r) + " needs exactly that many)");
+            }
+        }
         return stage;
     }
 
 private:
-    void ReadGrid(FieldReader& fields, IntGrid& grid, int which, int32_t offset) {
+    void ReadGrid(FieldReader& fields, const Stage& stage, IntGrid& grid, int which, int32_t offset) {
         for (int row = 0; row < grid.Rows(); ++row) {
             for (int col = 0; col < grid.Cols(); ++col) {
                 std::string_view f = fields.Next();
-                int32_t v = 0;
-                if (!ParseInt(f, v)) FailCell(which, row, col, "value " + Shown(f) + " is not an integer");
-                if (v > 0) v -= offset;
+                int32_t raw = 0;
+                if (!ParseInt(f, raw)) FailCell(which, row, col, "value " + Shown(f) + " is not an integer");
+                // 64-bit, so that no tile set start can make the subtraction overflow.
+                const int64_t v = raw > 0 ? int64_t(raw) - int64_t(offset) : int64_t(raw);
                 if (which == 0 && (v < 0 || v > MaxBrickValue)) {
                     FailCell(which, row, col,
                              "brick value " + std::to_string(v) + " is outside 0.." +
@@ -114,7 +138,18 @@ private:
                              "item id " + std::to_string(v) + " (after subtracting the item " +
                                  "tile set start) is outside 0.." + std::to_string(MaxItemId));
                 }
-                grid(row, col) = v;
+                if (which == 2) {
+                    const bool brick = stage.brick(row, col) != 0;
+                    const int64_t low = brick ? MinBrickHits : 0;
+                    if (v < low || v > MaxBrickHits) {
+                        FailCell(which, row, col,
+                                 "hit count " + std::to_string(v) +
+                                     " (after subtracting the hit tile set start) " +
+                                     (brick ? "of a brick " : "of an empty cell ") + "is outside " +
+                                     std::to_string(low) + ".." + std::to_string(MaxBrickHits));
+                    }
+                }
+                grid(row, col) = static_cast<int32_t>(v);
             }
         }
     }

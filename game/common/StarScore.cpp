@@ -7,6 +7,7 @@
 #include "GameCore/StarScore.h"
 
 #include <charconv>
+#include <cmath>
 #include <string>
 
 #include "GameCore/DataError.h"
@@ -51,7 +52,8 @@ std::vector<StarScore> ParseStarScores(std::string_view xmlText, std::string_vie
             s.Mode = mode;
             std::string_view number = e.attribute("name").value();
             if (!ParseNumber(number, s.Stage)) {
-                throw DataError(file + ": stage name \"" + std::string(number) + "\" is not an integer");
+                throw DataError(file + ": stage name \"" + std::string(number.substr(0, 32)) +
+                                "\" is not an integer");
             }
             list.push_back(s);
             current = &list.back();
@@ -62,11 +64,25 @@ std::vector<StarScore> ParseStarScores(std::string_view xmlText, std::string_vie
             float value = 0;
             if (!ParseNumber(text, value)) {
                 throw DataError(file + ": stage " + std::to_string(current->Stage) + ": " +
-                                std::string(name) + " \"" + text + "\" is not a number");
+                                std::string(name) + " \"" + text.substr(0, 32) + "\" is not a number");
+            }
+            // The star levels divide by these and count on them growing: zero, negative,
+            // infinite or NaN thresholds would draw broken star bars.
+            if (!std::isfinite(value) || value <= 0) {
+                throw DataError(file + ": stage " + std::to_string(current->Stage) + ": " +
+                                std::string(name) + " \"" + text.substr(0, 32) +
+                                "\" is not a finite positive number");
             }
             (name == "score_1" ? current->Score1 : current->Score2) = value;
         }
     });
+    // A threshold left out would stay 0, which is no more drawable than a zero written out.
+    for (const StarScore& s : list) {
+        if (s.Score1 <= 0 || s.Score2 <= 0) {
+            throw DataError(file + ": stage " + std::to_string(s.Stage) + ": " +
+                            (s.Score1 <= 0 ? "score_1" : "score_2") + " is missing");
+        }
+    }
     return list;
 }
 

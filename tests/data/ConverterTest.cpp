@@ -143,9 +143,9 @@ TEST_F(CoreConverter, TileSetSourcesMatchOnlyAfterTheirFirstCharacter) {
 
 TEST_F(CoreConverter, FilesAreNumberedInNameOrder) {
     for (const char* name : {"10.tmx", "02.tmx", "01.tmx"}) {
-        WriteText(
-            Folder() / name,
-            Map(Standard, {Csv({{0, 0, name[1] == '0' ? "7" : std::string(1, name[1])}}), Csv({}), Csv({})}));
+        WriteText(Folder() / name,
+                  Map(Standard, {Csv({{0, 0, name[1] == '0' ? "7" : std::string(1, name[1])}}), Csv({}),
+                                 Csv({{0, 0, "81"}})}));
     }
     auto stages = ParseStageSet(Convert(), "x");
     ASSERT_EQ(stages.size(), 3u);
@@ -166,7 +166,7 @@ TEST_F(CoreConverter, BadSourcesFailNamingTheFileAndWriteNothing) {
         {"malformed", "<map><layer></map>", {"bad.tmx", "malformed XML"}},
         {"not a map", "just text", {"bad.tmx"}},
         {"base64 layer",
-         "<map><layer width=\"1\" height=\"1\"><data encoding=\"base64\">AAAA</data></layer></map>",
+         "<map><layer width=\"12\" height=\"7\"><data encoding=\"base64\">AAAA</data></layer></map>",
          {"bad.tmx", "CSV"}},
         {"brick past the art",
          Map(Standard, {Csv({{4, 7, "63"}}), Csv({}), Csv({})}),

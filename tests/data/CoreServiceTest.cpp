@@ -102,7 +102,7 @@ TEST_F(CoreService, LanguageTableRules) {
     }
     EXPECT_EQ(core.Languages()["English"], nullptr);  // names are case-sensitive
 
-    // A device language without a table: every lookup fails, naming the language.
+    // A device language without a table: the start fails, naming the file and the language.
     Core::ResetInstance();
     ScopedEnv lang("LANGUAGE", "pt_PT");
     EXPECT_THROW(Core::Instance().Language(), DataError);
@@ -209,6 +209,6 @@ TEST_F(CoreService, BrokenInputsFailConstructionAndTheNextInstanceRetries) {
     SetUp();
     Package("c1b", "1,1,1,1,1,1,q,0,0,");
     EXPECT_THROW(Core::Instance(), DataError);
-    Package("c1b", "1,1,1,1,1,1,2,0,0,");
+    Package("c1b", "1,1,1,1,1,1,2,0,1,");
     EXPECT_EQ(Core::Instance().StagesOf(GameModeType::OneBall).at(0).brick(0, 0), 2);
 }

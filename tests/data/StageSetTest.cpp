@@ -47,32 +47,26 @@ TEST(CoreStageSet, ExampleRecordDecodesAsDocumented) {
 }
 
 TEST(CoreStageSet, EdgeCasesOfTheFormat) {
-    // Without the trailing comma, with white space around numbers, and with fields past the end.
-    for (const char* text : {"7,1,31,41,2,1,3,0,0,32,45,0", " 7 , 1,31,41,2,1,\t3,0,0, 32,45 ,0,",
-                             "7,1,31,41,2,1,3,0,0,32,45,0,99,x,,"}) {
+    // Without the trailing comma and with white space around numbers (values past the end and
+    // empty sizes are refused: tests/robust).
+    for (const char* text : {"7,1,31,41,2,1,3,0,0,32,45,0", " 7 , 1,31,41,2,1,\t3,0,0, 32,45 ,0,"}) {
         auto s = ParseStageSet(text, "t").at(0);
         EXPECT_EQ(RowOf(s.brick, 0), (std::vector<int>{3, 0})) << text;
         EXPECT_EQ(RowOf(s.item, 0), (std::vector<int>{0, 2})) << text;
         EXPECT_EQ(RowOf(s.hit, 0), (std::vector<int>{5, 0})) << text;
     }
-    // W = 0 or R = 0: empty grids; whatever follows the header is ignored.
-    for (const char* text : {"3,1,1,1,0,5,", "3,1,1,1,12,0,junk,1,2"}) {
-        auto s = ParseStageSet(text, "t").at(0);
-        EXPECT_EQ(s.brick.Rows() * s.brick.Cols(), 0) << text;
-        EXPECT_EQ(s.id, 3);
-    }
-    // Items equal to I become 1, zero stays zero; negative hits are kept; bricks are never shifted.
-    auto s = ParseStageSet("1,5,20,30,3,1,7,0,62,20,0,0,-4,0,31,", "t").at(0);
+    // Items equal to I become 1, zero stays zero; hits are shifted; bricks are never shifted.
+    auto s = ParseStageSet("1,5,20,30,3,1,7,0,62,20,0,0,33,0,31,", "t").at(0);
     EXPECT_EQ(s.brickId, 4);
     EXPECT_EQ(RowOf(s.brick, 0), (std::vector<int>{7, 0, 62}));
     EXPECT_EQ(RowOf(s.item, 0), (std::vector<int>{1, 0, 0}));
-    EXPECT_EQ(RowOf(s.hit, 0), (std::vector<int>{-4, 0, 2}));
+    EXPECT_EQ(RowOf(s.hit, 0), (std::vector<int>{4, 0, 2}));
     // Rows are read top to bottom, columns left to right.
-    auto t = ParseStageSet("1,1,1,1,2,2,1,2,3,4,0,0,0,0,0,0,0,0", "t").at(0);
+    auto t = ParseStageSet("1,1,1,1,2,2,1,2,3,4,0,0,0,0,1,1,1,1", "t").at(0);
     EXPECT_EQ(t.brick(0, 1), 2);
     EXPECT_EQ(t.brick(1, 0), 3);
     // Several records, in order.
-    auto many = ParseStageSet("1,1,1,1,1,1,5,0,0,@2,1,1,1,1,1,6,0,0,@3,1,1,1,1,1,7,0,0,", "t");
+    auto many = ParseStageSet("1,1,1,1,1,1,5,0,1,@2,1,1,1,1,1,6,0,1,@3,1,1,1,1,1,7,0,1,", "t");
     ASSERT_EQ(many.size(), 3u);
     EXPECT_EQ(many[2].id, 3);
     EXPECT_EQ(many[2].brick(0, 0), 7);
@@ -86,19 +80,19 @@ TEST(CoreStageSet, BadRecordsNameSetStageRowAndColumn) {
     const std::vector<Case> cases = {
         {"7,1,31,41,2,1,3,x,0,32,45,0,",
          {"Data/test", "record 1", "stage 7", "brick grid", "row 0", "column 1", "\"x\""}},
-        {"1,1,1,1,1,1,5,0,0,@2,1,1,1,2,2,1,1,1,1,0,0,0,0,0,0,",
+        {"1,1,1,1,1,1,5,0,1,@2,1,1,1,2,2,1,1,1,1,0,0,0,0,0,0,",
          {"record 2", "stage 2", "hit grid", "row 1", "column 0"}},
         {"7,1,31,41,2,1,63,0,0,32,45,0,", {"stage 7", "brick grid", "column 0", "63", "0..62"}},
         {"7,1,31,41,2,1,-1,0,0,32,45,0,", {"brick value -1"}},
         {"7,1,31,41,2,1,3,0,0,48,45,0,", {"item grid", "column 1", "item id 18", "0..17"}},
         {"7,1,31,41,2,1,3,0,-2,0,45,0,", {"item grid", "column 0", "item id -2"}},
-        {"7,1,31,41,-2,1,", {"stage 7", "negative"}},
+        {"7,1,31,41,-2,1,", {"stage 7", "-2 x 1"}},
         {"7,1,31,41,2", {"record 1", "ends before its height"}},
         {"7,1,31,41,2,z", {"height", "\"z\""}},
         {"7,1,31,41,2,1,3,0,0,32,99999999999,0,", {"hit grid", "not an integer"}},
-        {"1,1,1,1,1,1,5,0,0,@", {"record 2", "stage id \"\""}},  // a set never ends with "@"
+        {"1,1,1,1,1,1,5,0,1,@", {"record 2", "stage id \"\""}},  // a set never ends with "@"
         {"", {"record 1"}},
-        {"1,1,1,1,100000,100000,0,0", {"cut short", "100000 x 100000"}},
+        {"1,1,1,1,12,100000,0,0", {"cut short", "12 x 100000"}},
     };
     for (const Case& c : cases) {
         std::string message = ParseError(c.text);

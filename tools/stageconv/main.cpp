@@ -5,12 +5,11 @@
 //   stageconv decrypt FILE                               prints a packaged file's plain text
 //
 // "stages" prints the stage-set text it wrote (unless --quiet). Errors go to stderr with the file
-// at fault, exit status 1; no output file is written then.
+// at fault, exit status 1; no output file is written then (nor is a temporary left behind: the
+// file is written as DEST_FILE.partial, which the next run overwrites, and renamed at the end).
 #include <cstdio>
 #include <exception>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "GameCore/Core.h"
 #include "GameCore/Crypto.h"
 #include "GameCore/DataError.h"
+#include "platform/ResourceFiles.h"
 
 namespace {
 
@@ -30,10 +30,11 @@ int Usage() {
     return 2;
 }
 
+// A packaged file is a few megabytes at most.
+constexpr std::uintmax_t MaxPackagedBytes = 64u << 20;
+
 int Decrypt(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw GameCore::DataError(file + ": cannot be opened");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes = Engine::ReadRegularFile(file, MaxPackagedBytes, "packaged file");
     std::string text = GameCore::DecodeText(
         GameCore::AesCbcDecrypt(bytes, GameCore::BuildAesKey(), GameCore::BuildAesIv(), file), file);
     std::fwrite(text.data(), 1, text.size(), stdout);

@@ -8,6 +8,10 @@
 //     and "Data/mt", "Data/languages", "Data/score" from the resource folder. When any step
 //     throws, the error (ResourceError, DataError, DataFolderError) leaves Instance(), no
 //     instance is kept, and the next Instance() tries again from the start.
+//   - The save: one process at a time holds an exclusive lock on "data.db.lock" beside it (a
+//     second one gets SaveInUseError); a file that is not a database or fails "pragma
+//     quick_check" is moved aside with a dated name (never deleted) and a fresh save is started.
+//   - The file of texts must hold a table for the device language (DataError otherwise).
 //   - Main thread only. The service is never destroyed in the game (tests reset it).
 //   - Stage() returns the list chosen by the last SetGameStages; writing GameMode alone does not
 //     change it. References to stage lists stay valid for the life of the instance.
@@ -18,6 +22,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -35,6 +40,11 @@
 namespace GameCore {
 
 class Database;
+
+// Another copy of the game holds the save: only one may play on a save at a time.
+struct SaveInUseError : DataError {
+    using DataError::DataError;
+};
 
 // Stage-select scroll heights of the two authored sets.
 inline constexpr float OneBallMaxScrollSize = 5781.228f;
@@ -102,8 +112,8 @@ public:
     int32_t GetLastStage();
     // LastStageOneBall in OneBall, else LastStageMultiThrow.
     int32_t GetLastStagePlayed();
-    // Writes LastStageOneBall in OneBall, else LastStageMultiThrow.
-    void SetLastStagePlayed(int32_t stage);
+    // Writes LastStageOneBall in OneBall, else LastStageMultiThrow; false when it was not stored.
+    bool SetLastStagePlayed(int32_t stage);
     // One entry per stage of Stage(): the stars of its result row, 0 when never won.
     void GetPlayerStars(std::vector<int32_t>& data);
     // The current mode's rows for one stage, given as decimal text ("3"; "0" for the endless row).
@@ -119,6 +129,19 @@ public:
     bool GetSound();
     // Stores the sound setting; returns rows changed.
     int32_t SetSound(bool value);
+    // --- save status ----------------------------------------------------------------------------
+    // Every write above (SetSound, SetLastStagePlayed, InsertPlayerData, UpdatePlayerData) catches
+    // a failed statement: it logs it, reports 0 rows / false, sets LastWriteFailed() and calls the
+    // write-failed handler; the disk keeps the value from before and the next write tries again.
+    // True when the last write did not reach the save.
+    bool LastWriteFailed() const { return _lastWriteFailed; }
+    // The message for the player, once, when construction found the save damaged and started a
+    // fresh one (the old file kept beside it); empty otherwise and after the first call.
+    std::string TakeStartNotice();
+    // Path the damaged save was moved to at construction (empty when it was sound).
+    const std::filesystem::path& DamagedSavePath() const { return _damagedSave; }
+    // Called on the main thread after every failed write, with the log line. One handler.
+    static void SetWriteFailedHandler(std::function<void(const std::string&)> handler);
     // Path of the open player database.
     const std::filesystem::path& DatabasePath() const { return _dbPath; }
 
@@ -147,6 +170,11 @@ public:
 private:
     Core();
 
+    void OpenSave();
+    void LockSave();
+    void SetSaveAside(const std::string& why);
+    template <class F>
+    int32_t Write(std::string_view what, F&& write);
     void LoadAllGameMode();
     std::vector<GameCore::Stage> LoadGameModeStages(std::string_view setName);
     void LoadLanguages();
@@ -171,7 +199,20 @@ private:
     std::vector<std::vector<GameCore::Stage>> _stageList;
     std::vector<StarScore> _scoreList;
     std::filesystem::path _dbPath;
-    std::unique_ptr<Database> _db;
+    // The exclusive lock on "data.db.lock", held for the life of the instance (also released
+    // when construction fails half-way, as members are destroyed then).
+    struct SaveLock {
+        int fd = -1;
+        SaveLock() = default;
+        SaveLock(const SaveLock&) = delete;
+        SaveLock& operator=(const SaveLock&) = delete;
+        ~SaveLock();
+    };
+    SaveLock _lock;
+    std::unique_ptr<Database> _db;  // after the lock: closed before the lock is dropped
+    bool _lastWriteFailed = false;
+    std::filesystem::path _damagedSave;
+    bool _startNoticePending = false;
     GameModeType _gameMode = GameModeType::OneBall;
 };
 

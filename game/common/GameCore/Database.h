@@ -11,6 +11,8 @@
 //     quoted table and column names of the records. Never build SQL text from outside input.
 //   - Every failure throws DatabaseError with SQLite's message and the statement.
 //   - One connection, used from one thread; the Database owns it and closes it when destroyed.
+//   - The file name is always a plain path (made absolute, never read as an SQLite URI); a
+//     statement that meets a lock held by another connection waits up to BusyTimeoutMs.
 #pragma once
 
 #include <cstdint>
@@ -29,9 +31,12 @@ struct sqlite3;
 
 namespace GameCore {
 
-// A failed open or statement.
+// A failed open or statement; code is SQLite's extended result code (0 when not from SQLite).
 struct DatabaseError : DataError {
-    using DataError::DataError;
+    explicit DatabaseError(const std::string& what, int resultCode = 0) : DataError(what), code(resultCode) {}
+    int code = 0;
+    // True when the file is not a database or is damaged (SQLITE_NOTADB, SQLITE_CORRUPT).
+    bool Damaged() const;
 };
 
 // One value bound to a "?" of a statement.
@@ -80,6 +85,8 @@ class Database {
 public:
     // Opens (flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE by default) or throws.
     explicit Database(const std::filesystem::path& file, int flags = 6);
+    // How long a statement waits for another connection's lock before it fails.
+    static constexpr int BusyTimeoutMs = 2000;
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -93,6 +100,9 @@ public:
     int64_t LastInsertId() const;
     // Creates the table if missing, else adds each column it lacks.
     void CreateTable(std::string_view table, std::span<const ColumnSpec> columns);
+    // Runs "pragma quick_check"; returns "ok" or the first problem it reports. Throws
+    // DatabaseError (Damaged()) when the file is not a database at all.
+    std::string QuickCheck();
     // The file the connection was opened on.
     const std::filesystem::path& File() const { return _file; }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "GameCore/ItemTable.h"
+#include "GameCore/PlayLayout.h"
 
 namespace GameCore {
 
@@ -56,6 +57,12 @@ private:
 // Highest brick value the board can draw (1-10 square, 11-62 shaped).
 inline constexpr int32_t MaxBrickValue = 62;
 // MaxItemId, the highest item id the board knows, is the item table's (GameCore/ItemTable.h).
+// Widest stage the board can draw between its walls.
+inline constexpr int32_t MaxStageColumns = GamePlayLayout::Columns;
+// Hit counts a brick may start with: its label shows at most four digits, and a brick with no
+// hits left would be drawn unbreakable ("0") or with a negative label.
+inline constexpr int32_t MinBrickHits = 1;
+inline constexpr int32_t MaxBrickHits = 9999;
 
 // One stage: see the field comments; grids are [height, width].
 struct Stage {

@@ -1,7 +1,8 @@
 // StarScore.h — the per-stage star thresholds read from the packaged "Data/score" XML.
 //
 // Contract: ParseStarScores returns the records in file order or throws DataError naming the
-// file and what is wrong (malformed XML, a non-numeric name or score, a score before any stage).
+// file and what is wrong (malformed XML, a non-numeric name or score, a score that is not a
+// finite positive number, a stage without both scores, a score before any stage).
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 // score and the most stars (endless: the best rows), so a result written twice changes nothing.
 //
 // Sections: score · star bars · message · prize stars · saving · leaving the message · next stage.
+#include <stdexcept>
 #include <algorithm>
 #include <exception>
 
@@ -90,6 +91,12 @@ void KeepUnsaved(const PlayerData& result) {
     UnsavedResults().push_back(result);
 }
 
+// The data core reports a refused write rather than throwing it; here it becomes the same failure
+// as an unreadable database, so the caller keeps the result for the next save either way.
+void ThrowIfRefused(const GameCore::Core& core) {
+    if (core.LastWriteFailed()) throw std::runtime_error("the database refused the write");
+}
+
 // Writes one result into its row (insert when there is none): one statement. Throws when the
 // database refuses. Returns the row as it now stands.
 PlayerData StoreResult(GameCore::Core& core, const PlayerData& result) {
@@ -98,10 +105,14 @@ PlayerData StoreResult(GameCore::Core& core, const PlayerData& result) {
         PlayerData row = result;
         row.Id = 0;
         core.InsertPlayerData(row);
+        ThrowIfRefused(core);
         return row;
     }
     PlayerData row = rows.front();
-    if (MergeResult(row, result)) core.UpdatePlayerData(row);
+    if (MergeResult(row, result)) {
+        core.UpdatePlayerData(row);
+        ThrowIfRefused(core);
+    }
     return row;
 }
 }  // namespace
@@ -367,12 +378,9 @@ void GameControl::OnClickStarPanelClose() {
         if (_lastStagePlayed < _numStage) {
             // The set is cleared for the first time: the all-stages-clear panel takes over.
             _gamePaused = true;
-            try {
-                core.SetLastStagePlayed(_numStage);
-            } catch (const std::exception& e) {
-                LogError(std::string("GameControl: the cleared set was not recorded: ") + e.what());
-            }
-            _lastStagePlayed = _numStage;
+            // A refused write is logged and told by the data core; the panel shows all the same,
+            // and the set counts as cleared only once the save holds it.
+            if (core.SetLastStagePlayed(_numStage)) _lastStagePlayed = _numStage;
             _numStage = 0;
             _activePanel = PanelType::AllStagesClear;
             _view.ShowPanel(GameControlView::Panel::AllStagesClear, true, GamePlayLayout::PanelX::ShownExact);

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Real processes: a second copy of the game on one save, screenshots that cannot be written,
+# required resources that do not load, inputs that are not regular files, and stageconv on
+# files that are not regular.
+#   processes.sh BRICKVOLLEY STAGECONV
+set -uo pipefail
+GAME="$1"
+STAGECONV="$2"
+WORK="$(mktemp -d)"
+trap 'kill "${first:-0}" 2>/dev/null; rm -rf "$WORK"' EXIT
+export BRICKVOLLEY_DATA_DIR="$WORK/data"
+failures=0
+
+# expect NAME STATUS TEXT -- COMMAND...: the command exits with STATUS and prints TEXT on stderr.
+expect() {
+  local name="$1" want="$2" text="$3"
+  shift 4
+  local got=0
+  timeout 30 "$@" >"$WORK/out" 2>"$WORK/err" || got=$?
+  if [ "$got" != "$want" ] || { [ -n "$text" ] && ! grep -qF -- "$text" "$WORK/err"; }; then
+    echo "FAIL: $name: exit $got (wanted $want), stderr: $(head -c 400 "$WORK/err")"
+    failures=$((failures + 1))
+  fi
+}
+
+# Two copies on one save: the second says so and exits 3, the first plays on and saves.
+printf '20 down 495 915\n21 up 495 915\n60 down 270 615\n61 up 270 615\n' >"$WORK/sound.txt"
+mkdir -p "$WORK/data"
+"$GAME" --headless --frames 400000 >/dev/null 2>&1 &
+first=$!
+for _ in $(seq 50); do [ -e "$WORK/data/data.db.lock" ] && break; sleep 0.1; done
+sleep 0.3
+expect "second instance" 3 "in use by another copy of the game" -- "$GAME" --headless --frames 5
+kill "$first"
+wait "$first" 2>/dev/null
+expect "after the first has gone" 0 "" -- "$GAME" --headless --mode OneBall --frames 100 --input "$WORK/sound.txt"
+[ "$(sqlite3 "$WORK/data/data.db" 'select Sound from Config')" = "0" ] || {
+  echo "FAIL: the sound press after the second instance was not saved"
+  failures=$((failures + 1))
+}
+# Started together, both never fail on the lock of the database itself.
+for _ in 1 2 3 4 5; do
+  rm -rf "$WORK/data"
+  "$GAME" --headless --frames 50 >/dev/null 2>"$WORK/a" &
+  a=$!
+  "$GAME" --headless --frames 50 >/dev/null 2>"$WORK/b" || true
+  wait "$a" || true
+  if grep -q "database is locked" "$WORK/a" "$WORK/b"; then
+    echo "FAIL: started together, one met \"database is locked\""
+    failures=$((failures + 1))
+  fi
+  [ "$(sqlite3 "$WORK/data/data.db" 'select count(*) from Config')" = "1" ] || {
+    echo "FAIL: started together, the save has no Config row"
+    failures=$((failures + 1))
+  }
+done
+
+# Screenshots: never "written" when they were not, never a cut file under the real name.
+expect "screenshot to a device" 1 "not a regular file" -- "$GAME" --headless --frames 3 --screenshot /dev/full
+[ -c /dev/full ] || { echo "FAIL: /dev/full was replaced"; failures=$((failures + 1)); }
+expect "screenshot into a missing folder" 1 "could not write the screenshot" -- \
+  "$GAME" --headless --frames 3 --screenshot "$WORK/none/shot.png"
+expect "screenshot written" 0 "written to" -- "$GAME" --headless --frames 3 --screenshot "$WORK/shot.png"
+[ -s "$WORK/shot.png" ] && [ ! -e "$WORK/shot.png.partial" ] || {
+  echo "FAIL: the screenshot is missing or its temporary file was left"
+  failures=$((failures + 1))
+}
+
+# Inputs that are not regular files are refused at once.
+mkfifo "$WORK/fifo"
+for input in /dev/zero "$WORK/fifo" "$WORK"; do
+  expect "input $input" 2 "not a regular file" -- "$GAME" --headless --frames 3 --input "$input"
+done
+expect "stageconv decrypt /dev/zero" 1 "not a regular file" -- "$STAGECONV" decrypt /dev/zero
+
+# Required resources: a damaged bold font and a missing language table stop the start, named.
+RES="$(dirname "$GAME")/resources"
+cp -r "$RES" "$WORK/res"
+head -c 2000 "$RES/fonts/DejaVuSans-Bold.ttf" >"$WORK/res/fonts/DejaVuSans-Bold.ttf"
+BRICKVOLLEY_RESOURCES="$WORK/res" expect "damaged bold font" 2 "DejaVuSans-Bold.ttf" -- \
+  "$GAME" --headless --frames 3
+cp "$RES/fonts/DejaVuSans-Bold.ttf" "$WORK/res/fonts/"
+LANGUAGE=fr LC_ALL= LANG= expect "no table for the device language" 0 "" -- "$GAME" --headless --frames 3
+"$STAGECONV" decrypt "$RES/Data/languages" | sed 's/name="english"/name="klingon"/' >"$WORK/lang.xml"
+"$STAGECONV" file "$WORK/lang.xml" "$WORK/res/Data/languages"
+BRICKVOLLEY_RESOURCES="$WORK/res" LANGUAGE=en expect "missing language table" 2 "Data/languages" -- \
+  "$GAME" --headless --frames 3
+
+[ "$failures" -eq 0 ] && echo "processes: all held"
+exit $((failures > 0))
