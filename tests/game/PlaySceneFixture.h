@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "AdManager.h"
 #include "GameCore/Core.h"
 #include "board/GameControl.h"
 #include "core/Engine.h"
@@ -50,6 +51,7 @@ protected:
             EXPECT_EQ(_runtime->CallbackErrors(), 0) << _runtime->LastCallbackError();
         }
         _runtime.reset();
+        Ads::AdManager::ResetInstance();
         GameCore::Core::ResetInstance();
     }
 

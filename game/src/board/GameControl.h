@@ -197,6 +197,10 @@ public:
     Engine::Vec3 WpMainCamera() const { return _wpMainCamera; }
     // The ball counter label as shown.
     const std::string& BallCounterText() const { return _strBallCounter; }
+    // Size of one mini-map cell in world units.
+    float MiniBrickSize() const { return _miniBrickSize; }
+    // The mini map's frame as last laid out (world min, max corners).
+    std::pair<Engine::Vec2, Engine::Vec2> MiniMapFrame() const { return _view.MiniMapFrameRect(); }
 
     // ---- Drawing (board) ----
     // Lays out the current stage from scratch on a floor of this collider height.
@@ -246,13 +250,26 @@ public:
     // Pauses and hides the message content before an interstitial advert.
     void HideContentStarPanelBeforeAd();
 
-    // ---- Rewards ----
+    // ---- Rewards and adverts ----
     // Shows or hides the reward offer (button and "AdImage").
     void SetRewardVisible(bool value);
-    // Rolls for a reward offer (needs an advert service: hidden until one exists).
+    // Online, two rolls in five show an offer of the mode's reward balls for a rewarded advert.
     void ShowRewardedButtonAndMessage();
-    // Accepts the reward offer (no advert service yet: hides the offer).
+    // Accepts the offer: the RewardedAd panel holds the game while the advert loads and shows.
     void OnClickRewardedButton();
+    // Shows the rewarded advert once it has loaded (or failed) and grants the balls when it was
+    // watched to the end (routine).
+    Engine::Routine ShowRewardedAndWaitResponse();
+    // The reward effect and the counter's reward look (routine).
+    Engine::Routine ShowPlayerReward();
+    // The rewarded advert closed: a new banner, shown half a second later.
+    void OnRewardedClose();
+    // Waits `time` seconds of game time, then shows the banner unless a panel hides it (routine).
+    Engine::Routine ShowBannerAd(float time);
+    // Balls a watched rewarded advert grants now (by mode; endless by the rows survived).
+    int RewardAmount() const;
+    // The offer's text: "ad_text" with the amount for "xx" (singular endings for one ball).
+    static std::string RewardOfferText(const std::string& adText, int amount);
 
     // ---- Panels ----
     // Toggles the pause panel (time scale 0 while paused).
@@ -302,6 +319,10 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Adverts of the play scene: the banner at start, and the three adverts destroyed at the end.
+    void StartSceneAdverts();
+    void ReleaseSceneAdverts();
+
     void FindAudioSources();
     void SubscribeSensorLines();
     void BindButtons();
@@ -348,6 +369,9 @@ private:
     bool _isDropButtonPressed = false;
     bool _sound = true;
     Engine::RoutineHandle _starRoutine;
+    Engine::RoutineHandle _bannerRoutine, _rewardedRoutine;
+    // The ball counter's text colour while reward balls remain.
+    static constexpr Engine::Color _colorReward{1, 0.8f, 0.02745098f, 1};
 
     // Scene objects found at creation (the interface's are the view's).
     Engine::Ref<Engine::GameObject> _floor;

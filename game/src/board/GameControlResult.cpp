@@ -38,6 +38,7 @@ void GameControl::UpdateHitScore() {
 // ==== star bars =============================================================================
 
 Routine GameControl::StarLevelOneAnimation() {
+    _bannerRoutine = StartRoutine(ShowBannerAd(0.5f));
     float level = 1;
     SetStarBarClip(0, 1);
     while (level > 0) {
