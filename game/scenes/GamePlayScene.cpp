@@ -473,6 +473,10 @@ void BuildGamePlayScene(Scene&) {
 
     GameObject& canvasObj = CreateObject("Canvas");
     canvasObj.AddComponent<UI::Canvas>();
+    // The canvas gets its rectangle before anything is built on it: a child anchored to a corner
+    // is placed from that corner, not from the centre of a rectangle the canvas has not got yet.
+    canvasObj.AddComponent<UI::RectTransform>().SetLayout(
+        UI::RectLayout{{0.5f, 0.5f}, {0.5f, 0.5f}, UI::Canvas::ReferenceResolution, {0.5f, 0.5f}}, {0, 0});
     Transform& canvas = canvasObj.GetTransform();
     Hud hud = BuildHud(canvas);
     PanelButtons pb;

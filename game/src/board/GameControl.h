@@ -197,6 +197,8 @@ public:
     Engine::Vec3 WpMainCamera() const { return _wpMainCamera; }
     // The ball counter label as shown.
     const std::string& BallCounterText() const { return _strBallCounter; }
+    // True while the rewarded-advert offer (its button) is on screen.
+    bool IsRewardOfferShown() const;
     // Size of one mini-map cell in world units.
     float MiniBrickSize() const { return _miniBrickSize; }
     // The mini map's frame as last laid out (world min, max corners).

@@ -31,6 +31,10 @@ void GameControl::SetRewardVisible(bool value) {
     _view.SetRewardMessageVisible(value);
 }
 
+bool GameControl::IsRewardOfferShown() const {
+    return ButtonReward && ButtonReward->GetGameObject().ActiveSelf();
+}
+
 int GameControl::RewardAmount() const {
     switch (_gameMode) {
         case GameModeType::MultiStream:
@@ -107,6 +111,10 @@ Routine GameControl::ShowRewardedAndWaitResponse() {
     _gamePaused = false;
     _activePanel = PanelType::None;
     SetRewardVisible(false);
+    // An advert that never showed raises no close, and the banner went for it: bring it back.
+    if (ads.RewardedStatus() == RewardedStatus::FailToLoad ||
+        ads.RewardedStatus() == RewardedStatus::FailToShow)
+        OnRewardedClose();
     ads.DestroyRewarded();
 }
 

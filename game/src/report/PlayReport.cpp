@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "AdManager.h"
 #include "board/GameControl.h"
 #include "core/GameObject.h"
 #include "core/Runtime.h"
@@ -142,6 +143,18 @@ std::string PlayReportJson() {
     w.Field("stars", gc->StarScoreCount());
     w.Field("endlessRows", gc->RandomRowCounter());
     w.Field("won", gc->GameStageSuccess());
+
+    // Adverts: which provider runs and what is on screen ("" and false before the manager exists).
+    {
+        const Ads::AdManager* ads = Ads::AdManager::InstanceOrNull();
+        w.Field("adProvider", ads ? ads->ProviderName() : std::string());
+        w.Field("rewardOffer", gc->IsRewardOfferShown());
+        w.Field("rewardedStatus", Ads::AdManager::RewardedStatusName(
+                                      ads ? ads->RewardedStatus() : Ads::AdManager::RewardedStatusType::None));
+        w.Field("rewardEarned", ads ? int(ads->Earned()) : 0);
+        w.Field("bannerShown", ads && ads->IsBannerShown());
+        w.Field("interstitialShowing", ads && ads->InterstitialAdShowing());
+    }
 
     w.BeginArray("bricks");
     for (const auto& ref : gc->ListScrollBrick()) {
