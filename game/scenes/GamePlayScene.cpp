@@ -358,7 +358,9 @@ Hud BuildHud(Transform& canvas) {
     anim.AddState(std::move(show));
     anim.AddState(std::move(hide));
 
-    GameObject& ad = UiAt("AdImage", canvas, {0.5f, 0}, {40, 150}, {520, 90});
+    // The offer stays below the play band (a touch there would start an aim) and right of the
+    // ball counter's label.
+    GameObject& ad = UiAt("AdImage", canvas, {0.5f, 0}, {150, 105}, {440, 80});
     AddImage(ad, SceneSprite("Panel"), {1, 1, 1, 0.95f}, UI::Image::Type::Sliced);
     auto& adText = AddText(UiStretch("Text", ad.GetTransform()), "", 32, PanelText);
     adText.SetBestFit(true);
@@ -373,7 +375,7 @@ Hud BuildHud(Transform& canvas) {
          {AnimTrack::Key(0, Vec3(0.2f, 0.2f, 1)), AnimTrack::Key(0.2f, Vec3(1.08f, 1.08f, 1)),
           AnimTrack::Key(0.35f, Vec3(1, 1, 1))}});
     ad.AddComponent<Animator>().AddState(std::move(adMessage));
-    GameObject& reward = UiAt("ButtonReward", canvas, {0.5f, 0}, {-290, 150}, {150, 90});
+    GameObject& reward = UiAt("ButtonReward", canvas, {0.5f, 0}, {-170, 105}, {150, 80});
     h.reward = &AddButton(reward, "ButtonGold", "", 0, "+1", 40);
     return h;
 }

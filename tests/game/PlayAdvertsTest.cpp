@@ -112,6 +112,9 @@ TEST_F(PlayAdverts, TheOfferReadsTheAmountAndTheSingularForOneBall) {
     const auto* label = gc.ButtonReward->GetGameObject().GetComponentInChildren<UI::Text>(true);
     EXPECT_EQ(label->GetText(), "+15");
     EXPECT_TRUE(Find("AdImage"));
+    // Below the play band, so that taking the offer never starts an aim.
+    for (const char* name : {"AdImage", "ButtonReward"})
+        EXPECT_LE(WorldRect(*Find(name)).second.y, GamePlayLayout::TouchBandBottom) << name;
 }
 
 TEST_F(PlayAdverts, NoOfferWithoutANetworkAndNoRandomDrawForIt) {
