@@ -28,13 +28,13 @@ GAME="$WORK/bin/brickvolley"
 SCRIPT="$WORK/toggles.txt"
 # Open the pause menu, then press the sound button every 6 frames: a write per press.
 {
-  echo "20 down 495 915"
-  echo "21 up 495 915"
+  echo "20 down 497 847"
+  echo "21 up 497 847"
   for ((f = 60; f < 12000; f += 6)); do echo "$f down 270 615"; echo "$((f + 1)) up 270 615"; done
 } >"$SCRIPT"
 # One complete pause-menu visit with three presses, for the runs that must end normally.
 CALM="$WORK/calm.txt"
-printf '20 down 495 915\n21 up 495 915\n60 down 270 615\n61 up 270 615\n70 down 270 615\n71 up 270 615\n80 down 270 615\n81 up 270 615\n' >"$CALM"
+printf '20 down 497 847\n21 up 497 847\n60 down 270 615\n61 up 270 615\n70 down 270 615\n71 up 270 615\n80 down 270 615\n81 up 270 615\n' >"$CALM"
 
 fail() {
   local keep="$ROOT/build/killtest-failure"

@@ -191,22 +191,22 @@ struct Hud {
 void BuildStarBars(Transform& scorePanel) {
     // Three bars side by side at the top, a star at the right end of each. They belong to the
     // stage modes' score panel, so the endless mode hides them with it; positions are from the
-    // panel's top-left corner (the panel sits 40 units in from the canvas's top-left).
-    const float barW = 118, barH = 24, gap = 26, starSize = 46;
-    const float x0 = 380;  // left end of the first bar
+    // panel's top-left corner.
+    const float barW = 100, barH = 22, gap = 26, starSize = 42;
+    const float x0 = 250;  // left end of the first bar, right of the stage and score labels
     for (int i = 0; i < 3; ++i) {
         const float x = x0 + float(i) * (barW + gap);
         const std::string n = std::to_string(i + 1);
         GameObject& back =
-            UiAt(("StarBarBack" + n).c_str(), scorePanel, {0, 1}, {x, -92}, {barW, barH}, {0, 0.5f});
+            UiAt(("StarBarBack" + n).c_str(), scorePanel, {0, 1}, {x, -60}, {barW, barH}, {0, 0.5f});
         AddImage(back, SceneSprite("StarBarBack"), {1, 1, 1, 1}, UI::Image::Type::Sliced)
             .SetRaycastTarget(false);
         GameObject& bar =
-            UiAt(("ImageStarLevel" + n).c_str(), scorePanel, {0, 1}, {x, -92}, {barW, barH}, {0, 0.5f});
+            UiAt(("ImageStarLevel" + n).c_str(), scorePanel, {0, 1}, {x, -60}, {barW, barH}, {0, 0.5f});
         auto& img = AddImage(bar, SceneSprite("StarBar"), {1, 1, 1, 1}, UI::Image::Type::Sliced);
         img.SetRaycastTarget(false);
         img.GetMaterial().SetFloat("_ClipUvRight", 1);
-        const Vec2 starAt{x + barW, -92};
+        const Vec2 starAt{x + barW, -60};
         GameObject& off = UiAt(("StarOff" + n).c_str(), scorePanel, {0, 1}, starAt, {starSize, starSize});
         AddImage(off, SceneSprite("StarSmallOff")).SetRaycastTarget(false);
         GameObject& glow =
@@ -219,23 +219,26 @@ void BuildStarBars(Transform& scorePanel) {
 
 Hud BuildHud(Transform& canvas) {
     Hud h;
-    // Top: stage and score (stage modes) or rows and best (endless), in the same place.
-    GameObject& stage = UiAt("PanelScoreStage", canvas, {0, 1}, {40, -40}, {460, 190}, {0, 1});
-    AddText(UiObject("TextStage", stage.GetTransform(), {0, 1}, {1, 1}, {0, 1}, {0, 0}, {0, 64}), "", 44,
+    // Top: the strip between the advert banner (the top BannerHeight units of the screen) and the
+    // board's top wall: stage and score (stage modes) or rows and best (endless) at the left, the
+    // pause and mini-map buttons side by side at the right.
+    const float top = -(BannerHeight + 8);
+    GameObject& stage = UiAt("PanelScoreStage", canvas, {0, 1}, {36, top}, {620, 120}, {0, 1});
+    AddText(UiObject("TextStage", stage.GetTransform(), {0, 1}, {0, 1}, {0, 1}, {0, 0}, {330, 50}), "", 40,
             {1, 1, 1, 1}, UI::TextAnchor::UpperLeft);
-    AddText(UiObject("TextScoreStage", stage.GetTransform(), {0, 1}, {1, 1}, {0, 1}, {0, -66}, {0, 96}), "0",
-            72, Gold, UI::TextAnchor::UpperLeft);
-    GameObject& endless = UiAt("PanelScoreEndLess", canvas, {0, 1}, {40, -40}, {460, 190}, {0, 1});
-    AddText(UiObject("TextScoreEndLess", endless.GetTransform(), {0, 1}, {1, 1}, {0, 1}, {0, 0}, {0, 96}),
-            "0", 72, Gold, UI::TextAnchor::UpperLeft);
-    AddText(UiObject("TextBestScore", endless.GetTransform(), {0, 1}, {1, 1}, {0, 1}, {0, -96}, {0, 56}), "0",
-            40, {1, 1, 1, 0.8f}, UI::TextAnchor::UpperLeft);
+    AddText(UiObject("TextScoreStage", stage.GetTransform(), {0, 1}, {0, 1}, {0, 1}, {0, -50}, {330, 70}),
+            "0", 60, Gold, UI::TextAnchor::UpperLeft);
+    GameObject& endless = UiAt("PanelScoreEndLess", canvas, {0, 1}, {36, top}, {620, 120}, {0, 1});
+    AddText(UiObject("TextScoreEndLess", endless.GetTransform(), {0, 1}, {0, 1}, {0, 1}, {0, 0}, {330, 70}),
+            "0", 60, Gold, UI::TextAnchor::UpperLeft);
+    AddText(UiObject("TextBestScore", endless.GetTransform(), {0, 1}, {0, 1}, {0, 1}, {0, -70}, {330, 46}),
+            "0", 36, {1, 1, 1, 0.8f}, UI::TextAnchor::UpperLeft);
 
     BuildStarBars(stage.GetTransform());
 
-    GameObject& pause = UiAt("ButtonPause", canvas, {1, 1}, {-40, -40}, {100, 100}, {1, 1});
+    GameObject& pause = UiAt("ButtonPause", canvas, {1, 1}, {-36, top - 6}, {100, 100}, {1, 1});
     h.pause = &AddButton(pause, "ButtonRound", "IconPause", 60);
-    GameObject& map = UiAt("ButtonMiniMap", canvas, {1, 1}, {-40, -160}, {100, 100}, {1, 1});
+    GameObject& map = UiAt("ButtonMiniMap", canvas, {1, 1}, {-156, top - 6}, {100, 100}, {1, 1});
     h.miniMap = &AddButton(map, "ButtonRound", "IconMap", 60);
 
     // Bottom: ball counter at the left, return-ball button at the right, the reward offer between.
@@ -266,10 +269,24 @@ Hud BuildHud(Transform& canvas) {
     anim.AddState(std::move(show));
     anim.AddState(std::move(hide));
 
-    GameObject& ad = UiAt("AdImage", canvas, {0.5f, 0}, {40, 150}, {520, 90});
+    // The offer stays below the play band (a touch there would start an aim) and right of the
+    // ball counter's label.
+    GameObject& ad = UiAt("AdImage", canvas, {0.5f, 0}, {150, 105}, {440, 80});
     AddImage(ad, SceneSprite("Panel"), {1, 1, 1, 0.95f}, UI::Image::Type::Sliced);
-    AddText(UiStretch("Text", ad.GetTransform()), "", 32, PanelText);
-    GameObject& reward = UiAt("ButtonReward", canvas, {0.5f, 0}, {-290, 150}, {150, 90});
+    auto& adText = AddText(UiStretch("Text", ad.GetTransform()), "", 32, PanelText);
+    adText.SetBestFit(true);
+    adText.SetBestFitMinSize(20);
+    // The offer pops in: a short overshoot of its scale.
+    AnimState adMessage;
+    adMessage.name = "AdMessage";
+    adMessage.length = 0.35f;
+    adMessage.tracks.push_back(
+        {"",
+         AnimProperty::LocalScale,
+         {AnimTrack::Key(0, Vec3(0.2f, 0.2f, 1)), AnimTrack::Key(0.2f, Vec3(1.08f, 1.08f, 1)),
+          AnimTrack::Key(0.35f, Vec3(1, 1, 1))}});
+    ad.AddComponent<Animator>().AddState(std::move(adMessage));
+    GameObject& reward = UiAt("ButtonReward", canvas, {0.5f, 0}, {-170, 105}, {150, 80});
     h.reward = &AddButton(reward, "ButtonGold", "", 0, "+1", 40);
     return h;
 }
@@ -320,11 +337,13 @@ void BuildPanels(Transform& canvas, PanelButtons& b) {
     AddText(UiAt("TextMessageBest", content.GetTransform(), {0.5f, 0.5f}, {0, -180}, {760, 50}), "", 38,
             PanelText);
 
-    // Mini map: a frame behind the map's cells (drawn above the canvas) and the close button.
+    // Mini map: a frame behind the map's cells (drawn above the canvas) and the close button
+    // below it. GameControl lays the frame over every place the map's cells can reach when it
+    // opens the map; the close button stays clear of the lowest of them.
     GameObject& mini = PanelRoot("PanelMiniMap", canvas);
-    PanelBox("PanelMiniMapFrame", mini.GetTransform(), {20, 230}, {540, 700});
+    PanelBox("PanelMiniMapFrame", mini.GetTransform(), {20, 130}, {540, 900});
     GameObject& close =
-        UiAt("ButtonMiniMapPanelClose", mini.GetTransform(), {0.5f, 0.5f}, {0, -260}, {420, 130});
+        UiAt("ButtonMiniMapPanelClose", mini.GetTransform(), {0.5f, 0.5f}, {0, -450}, {420, 130});
     b.miniMapClose = &AddButton(close, "ButtonRed", "", 0, "", 46);
 
     // All stages cleared: title, body, then the button's label.
@@ -349,6 +368,10 @@ void BuildGamePlayScene(Scene&) {
 
     GameObject& canvasObj = CreateObject("Canvas");
     canvasObj.AddComponent<UI::Canvas>();
+    // The canvas gets its rectangle before anything is built on it: a child anchored to a corner
+    // is placed from that corner, not from the centre of a rectangle the canvas has not got yet.
+    canvasObj.AddComponent<UI::RectTransform>().SetLayout(
+        UI::RectLayout{{0.5f, 0.5f}, {0.5f, 0.5f}, UI::Canvas::ReferenceResolution, {0.5f, 0.5f}}, {0, 0});
     Transform& canvas = canvasObj.GetTransform();
     Hud hud = BuildHud(canvas);
     PanelButtons pb;
@@ -361,6 +384,7 @@ void BuildGamePlayScene(Scene&) {
     panel.ButtonReturnBall = hud.returnBall;
     panel.ButtonSound = pb.sound;
     panel.ButtonMiniMapPanelClose = pb.miniMapClose;
+    panel.RadialProgress = MakeRadialProgressTemplate();
 
     AddAudio("AudioGeneral", nullptr);
     AddAudio("AudioBrickImpact", Resources::Load<AudioClip>("Sfx/brick_hit"));

@@ -14,13 +14,16 @@
 #include <optional>
 #include <string>
 
+#include "AdManager.h"
 #include "GameCore/Core.h"
 #include "board/GameControl.h"
 #include "core/Engine.h"
 #include "scenes/GamePlayScene.h"
 
 // A 12-column stage of `height` rows with nothing in it.
-inline GameCore::Stage EmptyStage(int height) { return GameCore::Stage(1, 12, height, 0, 0, 0); }
+inline GameCore::Stage EmptyStage(int height) {
+    return GameCore::Stage(1, 12, height, 0, 0, 0);
+}
 // Puts a brick of `value` with `hits` at row, col.
 inline void PutBrick(GameCore::Stage& s, int row, int col, int value, int hits) {
     s.brick(row, col) = value;
@@ -54,6 +57,8 @@ protected:
         if (_runtime) {
             EXPECT_EQ(_runtime->CallbackErrors(), 0) << _runtime->LastCallbackError();
         }
+        // The adverts on screen go while the engine that shows them is still there.
+        Ads::AdManager::ResetInstance();
         _runtime.reset();
         GameCore::Core::ResetInstance();
     }

@@ -24,7 +24,7 @@ expect() {
 }
 
 # Two copies on one save: the second says so and exits 3, the first plays on and saves.
-printf '20 down 495 915\n21 up 495 915\n60 down 270 615\n61 up 270 615\n' >"$WORK/sound.txt"
+printf '20 down 497 847\n21 up 497 847\n60 down 270 615\n61 up 270 615\n' >"$WORK/sound.txt"
 mkdir -p "$WORK/data"
 "$GAME" --headless --frames 400000 >/dev/null 2>&1 &
 first=$!

@@ -21,6 +21,11 @@ inline constexpr float FloorTop = FloorBottom + FloorHeight;
 inline constexpr float FloorLimit = FloorBottom - FloorHeight;              // below it a ball is out
 inline constexpr float WallTopLowerEdge = FloorTop + (TopSlot + 1) * Cell;  // the top of slot 14
 inline constexpr float TouchBandBottom = -4.2f;                             // below: the HUD
+// Canvas units per world unit: the screen canvas is 1920 units tall over the view's 10.
+inline constexpr float CanvasUnitsPerWorldUnit = 192.f;
+// Canvas units the advert banner takes at the top of a 9:16 view (81 px of 960); the HUD's top
+// strip starts below it.
+inline constexpr float BannerHeight = 162.f;
 
 // Centre y of row slot k (0 just above the floor, 14 the top, rows enter at 15).
 constexpr float SlotY(int k) {
@@ -39,6 +44,12 @@ inline constexpr float BaseRows = 8;      // rows of the map below its bottom ro
 inline constexpr int RowsShown = 15;      // rows of a tall stage the map shows at once
 inline constexpr float ItemScale = 0.2f;  // an item's sprite scaled down to a map cell
 inline constexpr float TargetY = -0.26f;  // the marker of the board's visible part
+// Board slots the map's cells can stand for: a row's map cell moves down with its row, so the
+// lowest is the floor's slot 0 and the highest the row RowsShown − 1 above the stage's first
+// bottom slot (the stage starts with its bottom row at slot TopSlot − 6).
+inline constexpr int LowestSlot = 0;
+inline constexpr int HighestSlot = TopSlot - 6 + RowsShown - 1;
+inline constexpr float FramePadding = 0.08f;  // world units between the outer cells and the frame
 }  // namespace MiniMap
 
 // Where each play panel sits on the canvas: shown near x = 0, parked to the left when hidden.

@@ -217,6 +217,7 @@ void GameControl::Start() {
     }
     SetRewardVisible(false);
     ShowRewardedButtonAndMessage();
+    StartSceneAdverts();
 }
 
 // ==== properties ============================================================================
@@ -259,6 +260,7 @@ void GameControl::PlaySound(int index) {
 // ==== clean-up ==============================================================================
 
 void GameControl::OnDestroy() {
+    ReleaseSceneAdverts();
     // The handlers test their controller reference, but a line may outlive this scene's controller.
     if (LineAlert) {
         LineAlert->EnterBrick.Remove(_lineAlertEnter);

@@ -199,6 +199,12 @@ public:
     Engine::Vec3 WpMainCamera() const { return _wpMainCamera; }
     // The ball counter label as shown.
     const std::string& BallCounterText() const { return _strBallCounter; }
+    // True while the rewarded-advert offer (its button) is on screen.
+    bool IsRewardOfferShown() const;
+    // Size of one mini-map cell in world units.
+    float MiniBrickSize() const { return _miniBrickSize; }
+    // The mini map's frame as last laid out (world min, max corners).
+    std::pair<Engine::Vec2, Engine::Vec2> MiniMapFrame() const { return _view.MiniMapFrameRect(); }
 
     // ---- Items fired in this stage (state reports) ----
     // Counts one item effect of `kind` (a pickup, a charge used, a beam, a blast...).
@@ -274,17 +280,28 @@ public:
     // World positions of the three prize stars on the message panel.
     static constexpr float _starPrizePosition[3][2] = {{-1.384f, 0.088f}, {0.054f, 0.088f}, {1.447f, 0.088f}};
 
-    // ---- Rewards ----
+    // ---- Rewards and adverts ----
     // Shows or hides the reward offer (button and "AdImage").
     void SetRewardVisible(bool value);
-    // Rolls for a reward offer (needs an advert service: hidden until one exists).
+    // Online, two rolls in five show an offer of the mode's reward balls for a rewarded advert.
     void ShowRewardedButtonAndMessage();
-    // Accepts the reward offer (no advert service yet: hides the offer).
+    // Accepts the offer: the RewardedAd panel holds the game while the advert loads and shows.
     void OnClickRewardedButton();
-    // Advert hooks of the result flow: the banner shows this long after a stage starts, and
-    // hides behind the end-of-stage message.
-    void ShowBannerAfter(float seconds);
+    // Takes the banner off screen behind the end-of-stage message.
     void HideBanner();
+    // Shows the rewarded advert once it has loaded (or failed) and grants the balls when it was
+    // watched to the end (routine).
+    Engine::Routine ShowRewardedAndWaitResponse();
+    // The reward effect and the counter's reward look (routine).
+    Engine::Routine ShowPlayerReward();
+    // The rewarded advert closed: a new banner, shown half a second later.
+    void OnRewardedClose();
+    // Waits `time` seconds of game time, then shows the banner unless a panel hides it (routine).
+    Engine::Routine ShowBannerAd(float time);
+    // Balls a watched rewarded advert grants now (by mode; endless by the rows survived).
+    int RewardAmount() const;
+    // The offer's text: "ad_text" with the amount for "xx" (singular endings for one ball).
+    static std::string RewardOfferText(const std::string& adText, int amount);
 
     // ---- Panels ----
     // Toggles the pause panel (time scale 0 while paused).
@@ -337,6 +354,10 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Adverts of the play scene: the banner at start, and the three adverts destroyed at the end.
+    void StartSceneAdverts();
+    void ReleaseSceneAdverts();
+
     void FindAudioSources();
     void SubscribeSensorLines();
     void BindButtons();
@@ -393,6 +414,9 @@ private:
     bool _isDropButtonPressed = false;
     bool _sound = true;
     Engine::RoutineHandle _starRoutine;
+    Engine::RoutineHandle _bannerRoutine, _rewardedRoutine;
+    // The ball counter's text colour while reward balls remain.
+    static constexpr Engine::Color _colorReward{1, 0.8f, 0.02745098f, 1};
 
     // Scene objects found at creation (the interface's are the view's).
     Engine::Ref<Engine::GameObject> _floor;

@@ -4,6 +4,7 @@
 // Sections: pause · mini map · all stages clear.
 #include <algorithm>
 
+#include "AdManager.h"
 #include "GameCore/PlayLayout.h"
 #include "GameCore/SoundIndex.h"
 #include "board/GameControl.h"
@@ -12,6 +13,17 @@ using namespace Engine;
 namespace PanelX = GamePlayLayout::PanelX;
 using Panel = GameControlView::Panel;
 
+namespace {
+// The banner leaves the screen while a panel covers the board and comes back when it closes.
+void ShowBanner(bool show) {
+    Ads::AdManager& ads = Ads::AdManager::Instance();
+    if (show)
+        ads.ShowBanner();
+    else
+        ads.HideBanner();
+}
+}  // namespace
+
 // ==== pause =================================================================================
 
 void GameControl::OnClickPauseButton() {
@@ -19,6 +31,7 @@ void GameControl::OnClickPauseButton() {
     PlaySound(GameCore::SoundIndex::Button);
     if (_audioBrickImpact) _audioBrickImpact->Stop();
     _gamePaused = !_gamePaused;
+    ShowBanner(!_gamePaused);
     _view.ShowPanel(Panel::Pause, _gamePaused, _gamePaused ? PanelX::Shown : PanelX::PauseHidden);
     Time::SetTimeScale(_gamePaused ? 0.f : 1.f);
     _activePanel = _gamePaused ? PanelType::PauseMenu : PanelType::None;
@@ -28,9 +41,14 @@ void GameControl::OnClickPauseButton() {
 
 void GameControl::OnClickMiniMapPanelOpen() {
     if (_activePanel == PanelType::RewardedAd) return;
+    ShowBanner(false);
     if (_audioBrickImpact) _audioBrickImpact->Stop();
     PlaySound(GameCore::SoundIndex::Button);
     _view.ShowPanel(Panel::MiniMap, true, PanelX::ShownExact);
+    // The cells keep their places (each moves down with its row); the frame covers every place
+    // they can reach in this stage, so no row slides out of it as the stage goes on.
+    const auto [frameMin, frameMax] = _miniMap.ReachableArea(_miniBrickSize);
+    _view.LayOutMiniMapFrame(frameMin, frameMax);
     // The alert markers are removed first: the list is about to hold the map's own cells only.
     LineAlertLeaveBrick();
     _listObjects.clear();
@@ -77,6 +95,7 @@ void GameControl::OnClickMiniMapPanelClose() {
     Time::SetTimeScale(1);
     _gamePaused = false;
     _activePanel = PanelType::None;
+    ShowBanner(true);
 }
 
 void GameControl::EraseMiniMapCell(int row, int col, bool brick) {
@@ -89,4 +108,5 @@ void GameControl::OnClickButtonCloseAllStagesClear() {
     if (_activePanel == PanelType::RewardedAd) return;
     _view.ShowPanel(Panel::AllStagesClear, false, PanelX::AllStagesClearHidden);
     GoToNextStage();
+    ShowBanner(true);
 }

@@ -146,9 +146,9 @@ std::optional<GameCore::StarScore> GameControl::StageStarScore() const {
 }
 
 Routine GameControl::StarLevelOneAnimation() {
+    _bannerRoutine = StartRoutine(ShowBannerAd(BannerDelay));
     float level = 1;
     SetStarBarClip(0, 1);
-    ShowBannerAfter(BannerDelay);
     while (level > 0) {
         level -= FirstStarStep;
         SetStarBarClip(0, level);

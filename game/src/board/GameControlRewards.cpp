@@ -1,30 +1,176 @@
-// GameControlRewards.cpp — the rewarded-ball offer. It needs an advert service; until one exists
-// the offer stays hidden and the roll consumes nothing.
+// GameControlRewards.cpp — the rewarded-ball offer, the rewarded advert and its balls, and the
+// play banner's timing. The adverts themselves are the AdManager's; this file decides when.
+//
+// Sections: offer · rewarded advert · banner · scene adverts.
+#include "AdManager.h"
+#include "GameCore/Core.h"
+#include "GameCore/SoundIndex.h"
 #include "board/GameControl.h"
+#include "board/GameControlText.h"
+#include "io/Application.h"
+#include "platform/Random.h"
 #include "ui/UI.h"
 
 using namespace Engine;
+using RewardedStatus = Ads::AdManager::RewardedStatusType;
+
+namespace {
+// Where the reward effect plays: over the ball counter at the bottom left.
+const Vec3 BallRewardAt(-2.4523f, -4.593f, 0);
+
+void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
+    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+        s.replace(at, from.size(), to);
+}
+}  // namespace
+
+// ==== offer =================================================================================
 
 void GameControl::SetRewardVisible(bool value) {
     if (ButtonReward) ButtonReward->GetGameObject().SetActive(value);
     _view.SetRewardMessageVisible(value);
 }
 
+bool GameControl::IsRewardOfferShown() const {
+    return ButtonReward && ButtonReward->GetGameObject().ActiveSelf();
+}
+
+int GameControl::RewardAmount() const {
+    switch (_gameMode) {
+        case GameModeType::MultiStream:
+            return MultiStreamExtraBallAd;
+        case GameModeType::OneStream:
+            return _randomExtraBallAd[size_t(RandomLevel(_randomRowCounter))];
+        case GameModeType::OneBall:
+            break;
+    }
+    return 1;
+}
+
+std::string GameControl::RewardOfferText(const std::string& adText, int amount) {
+    std::string text = adText;
+    ReplaceAll(text, "xx", std::to_string(amount));
+    if (amount == 1) {
+        ReplaceAll(text, "s ", " ");
+        ReplaceAll(text, "s!", "!");
+    }
+    return text;
+}
+
 void GameControl::ShowRewardedButtonAndMessage() {
-    // No advert service is wired yet, so no offer can be honoured: the roll never shows one and
-    // consumes no random number (the shared sequence stays that of the board).
+    if (Io::InternetReachability() == Io::Reachability::NotReachable) return;
+    const int r = Random::Shared().Range(1, 6);
+    if (r != 1 && r != 4) return;
+    _balls.SetReward(0);
+    SetRewardVisible(true);
+    const int n = RewardAmount();
+    if (_gameMode == GameModeType::OneStream)
+        _view.PlaceRewardOfferEndless(ButtonReward.Get(), ButtonMiniMap.Get());
+    _view.ShowRewardMessage(RewardOfferText(GameText("ad_text"), n));
+    if (ButtonReward)
+        if (auto* label = ButtonReward->GetGameObject().GetComponentInChildren<UI::Text>(true))
+            label->SetText("+" + std::to_string(n));
 }
 
 void GameControl::OnClickRewardedButton() {
+    // The offer sits under the panels; a click can only reach it while play runs.
     if (_activePanel != PanelType::None) return;
+    _activePanel = PanelType::RewardedAd;
     SetRewardVisible(false);
+    _gamePaused = true;
+    Ads::AdManager& ads = Ads::AdManager::Instance();
+    ads.DestroyBanner();
+    ads.LoadRewarded();
+    ads.OnRewardedClose.Remove(this);
+    Ref<GameControl> self(this);
+    ads.OnRewardedClose.Add(this, [self] {
+        if (self) self->OnRewardedClose();
+    });
+    StopRoutine(_rewardedRoutine);
+    _rewardedRoutine = StartRoutine(ShowRewardedAndWaitResponse());
+}
+
+// ==== rewarded advert =======================================================================
+
+Routine GameControl::ShowRewardedAndWaitResponse() {
+    Ads::AdManager& ads = Ads::AdManager::Instance();
+    co_await WaitWhile{[&ads] { return ads.RewardedStatus() == RewardedStatus::None; }};
+    ads.ShowRewarded();
+    // On screen: Show, then Earned once watched, until the player closes it.
+    co_await WaitWhile{[&ads] { return ads.IsRewardedShowing(); }};
+    // ClaimReward is true once per advert watched and closed: a repeated or late report pays nothing.
+    if (ads.ClaimReward()) {
+        const int n = RewardAmount();
+        // The store first: with the reward already set, storing would count a reward ball down.
+        _balls.SetStored(_balls.Stored() + n);
+        _balls.SetReward(n);
+        _balls.SetMaxBalls(_balls.MaxBalls() + n);
+        UpdateBallCounterText();
+        StartRoutine(ShowPlayerReward());
+    }
+    _gamePaused = false;
+    _activePanel = PanelType::None;
+    SetRewardVisible(false);
+    // An advert that never showed raises no close, and the banner went for it: bring it back.
+    if (ads.RewardedStatus() == RewardedStatus::FailToLoad ||
+        ads.RewardedStatus() == RewardedStatus::FailToShow)
+        OnRewardedClose();
+    ads.DestroyRewarded();
+}
+
+Routine GameControl::ShowPlayerReward() {
+    if (BallReward) {
+        GameObject& effect = Instantiate(BallReward, BallRewardAt);
+        if (auto* anim = effect.GetComponent<Animator>()) anim->Play("BallReward");
+    }
+    _view.SetBallLookReward(_colorReward);
+    PlaySound(GameCore::SoundIndex::Reward);
+    UpdateBallCounterText();
+    co_await NextFrame{};
+}
+
+void GameControl::OnRewardedClose() {
+    Ads::AdManager::Instance().LoadBanner();
+    StopRoutine(_bannerRoutine);
+    _bannerRoutine = StartRoutine(ShowBannerAd(0.5f));
 }
 
 // ==== banner ================================================================================
-// The in-play banner belongs to the advert service: these two calls are where the result flow
-// asks for it (the first-star fill at a stage's start, the end-of-stage message). Until the
-// service is wired there is no banner to show or hide.
 
-void GameControl::ShowBannerAfter(float) {}
+Routine GameControl::ShowBannerAd(float time) {
+    Ads::AdManager& ads = Ads::AdManager::Instance();
+    // A stage start finds the banner destroyed after an interstitial or a rewarded advert.
+    if (ads.IsBannerDestroyed()) ads.LoadBanner();
+    co_await WaitForSeconds{time};
+    // The first scene may come before the manager's readiness check: its own first banner would
+    // replace this one.
+    co_await WaitUntil{[&ads] { return ads.IsStarted(); }};
+    // The panels that hide the banner show it again when they close.
+    if (_activePanel == PanelType::PauseMenu || _activePanel == PanelType::MiniMap ||
+        _activePanel == PanelType::Stars)
+        co_return;
+    ads.ShowBanner();
+}
 
-void GameControl::HideBanner() {}
+// ==== scene adverts =========================================================================
+
+void GameControl::StartSceneAdverts() {
+    // The stage modes show the banner from the first-star animation; endless has none.
+    if (_gameMode == GameModeType::OneStream) _bannerRoutine = StartRoutine(ShowBannerAd(0.2f));
+}
+
+void GameControl::ReleaseSceneAdverts() {
+    // The manager outlives the scene: nothing of this scene may stay subscribed or on screen.
+    Ads::AdManager* ads = Ads::AdManager::InstanceOrNull();
+    if (!ads) return;
+    ads->OnRewardedClose.Remove(this);
+    ads->DestroyBanner();
+    ads->DestroyIntertitial();
+    ads->DestroyRewarded();
+}
+
+// The end-of-stage message covers the board: the banner leaves with it (it comes back with the
+// next stage, or is replaced after an interstitial).
+void GameControl::HideBanner() {
+    if (Ads::AdManager* ads = Ads::AdManager::InstanceOrNull()) ads->HideBanner();
+}

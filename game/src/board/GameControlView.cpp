@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "GameCore/PlayLayout.h"
 #include "board/GameControlText.h"
 #include "board/GameResource.h"
 #include "ui/UI.h"
@@ -58,6 +59,7 @@ void GameControlView::Bind(bool soundOn) {
     _panelMessage = FindObject("PanelMessage");
     _panelMiniMap = FindObject("PanelMiniMap");
     _panelAllStagesClear = FindObject("PanelAllStagesClear");
+    _miniMapFrame = FindObject("PanelMiniMapFrame");
     _panelScoreStage = FindObject("PanelScoreStage");
     _panelScoreEndLess = FindObject("PanelScoreEndLess");
     _shaderClipUvRight = Material::PropertyToID("_ClipUvRight");
@@ -224,4 +226,60 @@ void GameControlView::SetMessageTexts(const char* buttonKey, const char* message
 
 void GameControlView::SetRewardMessageVisible(bool value) {
     if (_adImageMessage) _adImageMessage->SetActive(value);
+}
+
+void GameControlView::ShowRewardMessage(const std::string& text) {
+    if (_adTextMessage) _adTextMessage->SetText(text);
+    if (!_adImageMessage) return;
+    auto* anim = _adImageMessage->GetComponent<Animator>();
+    if (anim && anim->HasState("AdMessage")) anim->Play("AdMessage");
+}
+
+void GameControlView::PlaceRewardOfferEndless(UI::Button* reward, UI::Button* miniMap) {
+    if (reward && miniMap) {
+        auto* from = miniMap->GetGameObject().GetComponent<UI::RectTransform>();
+        auto* to = reward->GetGameObject().GetComponent<UI::RectTransform>();
+        if (from && to) {
+            to->SetAnchors(from->AnchorMin(), from->AnchorMax());
+            to->SetOffsetMin(from->OffsetMin());
+            to->SetOffsetMax(from->OffsetMax());
+        }
+    }
+    if (!_adImageMessage) return;
+    if (auto* rt = _adImageMessage->GetComponent<UI::RectTransform>()) {
+        rt->SetAnchors({0.3057295f, 0.027f}, {0.865627f, 0.05329524f});
+        rt->SetOffsetMin({-0.01774843f, -0.1804873f});
+        rt->SetOffsetMax({0.1127931f, -0.08514154f});
+    }
+}
+
+void GameControlView::SetBallLookReward(Color colour) {
+    if (_ballImage && GameResource::instance)
+        _ballImage->SetSprite(GameResource::instance->ExtraBallReward());
+    if (_ballCounter) _ballCounter->SetColor(colour);
+}
+
+// ==== mini map frame ========================================================================
+
+void GameControlView::LayOutMiniMapFrame(Vec2 min, Vec2 max) {
+    if (!_miniMapFrame) return;
+    auto* rt = _miniMapFrame->GetComponent<UI::RectTransform>();
+    if (!rt) return;
+    // The frame sits on a screen canvas centred on the camera: canvas units are world units
+    // scaled by 1920 / view height.
+    const float k = GamePlayLayout::CanvasUnitsPerWorldUnit;
+    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetSizeDelta({(max.x - min.x) * k, (max.y - min.y) * k});
+    rt->SetAnchoredPosition({(max.x + min.x) * 0.5f * k, (max.y + min.y) * 0.5f * k});
+}
+
+std::pair<Vec2, Vec2> GameControlView::MiniMapFrameRect() const {
+    if (!_miniMapFrame) return {};
+    auto* rt = _miniMapFrame->GetComponent<UI::RectTransform>();
+    if (!rt) return {};
+    const float k = GamePlayLayout::CanvasUnitsPerWorldUnit;
+    const Vec2 c = rt->AnchoredPosition(), size = rt->SizeDelta();
+    return {Vec2((c.x - size.x / 2) / k, (c.y - size.y / 2) / k),
+            Vec2((c.x + size.x / 2) / k, (c.y + size.y / 2) / k)};
 }

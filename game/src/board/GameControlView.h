@@ -11,6 +11,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Engine.h"
@@ -72,13 +73,26 @@ public:
     // ---- reward offer ----
     // Shows or hides the offer's message ("AdImage"); the button is the caller's.
     void SetRewardMessageVisible(bool value);
+    // The offer's message text; plays its "AdMessage" animation when it has one.
+    void ShowRewardMessage(const std::string& text);
+    // Endless: the offer's button takes the (disabled) mini-map button's place, and "AdImage"
+    // moves to its endless spot.
+    void PlaceRewardOfferEndless(Engine::UI::Button* reward, Engine::UI::Button* miniMap);
+    // The ball counter's reward look (reward ball sprite, text in `colour`).
+    void SetBallLookReward(Engine::Color colour);
+
+    // ---- mini map frame ----
+    // Lays the mini map's frame over a world rectangle (min, max corners) of the paused board.
+    void LayOutMiniMapFrame(Engine::Vec2 min, Engine::Vec2 max);
+    // The frame's world rectangle as laid out (min, max); zero before the first layout.
+    std::pair<Engine::Vec2, Engine::Vec2> MiniMapFrameRect() const;
 
 private:
     Engine::Ref<Engine::GameObject> PanelObject(Panel panel) const;
     void FillPanelTexts(bool soundOn);
 
     Engine::Ref<Engine::GameObject> _adImageMessage, _panelPause, _panelContent, _panelMessage, _panelMiniMap,
-        _panelAllStagesClear, _panelScoreStage, _panelScoreEndLess;
+        _panelAllStagesClear, _panelScoreStage, _panelScoreEndLess, _miniMapFrame;
     Engine::Ref<Engine::UI::Text> _adTextMessage, _ballCounter, _textStage, _textScoreStage,
         _textScoreEndLess, _textBestScore, _textMessageResult, _textMessageBest;
     Engine::Ref<Engine::UI::Image> _ballImage;

@@ -37,3 +37,19 @@ Engine::Vec2 MiniMapState::CellPosition(int row, int col, float scrolled, float 
     const float x = M::LeftX + float(col) * cell;
     return {x, y};
 }
+
+std::pair<Engine::Vec2, Engine::Vec2> MiniMapState::ReachableArea(float cell) const {
+    namespace M = GamePlayLayout::MiniMap;
+    // A map cell stands for a board slot: y = slot × cell + BaseY (the bottom row starts at slot
+    // BaseRows). A stage shorter than the first draw starts its bottom row higher, so its map
+    // cells can go below slot 0 before that row reaches the floor.
+    const int rows = _bricks.Rows();
+    const int firstDrawn = GamePlayLayout::TopSlot + 1 - std::min(rows, 7);
+    const int lowest = std::min(M::LowestSlot, int(M::BaseRows) - firstDrawn);
+    const int highest = std::max(M::HighestSlot, int(M::BaseRows) + std::min(rows, M::RowsShown) - 1);
+    const int cols = std::max(_bricks.Cols(), GamePlayLayout::Columns);
+    const float half = cell * 0.5f + M::FramePadding;
+    const Engine::Vec2 min(M::LeftX - half, float(lowest) * cell + M::BaseY - half);
+    const Engine::Vec2 max(M::LeftX + float(cols - 1) * cell + half, float(highest) * cell + M::BaseY + half);
+    return {min, max};
+}

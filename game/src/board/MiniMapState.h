@@ -7,7 +7,12 @@
 //     cell and ignores cells outside the grid.
 //   - The map shows the rows of the stage from its bottom row up to RowsShown rows above the
 //     board's top (FirstRowShown), each cell at CellPosition in world units.
+//   - ReachableArea() bounds every place a cell of this stage can take during the stage (its
+//     rows move down one cell per turn until the bottom row reaches the floor's slot); the panel's
+//     frame is laid over it so the map never spills out of its frame.
 #pragma once
+
+#include <utility>
 
 #include "GameCore/Stage.h"
 #include "platform/Vec.h"
@@ -28,6 +33,9 @@ public:
     int FirstRowShown(int scrolled) const;
     // World centre of map cell (row, col) after `scrolled` rows, for cells `cell` units across.
     Engine::Vec2 CellPosition(int row, int col, float scrolled, float cell) const;
+    // World rectangle (min, max corners) covering every cell place the map can reach for this
+    // stage and at least a full board width, `cell` units per cell, plus the frame's padding.
+    std::pair<Engine::Vec2, Engine::Vec2> ReachableArea(float cell) const;
 
 private:
     GameCore::IntGrid _bricks, _items;

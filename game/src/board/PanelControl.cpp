@@ -1,6 +1,9 @@
 // PanelControl.cpp — the in-play menu's button handlers and the return-ball button.
 #include "board/PanelControl.h"
 
+#include <stdexcept>
+
+#include "AdManager.h"
 #include "GameCore/Core.h"
 #include "GameCore/SoundIndex.h"
 #include "aim/BaseControl.h"
@@ -8,11 +11,24 @@
 #include "board/GameControlText.h"
 #include "board/GameResource.h"
 #include "ui/BindClick.h"
+#include "io/Application.h"
+#include "platform/Random.h"
 #include "ui/UI.h"
 
 using namespace Engine;
 
+namespace {
+// The loading indicator's fills: the back in plum, the front in coral.
+constexpr Color ProgressBackColour(96 / 255.f, 54 / 255.f, 94 / 255.f, 1);
+constexpr Color ProgressFrontColour(249 / 255.f, 102 / 255.f, 101 / 255.f, 1);
+}  // namespace
+
 void PanelControl::Awake() {
+    Ref<PanelControl> self(this);
+    // Only this scene's panel hears the interstitial close: OnDestroy takes the handler away.
+    Ads::AdManager::Instance().OnInterstitialAdClosed.Add(this, [self] {
+        if (self) self->OnAdClose();
+    });
     UI::BindClick(ButtonMenu, *this, &PanelControl::OnClickBackMenu);
     UI::BindClick(ButtonRetry, *this, &PanelControl::OnClickRetry);
     UI::BindClick(ButtonContinue, *this, &PanelControl::OnClickContinue);
@@ -32,6 +48,29 @@ void PanelControl::Awake() {
     }
     // The button starts hidden: it shows only while balls are in flight.
     if (ButtonReturnBall) ButtonReturnBall->GetGameObject().SetActive(false);
+    CreateProgress();
+}
+
+void PanelControl::CreateProgress() {
+    if (!RadialProgress) return;
+    GameObject& p = Instantiate(RadialProgress, Vec3(-10, -10, 0));
+    p.GetTransform().SetParent(&GetGameObject().GetTransform(), false);
+    p.GetTransform().SetLocalScale(Vec3(2, 2, 1));
+    auto images = p.GetComponentsInChildren<UI::Image>(true);
+    if (images.size() > 2) {
+        _progressIndicatorBack = images[1];
+        _progressIndicator = images[2];
+        _progressIndicatorBack->SetColor(ProgressBackColour);
+        _progressIndicator->SetColor(ProgressFrontColour);
+    } else {
+        LogWarning("PanelControl: the radial progress template has fewer than three images");
+    }
+    p.SetActive(false);
+    _progress = &p;
+}
+
+void PanelControl::OnDestroy() {
+    if (Ads::AdManager* ads = Ads::AdManager::InstanceOrNull()) ads->OnInterstitialAdClosed.Remove(this);
 }
 
 void PanelControl::Start() {
@@ -49,6 +88,7 @@ void PanelControl::OnEnable() {
     if (!GameCore::Core::HasInstance()) return;
     _sound = GameCore::Core::Instance().GetSound();
     RefreshSoundLook();
+    if (_textSound) _textSound->SetText(GameText(_sound ? "game_menu_sound_on" : "game_menu_sound_off"));
 }
 
 void PanelControl::RefreshSoundLook() {
@@ -71,21 +111,46 @@ void PanelControl::ReturnBallEnabled(bool value) {
         button.SetActive(false);
 }
 
-void PanelControl::LoadSceneIfRegistered(const char* name) {
-    if (IsSceneRegistered(name)) {
-        SceneManager::LoadScene(name);
+// ==== scene loads =============================================================================
+
+const char* PanelControl::MenuSceneFor(GameCore::GameModeType mode) {
+    return mode == GameCore::GameModeType::OneStream ? "SelectGameMode" : "StageMenu";
+}
+
+void PanelControl::LoadSceneBehindProgress(const std::string& name) {
+    if (_loadingScene) return;
+    if (!IsSceneRegistered(name)) {
+        LogError("PanelControl: scene \"" + name + "\" is not registered; staying in the play scene");
+        // Nothing loads: the pause panel stays, so game time stays stopped under it.
+        if (_gameControl && _gameControl->ActivePanel() == GameControl::PanelType::PauseMenu)
+            Time::SetTimeScale(0);
         return;
     }
-    // Until the menus exist the play scene is the only one: going "back" starts it again.
-    LogWarning(std::string("PanelControl: scene \"") + name + "\" is not registered; reloading \"GamePlay\"");
-    SceneManager::LoadScene("GamePlay");
+    _loadingScene = true;
+    StartRoutine(LoadSceneRoutine(name));
+}
+
+Routine PanelControl::LoadSceneRoutine(std::string name) {
+    if (_progress) {
+        _progress->SetActive(true);
+        _progress->GetTransform().SetLocalPosition(Vec3(0, 0, 0));
+    }
+    std::shared_ptr<AsyncOperation> op = SceneManager::LoadSceneAsync(name);
+    while (!op->IsDone()) {
+        const float p = op->Progress() >= 0.9f ? 1.f : op->Progress();
+        if (_progressIndicator) _progressIndicator->SetFillAmount(p);
+        if (_progressIndicatorBack) _progressIndicatorBack->SetFillAmount(1 - p);
+        co_await NextFrame{};
+    }
+    if (_progress) _progress->SetActive(false);
 }
 
 void PanelControl::OnClickBackMenu() {
     Time::SetTimeScale(1);
     if (_gameControl) _gameControl->Pause();
-    const bool endless = _gameControl && _gameControl->GameMode() == GameControl::GameModeType::OneStream;
-    LoadSceneIfRegistered(endless ? "SelectGameMode" : "StageMenu");
+    const GameCore::GameModeType mode =
+        _gameControl ? _gameControl->GameMode() : GameCore::Core::Instance().GameMode();
+    LoadSceneBehindProgress(MenuSceneFor(mode));
 }
 
 void PanelControl::OnClickRetry() {
@@ -94,19 +159,58 @@ void PanelControl::OnClickRetry() {
         _gameControl->Pause();
         _gameControl->PlaySound(GameCore::SoundIndex::Button);
     }
-    SceneManager::LoadScene("GamePlay");
+    LoadSceneBehindProgress("GamePlay");
 }
 
 void PanelControl::OnClickContinue() {
     if (_gameControl) _gameControl->OnClickPauseButton();
 }
 
-void PanelControl::OnClickEndMessage() {
-    if (!_gameControl) return;
-    _gameControl->PlaySound(GameCore::SoundIndex::Button);
-    // No interstitial advert service yet: the message closes at once.
-    _gameControl->OnClickStarPanelClose();
+// ==== result and interstitial ===================================================================
+
+bool PanelControl::InterstitialAllowed(int playStage, int stageCount, int lastStagePlayed, bool loaded) {
+    return playStage + 1 < stageCount && lastStagePlayed < stageCount && loaded;
 }
+
+bool PanelControl::RollInterstitial() {
+    const int r = Random::Shared().Range(1, 6);
+    return r == 1 || r == 4;
+}
+
+void PanelControl::OnClickEndMessage() {
+    if (!_gameControl || _leavingMessage) return;
+    _gameControl->PlaySound(GameCore::SoundIndex::Button);
+    Ads::AdManager& ads = Ads::AdManager::Instance();
+    if (Io::InternetReachability() != Io::Reachability::NotReachable && !ads.IsInterstitialLoad())
+        ads.LoadInterstitial();
+    _leavingMessage = true;
+    StartRoutine(LeaveMessageRoutine());
+}
+
+Routine PanelControl::LeaveMessageRoutine() {
+    Ads::AdManager& ads = Ads::AdManager::Instance();
+    GameCore::Core& core = GameCore::Core::Instance();
+    const int n = int(core.Stage().size());
+    if (InterstitialAllowed(core.PlayStage(), n, _gameControl->LastStagePlayed(), ads.IsInterstitialLoad()) &&
+        RollInterstitial()) {
+        _gameControl->HideContentStarPanelBeforeAd();
+        ads.DestroyBanner();
+        co_await WaitForSeconds{0.2f};
+        ads.ShowIntertitial();
+        co_await WaitWhile{[&ads] { return ads.InterstitialAdShowing(); }};
+    }
+    _leavingMessage = false;
+    if (_gameControl) _gameControl->OnClickStarPanelClose();
+}
+
+void PanelControl::OnAdClose() {
+    Ads::AdManager& ads = Ads::AdManager::Instance();
+    ads.DestroyIntertitial();
+    ads.LoadInterstitial();
+    ads.LoadBanner();
+}
+
+// ==== buttons ===================================================================================
 
 void PanelControl::OnClickReturnBall() {
     if (_gameControl) _gameControl->PlaySound(GameCore::SoundIndex::Button);

@@ -10,9 +10,17 @@
 //     GameControl when all balls are back and by the return-ball handler itself.
 //   - Every frame it writes GameControl's IsDropButtonPressed: true exactly while a touch holds
 //     the return-ball button, so that pressing it never starts an aim.
+//   - Leaving the result message may show an interstitial advert first (two chances in five,
+//     never after the set's last stage or once the set has been cleared); it is subscribed to the
+//     AdManager's interstitial-closed event from creation to destruction.
+//   - Back to the menus and retry load their scene in the background behind the radial progress
+//     indicator; a scene that is not registered is not loaded (one log line) and the pause stays.
 //   - Main thread only.
 #pragma once
 
+#include <string>
+
+#include "GameCore/GameModeType.h"
 #include "core/Engine.h"
 
 namespace Engine::UI {
@@ -35,6 +43,7 @@ public:
     Engine::Ref<Engine::UI::Button> ButtonReturnBall;         // calls the balls in flight home
     Engine::Ref<Engine::UI::Button> ButtonSound;              // pause panel: sound on / off
     Engine::Ref<Engine::UI::Button> ButtonMiniMapPanelClose;  // mini map: close
+    Engine::Template RadialProgress;                          // the loading indicator
 
     // Shows (true) or hides (false) the return-ball button with its animation.
     void ReturnBallEnabled(bool value);
@@ -47,7 +56,7 @@ public:
     void OnClickRetry();
     // Resumes from the pause panel.
     void OnClickContinue();
-    // Leaves the end-of-stage message (no interstitial advert service yet).
+    // Leaves the end-of-stage message, perhaps through an interstitial advert.
     void OnClickEndMessage();
     // Calls the balls home: floor back to a trigger, bounce off, recall, next touch allowed.
     void OnClickReturnBall();
@@ -55,16 +64,35 @@ public:
     void OnClickMiniMapClosePanel();
     // Toggles the sound setting.
     void OnClickSound();
+    // The interstitial closed: a fresh one is requested and a new banner loaded.
+    void OnAdClose();
+
+    // The menu scene the back button leads to from a mode.
+    static const char* MenuSceneFor(GameCore::GameModeType mode);
+    // Whether an interstitial may follow a result: not after the set's last stage (playStage + 1
+    // of stageCount), not once the set has been cleared (lastStagePlayed ≥ stageCount), and only
+    // with one loaded.
+    static bool InterstitialAllowed(int playStage, int stageCount, int lastStagePlayed, bool loaded);
+    // Two chances in five, drawn from the shared random source.
+    static bool RollInterstitial();
+    // True from the result button's click until the message has been left.
+    bool IsLeavingMessage() const { return _leavingMessage; }
+    // The loading indicator (null before creation).
+    Engine::GameObject* Progress() const { return _progress.Get(); }
 
 protected:
     void Awake() override;
     void Start() override;
     void Update() override;
     void OnEnable() override;
+    void OnDestroy() override;
 
 private:
     void RefreshSoundLook();
-    void LoadSceneIfRegistered(const char* name);
+    void LoadSceneBehindProgress(const std::string& name);
+    Engine::Routine LoadSceneRoutine(std::string name);
+    Engine::Routine LeaveMessageRoutine();
+    void CreateProgress();
 
     Engine::Ref<GameControl> _gameControl;
     bool _sound = true;
@@ -73,4 +101,8 @@ private:
     Engine::Ref<BaseControl> _baseControl;
     Engine::Ref<Engine::UI::Image> _imageSound;
     Engine::Ref<Engine::UI::Text> _textSound;
+    Engine::Ref<Engine::GameObject> _progress;
+    Engine::Ref<Engine::UI::Image> _progressIndicatorBack, _progressIndicator;
+    bool _leavingMessage = false;
+    bool _loadingScene = false;
 };

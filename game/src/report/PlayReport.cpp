@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "AdManager.h"
 #include "aim/BallControl.h"
 #include "aim/BaseControl.h"
 #include "board/GameControl.h"
@@ -271,6 +272,18 @@ std::string PlayReportJson() {
             w.EndObject();
         }
         w.EndArray();
+    }
+
+    // Adverts: which provider runs and what is on screen ("" and false before the manager exists).
+    {
+        const Ads::AdManager* ads = Ads::AdManager::InstanceOrNull();
+        w.Field("adProvider", ads ? ads->ProviderName() : std::string());
+        w.Field("rewardOffer", gc->IsRewardOfferShown());
+        w.Field("rewardedStatus", Ads::AdManager::RewardedStatusName(
+                                      ads ? ads->RewardedStatus() : Ads::AdManager::RewardedStatusType::None));
+        w.Field("rewardEarned", ads ? int(ads->Earned()) : 0);
+        w.Field("bannerShown", ads && ads->IsBannerShown());
+        w.Field("interstitialShowing", ads && ads->InterstitialAdShowing());
     }
 
     w.BeginArray("bricks");
