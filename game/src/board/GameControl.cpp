@@ -9,6 +9,7 @@
 #include "board/GameResource.h"
 #include "board/PanelControl.h"
 #include "pieces/LineLimit.h"
+#include "present/SaveNotice.h"
 #include "ui/BindClick.h"
 #include "ui/UI.h"
 
@@ -179,6 +180,7 @@ void GameControl::MeasureTemplates() {
 
 void GameControl::Start() {
     GameCore::Core& core = GameCore::Core::Instance();
+    ShowSaveStartNotice();
     _timerCheckEndStage = 0;
     _stars.ResetScore();
     _activePanel = PanelType::None;

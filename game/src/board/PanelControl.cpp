@@ -10,9 +10,9 @@
 #include "board/GameControl.h"
 #include "board/GameControlText.h"
 #include "board/GameResource.h"
-#include "ui/BindClick.h"
 #include "io/Application.h"
 #include "platform/Random.h"
+#include "ui/BindClick.h"
 #include "ui/UI.h"
 
 using namespace Engine;
@@ -231,7 +231,10 @@ void PanelControl::OnClickMiniMapClosePanel() {
 
 void PanelControl::OnClickSound() {
     _sound = !_sound;
-    GameCore::Core::Instance().SetSound(_sound);
+    GameCore::Core& core = GameCore::Core::Instance();
+    core.SetSound(_sound);
+    // A refused write has been told to the player; the panel shows what the save holds.
+    if (core.LastWriteFailed()) _sound = !_sound;
     if (_gameControl) {
         _gameControl->SetSound(_sound);
         _gameControl->PlaySound(GameCore::SoundIndex::Button);

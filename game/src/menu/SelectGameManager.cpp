@@ -2,12 +2,13 @@
 #include "menu/SelectGameManager.h"
 
 #include "GameCore/Core.h"
+#include "SceneNames.h"
 #include "board/GameResource.h"
 #include "io/Application.h"
 #include "menu/GameQuit.h"
 #include "menu/MenuSupport.h"
 #include "platform/Log.h"
-#include "SceneNames.h"
+#include "present/SaveNotice.h"
 #include "ui/Notice.h"
 #include "ui/UI.h"
 
@@ -77,6 +78,7 @@ void SelectGameManager::Awake() {
 
 void SelectGameManager::Start() {
     _progress.SetUp(Who, MenuProgressBack, MenuProgressFront);
+    ShowSaveStartNotice();
 }
 
 void SelectGameManager::Update() {
@@ -148,7 +150,10 @@ void SelectGameManager::OnClickMenu() {
 
 void SelectGameManager::OnClickSound() {
     _sound = !_sound;
-    GameCore::Core::Instance().SetSound(_sound);
+    GameCore::Core& core = GameCore::Core::Instance();
+    core.SetSound(_sound);
+    // A refused write has been told to the player; the button shows what the save holds.
+    if (core.LastWriteFailed()) _sound = !_sound;
     AudioListener::SetPause(!_sound);
     PlayClick();
     if (GameResource* res = GameResource::instance.Get(); res && _imageSound)
