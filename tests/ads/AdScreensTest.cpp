@@ -48,12 +48,13 @@ protected:
 };
 
 TEST_F(AdScreens, EveryHouseAdvertOverThePlayScene) {
-    OpenPlay(Mode::OneBall);
-    _renderer = Engine::Render::Renderer::Offscreen(540, 960);
-    _renderer->SetFontFolder(Engine::ResourceRoot() / "fonts");
+    // The play scene starts the manager in its first frame: the provider is chosen before it.
     Ads::HouseProvider::Options options;
     options.minDelayFrames = options.maxDelayFrames = 2;
     Ads::AdManager::UseProvider(std::make_shared<Ads::HouseProvider>(options));
+    OpenPlay(Mode::OneBall);
+    _renderer = Engine::Render::Renderer::Offscreen(540, 960);
+    _renderer->SetFontFolder(Engine::ResourceRoot() / "fonts");
     Ads::AdManager& ads = Ads::AdManager::Instance();
     Render(2);
     const Engine::Color topBefore = _renderer->ReadPixel(400, 30);
