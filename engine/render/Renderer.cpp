@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -222,7 +223,85 @@ bool Intersects(const SDL_Rect& a, const RectI& b) {
 
 constexpr uint64_t MaxUnusedFrames = 300;  // about five seconds at 60 frames per second
 
+// Exact equality (Vec2's own == allows a tiny difference, which a redraw must not).
+bool Same(Vec2 a, Vec2 b) {
+    return a.x == b.x && a.y == b.y;
+}
+
+bool SameSpriteDraw(const SpriteDraw& a, const SpriteDraw& b) {
+    const MaterialParams &ma = a.material, &mb = b.material;
+    return a.sprite == b.sprite && Same(a.position, b.position) && a.rotationDeg == b.rotationDeg &&
+           Same(a.scale, b.scale) && a.color == b.color && a.flipX == b.flipX && a.flipY == b.flipY &&
+           a.mode == b.mode && Same(a.size, b.size) && a.unitsPerSourcePixel == b.unitsPerSourcePixel &&
+           a.pivot.has_value() == b.pivot.has_value() && (!a.pivot || Same(*a.pivot, *b.pivot)) &&
+           ma.hsvBright == mb.hsvBright && ma.hitEffectColor == mb.hitEffectColor &&
+           ma.hitEffectBlend == mb.hitEffectBlend && ma.clipUvRight == mb.clipUvRight &&
+           Same(ma.mainTexOffset, mb.mainTexOffset) && ma.rotateUvAmount == mb.rotateUvAmount &&
+           a.fill == b.fill && a.fillAmount == b.fillAmount && a.fillOrigin == b.fillOrigin &&
+           a.fillClockwise == b.fillClockwise && a.screenSpace == b.screenSpace;
+}
+
+bool SameTextDraw(const TextDraw& a, const TextDraw& b) {
+    return a.utf8 == b.utf8 && a.font == b.font && a.pixelSize == b.pixelSize && a.color == b.color &&
+           a.outlineWidth == b.outlineWidth && a.outlineColor == b.outlineColor &&
+           Same(a.position, b.position) && Same(a.boxSize, b.boxSize) && Same(a.pivot, b.pivot) &&
+           a.h == b.h && a.v == b.v && a.wrap == b.wrap && a.rotationDeg == b.rotationDeg &&
+           a.screenSpace == b.screenSpace;
+}
+
+// What a sprite pointer showed when its frame was drawn: a later frame's sprite at the same
+// address is the same picture only if these agree (the old one may have been freed meanwhile).
+struct SpriteLook {
+    uint64_t texture = 0;
+    RectI region;
+    Vec2 pivot;
+    float pixelsPerUnit = 0;
+    Border border;
+
+    static SpriteLook Of(const Sprite& s) {
+        return {s.texture ? s.texture->Id() : 0, s.region, s.pivot, s.pixelsPerUnit, s.border};
+    }
+    bool operator==(const SpriteLook& o) const {
+        return texture == o.texture && region == o.region && Same(pivot, o.pivot) &&
+               pixelsPerUnit == o.pixelsPerUnit && border.left == o.border.left &&
+               border.bottom == o.border.bottom && border.right == o.border.right &&
+               border.top == o.border.top;
+    }
+};
+
 }  // namespace
+
+std::optional<RendererPreference> ParseRendererPreference(std::string_view text) {
+    std::string t(text);
+    for (char& c : t) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (t == "auto") return RendererPreference::Auto;
+    if (t == "gpu") return RendererPreference::Gpu;
+    if (t == "software") return RendererPreference::Software;
+    return std::nullopt;
+}
+
+bool IsSoftwareGlDriver(std::string_view name) {
+    std::string t(name);
+    for (char& c : t) c = char(std::tolower(static_cast<unsigned char>(c)));
+    // Mesa's CPU rasterisers, the generic software names, and the CPU implementations that
+    // stand in for a GPU in virtual machines and remote sessions.
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader",
+                            "lavapipe", "gdi generic", "microsoft basic render"})
+        if (t.find(cpu) != std::string::npos) return true;
+    return false;
+}
+
+bool ChooseAccelerated(RendererPreference preference, std::string_view glRendererName) {
+    switch (preference) {
+        case RendererPreference::Gpu:
+            return true;
+        case RendererPreference::Software:
+            return false;
+        case RendererPreference::Auto:
+            break;
+    }
+    return !IsSoftwareGlDriver(glRendererName);
+}
 
 struct Renderer::Impl {
     SDL_Renderer* sdl = nullptr;
@@ -240,11 +319,21 @@ struct Renderer::Impl {
         uint32_t submission;
         bool text;
         uint32_t index;
+        bool operator==(const Item&) const = default;
     };
     std::vector<SpriteDraw> sprites;
     std::vector<TextDraw> texts;
     std::vector<Item> items;
     std::vector<CachedImage> transient;  // uncached one-frame images, released after the frame
+
+    // The last drawn frame, to recognise an unchanged one.
+    std::vector<SpriteDraw> lastSprites;
+    std::vector<SpriteLook> lastLooks;
+    std::vector<TextDraw> lastTexts;
+    std::vector<Item> lastItems;
+    Color lastClear{0, 0, 0, 1};
+    RectI lastOutput;
+    bool haveLast = false;
 
     ImageCache<Internal::VariantKey, Internal::VariantKeyHash> variants;
     ImageCache<TextKey, TextKeyHash> textImages;
@@ -322,18 +411,58 @@ Renderer::Renderer() : _impl(std::make_unique<Impl>()) {
 
 Renderer::~Renderer() = default;
 
-std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, bool vsync) {
+namespace {
+
+// The GL renderer's name of the current context ("llvmpipe (LLVM 15.0.6, 256 bits)"), or empty.
+std::string CurrentGlRendererName() {
+    using GetString = const unsigned char* (*)(unsigned);
+    void* proc = SDL_GL_GetProcAddress("glGetString");
+    if (!proc) return {};
+    GetString get = nullptr;
+    std::memcpy(&get, &proc, sizeof get);
+    constexpr unsigned GlRenderer = 0x1F01;
+    const unsigned char* name = get(GlRenderer);
+    return name ? std::string(reinterpret_cast<const char*>(name)) : std::string();
+}
+
+SDL_Renderer* CreateSoftware(SDL_Window* window) {
+    // Draw into the window's own frame (shared memory with the X server) rather than through a
+    // texture of another renderer; this also spares SDL its probe of the GL driver.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, bool vsync, RendererPreference preference) {
     if (!window) throw std::invalid_argument("Renderer::ForWindow: null window");
     std::unique_ptr<Renderer> r(new Renderer());
-    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    r->_impl->sdl = SDL_CreateRenderer(window, -1, flags);
-    if (!r->_impl->sdl) r->_impl->sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!r->_impl->sdl) throw std::runtime_error(std::string("SDL_CreateRenderer failed: ") + SDL_GetError());
-    r->_impl->window = window;
+    Impl& m = *r->_impl;
+    if (preference != RendererPreference::Software) {
+        Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        m.sdl = SDL_CreateRenderer(window, -1, flags);
+        if (m.sdl) {
+            SDL_RendererInfo info{};
+            SDL_GetRendererInfo(m.sdl, &info);
+            if (info.name && std::string_view(info.name).rfind("opengl", 0) == 0)
+                r->_glRendererName = CurrentGlRendererName();
+            if (!ChooseAccelerated(preference, r->_glRendererName)) {
+                Log("render: the GL driver is a software one (" + r->_glRendererName +
+                    "): drawing with the software path");
+                SDL_DestroyRenderer(m.sdl);
+                m.sdl = nullptr;
+                r->_glRendererName.clear();
+            }
+        }
+    }
+    if (!m.sdl) m.sdl = CreateSoftware(window);
+    if (!m.sdl) throw std::runtime_error(std::string("SDL_CreateRenderer failed: ") + SDL_GetError());
+    m.window = window;
     SDL_RendererInfo info{};
-    SDL_GetRendererInfo(r->_impl->sdl, &info);
+    SDL_GetRendererInfo(m.sdl, &info);
     r->_software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    SDL_SetRenderDrawBlendMode(r->_impl->sdl, SDL_BLENDMODE_NONE);
+    r->_driverName = info.name ? info.name : "";
+    SDL_SetRenderDrawBlendMode(m.sdl, SDL_BLENDMODE_NONE);
     r->_camera.viewport = Camera2D::Letterbox(r->OutputRect().w, r->OutputRect().h, r->_camera.aspect);
     return r;
 }
@@ -370,6 +499,25 @@ RectI Renderer::OutputRect() const {
 void Renderer::ClearCaches() {
     _impl->variants.Clear();
     _impl->textImages.Clear();
+}
+
+void Renderer::Invalidate() {
+    _impl->haveLast = false;
+}
+
+bool Renderer::SameAsLastDrawn() const {
+    const Impl& m = *_impl;
+    if (!m.haveLast || !(m.clear == m.lastClear) || !(OutputRect() == m.lastOutput) ||
+        m.items != m.lastItems || m.sprites.size() != m.lastSprites.size() ||
+        m.texts.size() != m.lastTexts.size())
+        return false;
+    for (size_t i = 0; i < m.sprites.size(); ++i)
+        if (!SameSpriteDraw(m.sprites[i], m.lastSprites[i]) ||
+            !(SpriteLook::Of(*m.sprites[i].sprite) == m.lastLooks[i]))
+            return false;
+    for (size_t i = 0; i < m.texts.size(); ++i)
+        if (!SameTextDraw(m.texts[i], m.lastTexts[i])) return false;
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -415,6 +563,23 @@ Placement Place(const Camera2D& cam, bool screenSpace, Vec2 position) {
 void Renderer::EndFrame() {
     Impl& m = *_impl;
     _stats = {};
+    std::sort(m.items.begin(), m.items.end(), [](const Impl::Item& a, const Impl::Item& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.sequence != b.sequence) return a.sequence < b.sequence;
+        return a.submission < b.submission;
+    });
+    // A window keeps showing its last frame: an unchanged one costs neither drawing nor presenting.
+    // A capture needs the frame read back, so it is always drawn.
+    if (_skipUnchanged && !_captureFrames && SameAsLastDrawn()) {
+        _stats.unchanged = true;
+        _stats.cacheBytes = m.variants.Bytes() + m.textImages.Bytes();
+        m.sprites.clear();
+        m.texts.clear();
+        m.items.clear();
+        ++m.frame;
+        return;
+    }
     DrawFrame();
     if (m.window) {
         if (_captureFrames) {
@@ -432,6 +597,16 @@ void Renderer::EndFrame() {
     }
     for (CachedImage& t : m.transient) t.Release();
     m.transient.clear();
+    if (_skipUnchanged) {
+        m.lastLooks.clear();
+        for (const SpriteDraw& d : m.sprites) m.lastLooks.push_back(SpriteLook::Of(*d.sprite));
+        std::swap(m.sprites, m.lastSprites);
+        std::swap(m.texts, m.lastTexts);
+        std::swap(m.items, m.lastItems);
+        m.lastClear = m.clear;
+        m.lastOutput = OutputRect();
+        m.haveLast = true;
+    }
     m.sprites.clear();
     m.texts.clear();
     m.items.clear();
@@ -465,12 +640,6 @@ void Renderer::DrawFrame() {
         m.ClipTarget(&view);
     }
 
-    std::sort(m.items.begin(), m.items.end(), [](const Impl::Item& a, const Impl::Item& b) {
-        if (a.layer != b.layer) return a.layer < b.layer;
-        if (a.order != b.order) return a.order < b.order;
-        if (a.sequence != b.sequence) return a.sequence < b.sequence;
-        return a.submission < b.submission;
-    });
     const RectI out = OutputRect();
     const float viewUnitsPerCanvas = float(vp.h) / 1920.f;  // the UI canvas is 1080 × 1920 units
 
