@@ -51,7 +51,9 @@ std::vector<double> RunStage(bool window, const std::filesystem::path& dir, std:
     }
     std::vector<double> ms;
     std::ifstream in(times);
-    for (long long us = 0; in >> us;) ms.push_back(double(us) / 1000.0);
+    long long us = 0;
+    int variants = 0, texts = 0;  // images built in the frame (for a look at the worst one)
+    while (in >> us >> variants >> texts) ms.push_back(double(us) / 1000.0);
     if (ms.empty()) error = "no frame times were written";
     return ms;
 }

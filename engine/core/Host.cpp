@@ -53,11 +53,14 @@ public:
     FrameTimes(const FrameTimes&) = delete;
     FrameTimes& operator=(const FrameTimes&) = delete;
     bool On() const { return _file != nullptr; }
-    void Add(Clock::duration d) {
-        if (_file)
-            std::fprintf(
-                _file, "%lld\n",
-                static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(d).count()));
+    // The frame's duration, then the images its drawing built (sprite variants, texts).
+    void Add(Clock::duration d, const Render::Renderer* r) {
+        if (!_file) return;
+        const Render::FrameStats none;
+        const Render::FrameStats& st = r ? r->Stats() : none;
+        std::fprintf(_file, "%lld %d %d\n",
+                     static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(d).count()),
+                     st.variantsBuilt, st.textsBuilt);
     }
 
 private:
@@ -150,7 +153,7 @@ int HeadlessHost::Run(std::string_view firstScene) {
         Render::Renderer* r = (_renderEveryFrame || shootNow) ? &ensureRenderer() : nullptr;
         const Clock::time_point started = Clock::now();
         rt.Frame(HeadlessDelta, r);
-        times.Add(Clock::now() - started);
+        times.Add(Clock::now() - started, r);
         if (shootNow) save(f);
         if (Io::QuitRequested()) {
             ++f;
@@ -325,7 +328,7 @@ int WindowHost::Run(std::string_view firstScene) {
                         (w.options.screenshotFrame ? f == *w.options.screenshotFrame : lastFrame);
         w.renderer->SetCaptureFrames(shootNow);
         rt.Frame(dt, w.renderer.get());
-        times.Add(Clock::now() - now);
+        times.Add(Clock::now() - now, w.renderer.get());
         if (f == 0 && w.traceStart) Log(std::string(TraceFirstSceneFrameLine));
         if (shootNow) {
             shotTaken = true;

@@ -31,7 +31,8 @@
 //   - A window replay (--input) runs like a headless one: fixed 1/60 s frames, seed 0 unless
 //     --seed, a 540 × 960 window, every frame drawn; it gives the same report.
 //   - With BRICKVOLLEY_FRAME_TIMES=FILE in the environment either host draws every frame and
-//     writes each frame's duration in microseconds to FILE, one a line (benchmarks read them).
+//     writes a line per frame to FILE: its duration in microseconds, then the sprite variants and
+//     the text images its drawing built (benchmarks read them).
 //   - While it starts (the audio device, then the first scene) the window shows loading frames:
 //     the loading colour with a progress fill that grows with each step, so the window is never
 //     an empty black box. With BRICKVOLLEY_TRACE_START=1 in the environment it logs one line
