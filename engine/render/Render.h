@@ -9,7 +9,10 @@
 //     (the UI) are in view pixels: the 9:16 view inside the output, origin bottom-left, y up.
 //     Everything outside the view is letterbox black. The overlay UI is not special: give it a
 //     sorting layer above the world sprites.
-//   - Material effects and every other per-draw look are baked on the CPU into cached pixel
+//   - On the accelerated path a plain draw (whole region, no fill, no brightness or uv effect) is a
+//     GPU copy of the whole texture: tint and alpha by colour/alpha modulation, scale, flips and
+//     rotation by the copy, the hit flash by an additive pass of the texture's silhouette.
+//   - Every other look (and every look in software) is baked on the CPU into cached pixel
 //     variants (keyed by drawn size, rotation, tint, effect values), so each draw is one plain copy.
 //     The cache is bounded (least recently used variants are dropped). Values that change every
 //     frame (a fading alpha, a rotation) build a new variant per frame: fine for a few draws, not
@@ -46,6 +49,10 @@ struct SDL_Window;
 struct SDL_Surface;
 
 namespace Engine::Render {
+
+namespace Internal {
+struct VariantSpec;
+}
 
 // Integer pixel rectangle; in images and the output, (x, y) is the top-left corner.
 struct RectI {
@@ -308,6 +315,7 @@ private:
     void DrawFrame();
     void DrawText(uint32_t index);
     bool SameAsLastDrawn() const;
+    bool DrawOnGpu(const SpriteDraw& draw, const Internal::VariantSpec& look, Vec2 anchor);
 
     std::unique_ptr<Impl> _impl;
     Camera2D _camera;

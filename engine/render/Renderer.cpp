@@ -326,6 +326,68 @@ struct Renderer::Impl {
     std::vector<Item> items;
     std::vector<CachedImage> transient;  // uncached one-frame images, released after the frame
 
+    // Accelerated path: whole textures on the GPU, drawn with colour and alpha modulation, rotated
+    // copies and an additive pass of the texture's silhouette for the hit flash (see DrawOnGpu).
+    struct GpuTexture {
+        std::weak_ptr<Texture> source;      // dropped with its texture (swept now and then)
+        SDL_Texture* image = nullptr;       // premultiplied texels
+        SDL_Texture* silhouette = nullptr;  // white with the texels' alpha, for the flash (lazily)
+        bool failed = false;                // too large or not supported: the CPU path draws it
+    };
+    bool gpu = false;  // a window on the accelerated path
+    SDL_BlendMode premultiplied = SDL_BLENDMODE_BLEND, additive = SDL_BLENDMODE_ADD;
+    std::unordered_map<uint64_t, GpuTexture> gpuTextures;
+
+    SDL_Texture* Upload(const Texture& t, bool silhouette) {
+        std::vector<uint32_t> px(size_t(t.Width()) * size_t(t.Height()));
+        for (int y = 0; y < t.Height(); ++y)
+            for (int x = 0; x < t.Width(); ++x) {
+                uint32_t p = t.Premultiplied(x, y);
+                if (silhouette) p = (p & 0xFF000000u) | (p >> 24) * 0x010101u;
+                px[size_t(y) * size_t(t.Width()) + size_t(x)] = p;
+            }
+        SDL_Texture* tex =
+            SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.Width(), t.Height());
+        if (!tex) return nullptr;
+        if (SDL_UpdateTexture(tex, nullptr, px.data(), t.Width() * 4) != 0 ||
+            SDL_SetTextureBlendMode(tex, silhouette ? additive : premultiplied) != 0) {
+            SDL_DestroyTexture(tex);
+            return nullptr;
+        }
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+        return tex;
+    }
+
+    GpuTexture* GpuFor(const std::shared_ptr<Texture>& t, bool needSilhouette) {
+        GpuTexture& g = gpuTextures[t->Id()];
+        if (g.failed) return nullptr;
+        if (!g.image) {
+            g.source = t;
+            g.image = Upload(*t, false);
+            if (!g.image) {
+                g.failed = true;
+                return nullptr;
+            }
+        }
+        if (needSilhouette && !g.silhouette) {
+            g.silhouette = Upload(*t, true);
+            if (!g.silhouette) return nullptr;
+        }
+        return &g;
+    }
+
+    void SweepGpuTextures() {
+        for (auto it = gpuTextures.begin(); it != gpuTextures.end();) {
+            if (it->second.source.expired()) {
+                if (it->second.image) SDL_DestroyTexture(it->second.image);
+                if (it->second.silhouette) SDL_DestroyTexture(it->second.silhouette);
+                it = gpuTextures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
     // The last drawn frame, to recognise an unchanged one.
     std::vector<SpriteDraw> lastSprites;
     std::vector<SpriteLook> lastLooks;
@@ -368,6 +430,10 @@ struct Renderer::Impl {
     }
 
     ~Impl() {
+        for (auto& [id, g] : gpuTextures) {
+            if (g.image) SDL_DestroyTexture(g.image);
+            if (g.silhouette) SDL_DestroyTexture(g.silhouette);
+        }
         for (CachedImage& t : transient) t.Release();
         variants.Clear();
         textImages.Clear();
@@ -462,6 +528,15 @@ std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, bool vsync, Re
     SDL_GetRendererInfo(m.sdl, &info);
     r->_software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     r->_driverName = info.name ? info.name : "";
+    if (!r->_software) {
+        m.gpu = true;
+        m.premultiplied = SDL_ComposeCustomBlendMode(
+            SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+            SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+        m.additive =
+            SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
+                                       SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+    }
     SDL_SetRenderDrawBlendMode(m.sdl, SDL_BLENDMODE_NONE);
     r->_camera.viewport = Camera2D::Letterbox(r->OutputRect().w, r->OutputRect().h, r->_camera.aspect);
     return r;
@@ -614,6 +689,7 @@ void Renderer::EndFrame() {
     // handful at a time: a once-a-second trim of hundreds of stale numbers made a 10 ms frame.
     size_t variantBudget = _cacheBudget / 4 * 3, textBudget = _cacheBudget / 4;
     m.variants.Trim(m.frame, MaxUnusedFrames, variantBudget);
+    if (m.gpu && m.frame % MaxUnusedFrames == 0) m.SweepGpuTextures();
     m.textImages.Trim(m.frame, MaxUnusedFrames, textBudget);
     _stats.cacheBytes = m.variants.Bytes() + m.textImages.Bytes();
     ++m.frame;
@@ -680,6 +756,10 @@ void Renderer::DrawFrame() {
         if (!(std::fabs(look.w) < 1e6f && std::fabs(look.h) < 1e6f && std::isfinite(pl.anchor.x) &&
               std::isfinite(pl.anchor.y) && std::isfinite(look.rotationDeg)))
             continue;
+        if (m.gpu && DrawOnGpu(d, look, pl.anchor)) {
+            ++_stats.spriteDraws;
+            continue;
+        }
         Internal::VariantKey key = Internal::Quantise(look);
         if (look.w == 0 || look.h == 0) continue;
         const int ax = int(std::floor(pl.anchor.x + 0.5f)), ay = int(std::floor(pl.anchor.y + 0.5f));
@@ -724,6 +804,46 @@ void Renderer::DrawFrame() {
         SDL_RenderSetClipRect(r, nullptr);
     else
         m.ClipTarget(nullptr);
+}
+
+bool Renderer::DrawOnGpu(const SpriteDraw& d, const Internal::VariantSpec& look, Vec2 anchor) {
+    Impl& m = *_impl;
+    const MaterialParams& mat = d.material;
+    // What modulation, a rotated copy and an additive pass can show; the rest (9-slice, tiling,
+    // fills, brightness and the uv effects) is baked on the CPU as before.
+    if (d.mode != DrawMode::Simple || d.fill != FillMethod::None || mat.hsvBright != 1 ||
+        mat.clipUvRight != 0 || mat.mainTexOffset.x != 0 || mat.mainTexOffset.y != 0 ||
+        mat.rotateUvAmount != 0)
+        return false;
+    const float blend = std::clamp(mat.hitEffectBlend, 0.f, 1.f);
+    Impl::GpuTexture* g = m.GpuFor(d.sprite->texture, blend > 0);
+    if (!g) return false;
+    if (look.w == 0 || look.h == 0) return true;
+    const float w = std::fabs(look.w), h = std::fabs(look.h);
+    // The rectangle around the pivot, mirrored about it by a negative size (y down on screen).
+    const float left = look.w > 0 ? look.pivot.x * w : (1 - look.pivot.x) * w;
+    const float top = look.h > 0 ? (1 - look.pivot.y) * h : look.pivot.y * h;
+    SDL_FRect dst{anchor.x - left, anchor.y - top, w, h};
+    SDL_FPoint centre{left, top};
+    const RectI& rg = d.sprite->region;
+    SDL_Rect src{rg.x, rg.y, rg.w, rg.h};
+    const int flip = (look.w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (look.h < 0 ? SDL_FLIP_VERTICAL : 0);
+    const Color t = look.tint;
+    auto c8 = [](float v) { return To8(v); };
+    // Premultiplied texels: the tint's alpha scales the colour as well as the coverage.
+    SDL_SetTextureColorMod(g->image, c8(t.r * t.a * (1 - blend)), c8(t.g * t.a * (1 - blend)),
+                           c8(t.b * t.a * (1 - blend)));
+    SDL_SetTextureAlphaMod(g->image, c8(t.a));
+    SDL_RenderCopyExF(m.sdl, g->image, &src, &dst, -double(look.rotationDeg), &centre,
+                      SDL_RendererFlip(flip));
+    if (blend > 0 && g->silhouette) {
+        const Color hc = mat.hitEffectColor;
+        SDL_SetTextureColorMod(g->silhouette, c8(hc.r * blend * t.a), c8(hc.g * blend * t.a),
+                               c8(hc.b * blend * t.a));
+        SDL_RenderCopyExF(m.sdl, g->silhouette, &src, &dst, -double(look.rotationDeg), &centre,
+                          SDL_RendererFlip(flip));
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
