@@ -28,7 +28,8 @@
 //     (an exposed or resized window).
 //   - Window paths: ChooseAccelerated() is the rule; a window uses the accelerated path on a real GPU
 //     driver and SDL's software path (shared-memory frames) when the only GL driver is a software
-//     one, unless the preference forces either.
+//     one (known by its name, or without probing when the machine has no GPU device node at all),
+//     unless the preference forces either.
 //   - Threading: everything runs on the main thread; a Renderer is not thread-safe.
 //   - Errors: loaders throw std::runtime_error whose message starts with the offending file's path.
 //     Bad data inside a frame (a font that cannot be opened, a non-finite position) is logged or

@@ -491,6 +491,16 @@ std::string CurrentGlRendererName() {
     return name ? std::string(reinterpret_cast<const char*>(name)) : std::string();
 }
 
+// False when the machine has no GPU device node at all (no DRM device, no NVIDIA or WSL GPU
+// device): then any GL driver is a software one and probing it would only cost start-up time and
+// its worker threads.
+bool MayHaveGpuDevice() {
+    std::error_code ec;
+    for (const char* node : {"/dev/dri", "/dev/nvidia0", "/dev/dxg"})
+        if (std::filesystem::exists(node, ec)) return true;
+    return false;
+}
+
 SDL_Renderer* CreateSoftware(SDL_Window* window) {
     // Draw into the window's own frame (shared memory with the X server) rather than through a
     // texture of another renderer; this also spares SDL its probe of the GL driver.
@@ -504,7 +514,9 @@ std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, bool vsync, Re
     if (!window) throw std::invalid_argument("Renderer::ForWindow: null window");
     std::unique_ptr<Renderer> r(new Renderer());
     Impl& m = *r->_impl;
-    if (preference != RendererPreference::Software) {
+    if (preference == RendererPreference::Auto && !MayHaveGpuDevice())
+        Log("render: no GPU device on this machine: drawing with the software path");
+    else if (preference != RendererPreference::Software) {
         Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         m.sdl = SDL_CreateRenderer(window, -1, flags);
         if (m.sdl) {
