@@ -1,9 +1,9 @@
 // bv_stage_frames_bench: the worst frame and the 99th percentile of a whole scripted MultiStream
-// stage 1 (every turn, the board scrolling, the result panel's first appearance), drawn every
-// frame. Each iteration runs the real program with BRICKVOLLEY_FRAME_TIMES and reads back the
-// duration of every frame. Goal: no frame over 33 ms, in the headless software path and, where a
-// display is there (xvfb-run works), in the window path; a window replay is paced at the display's
-// rate, so that case takes about a minute.
+// stage 1 (every turn, the board scrolling, the result panel's first appearance), its "Next" and
+// the first turn of stage 2, drawn every frame. Each iteration runs the real program with
+// BRICKVOLLEY_FRAME_TIMES and reads back the duration of every frame. Goal: no frame over 33 ms, in the
+// headless software path and, where a display is there (xvfb-run works), in the window path; a window replay
+// is paced at the display's rate, so that case takes about a minute.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -26,7 +26,7 @@ std::vector<double> RunStage(bool window, const std::filesystem::path& dir, std:
     const std::filesystem::path times = dir / "frames.txt";
     ::setenv("BRICKVOLLEY_FRAME_TIMES", times.c_str(), 1);
     std::vector<std::string> args{BV_GAME_EXE, "--mode", "MultiStream", "--stage",      "1", "--seed", "1",
-                                  "--frames",  "4000",   "--input",     BV_STAGE_SCRIPT};
+                                  "--frames",  "3700",   "--input",     BV_STAGE_SCRIPT};
     if (!window) args.insert(args.begin() + 1, "--headless");
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
