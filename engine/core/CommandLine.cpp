@@ -31,7 +31,10 @@ std::string CommandLineUsage() {
            "  --seed N             seed of the shared random source\n"
            "  --frames N           stop after N frames (headless default: 3600)\n"
            "  --screenshot PATH    write a PNG of the last frame (PATH@F: of frame F, 0-based)\n"
-           "  --input FILE         replay a scripted input timeline\n";
+           "  --input FILE         replay a scripted input timeline (in a window too: fixed\n"
+           "                       1/60 s frames, seed 0 unless --seed, a 540 x 960 window)\n"
+           "  --renderer KIND      auto, gpu or software: the window's drawing path\n"
+           "                       (default: $BRICKVOLLEY_RENDERER, else auto)\n";
 }
 
 EngineOptions ParseCommandLine(int argc, const char* const* argv) {
@@ -84,6 +87,11 @@ EngineOptions ParseCommandLine(int argc, const char* const* argv) {
             needValue();
             if (value.empty()) throw CommandLineError("--input: the file name is empty");
             o.inputPath = value;
+        } else if (name == "--renderer") {
+            needValue();
+            auto kind = Render::ParseRendererPreference(value);
+            if (!kind) throw CommandLineError("--renderer: '" + value + "' is not auto, gpu or software");
+            o.renderer = *kind;
         } else {
             o.rest.push_back(arg);
         }

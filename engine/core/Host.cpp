@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -34,7 +35,58 @@ bool TraceStart() {
     const char* v = std::getenv("BRICKVOLLEY_TRACE_START");
     return v && std::string_view(v) == "1";
 }
+
+using Clock = std::chrono::steady_clock;
+
+// Each frame's duration, one line of microseconds, into $BRICKVOLLEY_FRAME_TIMES (benchmarks).
+class FrameTimes {
+public:
+    FrameTimes() {
+        const char* path = std::getenv("BRICKVOLLEY_FRAME_TIMES");
+        if (!path || !*path) return;
+        _file = std::fopen(path, "w");
+        if (!_file) LogError(std::string("cannot write the frame times to ") + path);
+    }
+    ~FrameTimes() {
+        if (_file) std::fclose(_file);
+    }
+    FrameTimes(const FrameTimes&) = delete;
+    FrameTimes& operator=(const FrameTimes&) = delete;
+    bool On() const { return _file != nullptr; }
+    // The frame's duration, then the images its drawing built (sprite variants, texts).
+    void Add(Clock::duration d, const Render::Renderer* r) {
+        if (!_file) return;
+        const Render::FrameStats none;
+        const Render::FrameStats& st = r ? r->Stats() : none;
+        std::fprintf(_file, "%lld %d %d\n",
+                     static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(d).count()),
+                     st.variantsBuilt, st.textsBuilt);
+    }
+
+private:
+    std::FILE* _file = nullptr;
+};
 }  // namespace
+
+Render::RendererPreference ResolveRendererPreference(const EngineOptions& options) {
+    if (options.renderer) return *options.renderer;
+    if (const char* v = std::getenv("BRICKVOLLEY_RENDERER"); v && *v) {
+        if (auto p = Render::ParseRendererPreference(v)) return *p;
+        LogError(std::string("BRICKVOLLEY_RENDERER: '") + v + "' is not auto, gpu or software; using auto");
+    }
+    return Render::RendererPreference::Auto;
+}
+
+Vec2 FirstWindowSize(int displayW, int displayH) {
+    if (displayW <= 0 || displayH <= 0) return {float(ViewW), float(ViewH)};
+    float h = std::floor(float(displayH) * 0.9f);
+    float w = std::floor(h * 9.f / 16.f);
+    if (w > float(displayW) * 0.9f) {  // a very narrow (or rotated) display
+        w = std::floor(float(displayW) * 0.9f);
+        h = std::floor(w * 16.f / 9.f);
+    }
+    return {std::max(w, 180.f), std::max(h, 320.f)};
+}
 
 // ==== headless ==============================================================================
 
@@ -74,6 +126,8 @@ int HeadlessHost::Run(std::string_view firstScene) {
     const uint64_t shotFrame = _options.screenshotFrame.value_or(frames - 1);
     bool shotTaken = false;
     int status = 0;
+    FrameTimes times;
+    if (times.On()) _renderEveryFrame = true;
     auto ensureRenderer = [&]() -> Render::Renderer& {
         if (!_renderer) {
             _renderer = Render::Renderer::Offscreen(ViewW, ViewH);
@@ -97,7 +151,9 @@ int HeadlessHost::Run(std::string_view firstScene) {
         if (_script->input) _script->input->Apply(f, input, {float(ViewW), float(ViewH)});
         bool shootNow = wantShot && !shotTaken && f == shotFrame;
         Render::Renderer* r = (_renderEveryFrame || shootNow) ? &ensureRenderer() : nullptr;
+        const Clock::time_point started = Clock::now();
         rt.Frame(HeadlessDelta, r);
+        times.Add(Clock::now() - started, r);
         if (shootNow) save(f);
         if (Io::QuitRequested()) {
             ++f;
@@ -134,6 +190,7 @@ struct WindowHost::Impl {
     std::shared_ptr<Render::Sprite> solid;  // one white pixel: the loading frame's shapes
     bool traceStart = false;
     bool shownFirst = false;
+    bool replay = false;  // --input: fixed frame times and size, every frame drawn
 };
 
 void WindowHost::ShowLoading(float progress) {
@@ -171,18 +228,32 @@ void WindowHost::ShowLoading(float progress) {
 WindowHost::WindowHost(EngineOptions options) : _impl(std::make_unique<Impl>()) {
     _impl->options = std::move(options);
     _impl->script = LoadScript(_impl->options.inputPath);
+    _impl->replay = _impl->script != nullptr;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
     _impl->sdlStarted = true;
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    _impl->window = SDL_CreateWindow("Brick Volley", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ViewW,
-                                     ViewH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // A fresh window each run, sized to the display; a replay keeps the headless view so that its
+    // touches land where they did there.
+    Vec2 size{float(ViewW), float(ViewH)};
+    SDL_Rect usable;
+    if (!_impl->replay && SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        size = FirstWindowSize(usable.w, usable.h);
+    _impl->window =
+        SDL_CreateWindow("Brick Volley", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(size.x),
+                         int(size.y), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_impl->window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(_impl->window), &mode) == 0 &&
         mode.refresh_rate > 0)
         _impl->displayRate = mode.refresh_rate;
-    _impl->renderer = Render::Renderer::ForWindow(_impl->window, true);
+    _impl->renderer =
+        Render::Renderer::ForWindow(_impl->window, true, ResolveRendererPreference(_impl->options));
+    {
+        const Render::Renderer& r = *_impl->renderer;
+        Log("window: drawing with " + r.DriverName() +
+            (r.GlRendererName().empty() ? std::string() : " (" + r.GlRendererName() + ")"));
+    }
     _impl->traceStart = TraceStart();
     ShowLoading(0.1f);
     PrepareFonts(*_impl->renderer);
@@ -190,6 +261,7 @@ WindowHost::WindowHost(EngineOptions options) : _impl(std::make_unique<Impl>()) 
     ro.viewSize = {float(ViewW), float(ViewH)};
     ro.deviceAudio = true;
     ro.seed = _impl->options.seed;
+    if (_impl->replay && !ro.seed) ro.seed = 0;  // reproducible like a headless replay
     Io::ResetQuitRequest();
     _runtime = std::make_unique<Runtime>(ro);  // opens the audio device: a slow step on some machines
     ShowLoading(0.35f);
@@ -210,10 +282,13 @@ int WindowHost::Run(std::string_view firstScene) {
     const bool wantShot = !w.options.screenshotPath.empty();
     bool shotTaken = false;
     int status = 0;
-    using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
     bool first = true;
     bool quit = false;
+    FrameTimes times;
+    IdlePacer pacer;
+    // Unchanged frames are skipped; a benchmark of frame times wants every frame drawn.
+    w.renderer->SetSkipUnchangedFrames(!times.On());
     for (uint64_t f = 0; !quit && (!frames || f < *frames); ++f) {
         // Where the 9:16 view lies: window coordinates for events, output pixels for drawing.
         int ww = 0, wh = 0;
@@ -228,14 +303,23 @@ int WindowHost::Run(std::string_view firstScene) {
         Io::InputState& input = rt.Input();
         input.BeginFrame();
         SDL_Event e;
+        bool hadEvents = false;
         while (SDL_PollEvent(&e)) {
+            hadEvents = true;
             if (e.type == SDL_QUIT) quit = true;
+            if (e.type == SDL_WINDOWEVENT) w.renderer->Invalidate();  // exposed, resized, restored...
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+                const bool full = (SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+                SDL_SetWindowFullscreen(w.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                w.renderer->Invalidate();
+                continue;  // the window's key, not the game's
+            }
             input.HandleEvent(e, mapping);
         }
         if (w.script) w.script->Apply(f, input, {float(view.w), float(view.h)});
 
         Clock::time_point now = Clock::now();
-        float dt = first ? 1.f / 60.f : std::chrono::duration<float>(now - last).count();
+        float dt = (first || w.replay) ? HeadlessDelta : std::chrono::duration<float>(now - last).count();
         first = false;
         last = now;
 
@@ -244,6 +328,7 @@ int WindowHost::Run(std::string_view firstScene) {
                         (w.options.screenshotFrame ? f == *w.options.screenshotFrame : lastFrame);
         w.renderer->SetCaptureFrames(shootNow);
         rt.Frame(dt, w.renderer.get());
+        times.Add(Clock::now() - now, w.renderer.get());
         if (f == 0 && w.traceStart) Log(std::string(TraceFirstSceneFrameLine));
         if (shootNow) {
             shotTaken = true;
@@ -257,9 +342,15 @@ int WindowHost::Run(std::string_view firstScene) {
         }
         if (Io::QuitRequested()) quit = true;
 
+        // Nothing moved for a while: tick a few times a second, and at once when an event comes.
+        pacer.AfterFrame(w.renderer->Stats().unchanged, hadEvents);
+        if (pacer.Idle() && !w.replay) {
+            SDL_WaitEventTimeout(nullptr, IdlePacer::IdleWaitMs);
+            continue;
+        }
         // "Let the platform choose" (0 or less) means the display's rate: vsync normally paces the
-        // loop, but where it does not (a virtual display, a driver without it) the game would
-        // otherwise spin at thousands of frames a second.
+        // loop, but where it does not (a virtual display, a driver without it, the software path)
+        // the game would otherwise spin at thousands of frames a second.
         int fps = Time::TargetFrameRate();
         if (fps <= 0) fps = w.displayRate;
         if (fps > 0) {

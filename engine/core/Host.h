@@ -9,6 +9,9 @@
 //     --screenshot PATH       write a PNG of the last frame to PATH
 //     --screenshot PATH@F     write a PNG of frame F (0-based) instead
 //     --input FILE            replay a scripted input timeline (format: io/ScriptedInput.h, README)
+//     --renderer KIND         auto | gpu | software: the window's drawing path (default: the
+//                             BRICKVOLLEY_RENDERER setting in the environment, else auto; see
+//                             Render::ChooseAccelerated)
 // Both "--opt value" and "--opt=value" are accepted. Bad values throw CommandLineError; programs
 // print its message and exit with status 2.
 //
@@ -19,9 +22,17 @@
 //     failed): a replay or an end-to-end test must not pass a run that went wrong.
 //   - The headless host renders (software, 540 × 960) only on the frames whose picture is asked
 //     for, unless SetRenderEveryFrame(true).
-//   - The window host opens a resizable 540 × 960 window (portrait, letterboxed to 9:16, vsync),
-//     feeds SDL events to the input state with the current view mapping, and ends on window close,
-//     Io::RequestQuit() or the frame limit.
+//   - The window host opens a resizable 9:16 window about 90 % of the display's usable height
+//     (letterboxed, vsync on the accelerated path), remembers nothing between runs, toggles full
+//     screen with F11, feeds SDL events to the input state with the current view mapping, and
+//     ends on window close, Io::RequestQuit() or the frame limit.
+//   - Idle: a window frame equal to the last drawn one is not drawn; after IdlePacer's run of
+//     such frames the host ticks a few times a second, waking at the first event (input, window).
+//   - A window replay (--input) runs like a headless one: fixed 1/60 s frames, seed 0 unless
+//     --seed, a 540 × 960 window, every frame drawn; it gives the same report.
+//   - With BRICKVOLLEY_FRAME_TIMES=FILE in the environment either host draws every frame and
+//     writes a line per frame to FILE: its duration in microseconds, then the sprite variants and
+//     the text images its drawing built (benchmarks read them).
 //   - While it starts (the audio device, then the first scene) the window shows loading frames:
 //     the loading colour with a progress fill that grows with each step, so the window is never
 //     an empty black box. With BRICKVOLLEY_TRACE_START=1 in the environment it logs one line
@@ -49,12 +60,13 @@ public:
 
 // The options shared by every program.
 struct EngineOptions {
-    bool headless = false;                    // --headless
-    std::optional<uint64_t> seed;             // --seed
-    std::optional<uint64_t> frames;           // --frames
-    std::string screenshotPath;               // --screenshot PATH (empty: none)
-    std::optional<uint64_t> screenshotFrame;  // --screenshot PATH@F (none: the last frame)
-    std::string inputPath;                    // --input (empty: none)
+    bool headless = false;                               // --headless
+    std::optional<uint64_t> seed;                        // --seed
+    std::optional<uint64_t> frames;                      // --frames
+    std::string screenshotPath;                          // --screenshot PATH (empty: none)
+    std::optional<uint64_t> screenshotFrame;             // --screenshot PATH@F (none: the last frame)
+    std::string inputPath;                               // --input (empty: none)
+    std::optional<Render::RendererPreference> renderer;  // --renderer (none: the setting, else auto)
     // Not from the command line: the program's colours for the window's loading frames.
     Color loadingBackground{0.055f, 0.071f, 0.157f, 1};
     Color loadingFill{0.98f, 0.78f, 0.20f, 1};
@@ -65,6 +77,32 @@ struct EngineOptions {
 EngineOptions ParseCommandLine(int argc, const char* const* argv);
 // The help text of the shared options.
 std::string CommandLineUsage();
+
+// The window's drawing path: the option, else BRICKVOLLEY_RENDERER (auto | gpu | software; a bad
+// value is logged and ignored), else auto.
+Render::RendererPreference ResolveRendererPreference(const EngineOptions& options);
+
+// The first window's size for a display whose usable area is displayW × displayH: 9:16 at 90 % of
+// the height (narrower if the display is too narrow for it), at least 180 × 320; 540 × 960 when
+// the display is unknown (0).
+Vec2 FirstWindowSize(int displayW, int displayH);
+
+// When the window host may slow down: after FramesBeforeIdle unchanged frames in a row with no
+// event it waits for an event up to IdleWaitMs between frames; any change or event ends that.
+class IdlePacer {
+public:
+    static constexpr int FramesBeforeIdle = 30;  // half a second at 60 frames per second
+    static constexpr int IdleWaitMs = 100;       // the idle rate: ten frames a second
+    // After each frame: whether its picture was unchanged, and whether any event arrived for it.
+    void AfterFrame(bool unchanged, bool hadEvents) {
+        _quietFrames = (unchanged && !hadEvents) ? _quietFrames + 1 : 0;
+    }
+    // True while the host may wait up to IdleWaitMs for an event instead of pacing frames.
+    bool Idle() const { return _quietFrames >= FramesBeforeIdle; }
+
+private:
+    int _quietFrames = 0;
+};
 
 // Exit status of a headless run that logged errors.
 inline constexpr int HeadlessErrorStatus = 3;

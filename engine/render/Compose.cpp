@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <tuple>
 
 namespace Engine::Render::Internal {
 
@@ -57,10 +60,60 @@ float SliceAxis(float s, float a, float k, float b0, float b1, float n) {
     return n > 0 ? src / n : 0;
 }
 
+// A region's texels box-filtered to 1/2 or 1/4 of its size (premultiplied, row-major). A variant
+// drawn at a quarter of its source size samples the quarter level once per pixel instead of
+// supersampling the full image 16 times: the same average for a fraction of the work.
+struct Level {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+};
+
+std::shared_ptr<const Level> ReducedRegion(const Texture& tex, RectI r, int level) {
+    // Built once per region and level and kept for the next variants of the same sprite (a panel
+    // at its few sizes); bounded by count, as regions are small next to the variant cache.
+    using Key = std::tuple<uint64_t, int, int, int, int, int>;
+    static std::map<Key, std::shared_ptr<const Level>> cache;
+    Key key{tex.Id(), r.x, r.y, r.w, r.h, level};
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (cache.size() >= 256) cache.clear();
+    const int f = 1 << level;
+    auto out = std::make_shared<Level>();
+    out->w = std::max(1, (r.w + f - 1) / f);
+    out->h = std::max(1, (r.h + f - 1) / f);
+    out->px.resize(size_t(out->w) * size_t(out->h));
+    for (int y = 0; y < out->h; ++y)
+        for (int x = 0; x < out->w; ++x) {
+            uint32_t sum[4] = {0, 0, 0, 0}, count = 0;
+            for (int j = y * f; j < std::min(r.h, y * f + f); ++j)
+                for (int i = x * f; i < std::min(r.w, x * f + f); ++i) {
+                    uint32_t p = tex.Premultiplied(r.x + i, r.y + j);
+                    sum[0] += (p >> 16) & 0xFF, sum[1] += (p >> 8) & 0xFF, sum[2] += p & 0xFF,
+                        sum[3] += p >> 24;
+                    ++count;
+                }
+            auto avg = [&](uint32_t v) { return (v + count / 2) / count; };
+            out->px[size_t(y) * size_t(out->w) + size_t(x)] =
+                avg(sum[3]) << 24 | avg(sum[0]) << 16 | avg(sum[1]) << 8 | avg(sum[2]);
+        }
+    cache.emplace(key, out);
+    return out;
+}
+
+// True when every texel of the region is the same (a plain colour, however it is stretched).
+bool UniformRegion(const Texture& tex, RectI r) {
+    if (double(r.w) * double(r.h) > 65536.0) return false;  // not worth a look: real art is not flat
+    const uint32_t first = tex.Premultiplied(r.x, r.y);
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x)
+            if (tex.Premultiplied(r.x + x, r.y + y) != first) return false;
+    return true;
+}
+
 struct Sampler {
     const VariantSpec& sp;
     const Texture& tex;
-    float c = 1, sn = 0;  // rotation of the rectangle
+    std::shared_ptr<const Level> level;  // a reduced copy of the region to sample instead, or null
+    float c = 1, sn = 0;                 // rotation of the rectangle
     float invW = 0, invH = 0, absW = 0, absH = 0;
     bool wrap = false;  // texture coordinates repeat (tiling or a scroll offset)
     bool rotUv = false;
@@ -118,18 +171,22 @@ struct Sampler {
         return true;
     }
 
+    int TexW() const { return level ? level->w : sp.region.w; }
+    int TexH() const { return level ? level->h : sp.region.h; }
+
     uint32_t Texel(int x, int y) const {
-        const RectI& r = sp.region;
+        const int w = TexW(), h = TexH();
         if (wrap) {
-            x %= r.w;
-            if (x < 0) x += r.w;
-            y %= r.h;
-            if (y < 0) y += r.h;
+            x %= w;
+            if (x < 0) x += w;
+            y %= h;
+            if (y < 0) y += h;
         } else {
-            x = std::clamp(x, 0, r.w - 1);
-            y = std::clamp(y, 0, r.h - 1);
+            x = std::clamp(x, 0, w - 1);
+            y = std::clamp(y, 0, h - 1);
         }
-        return tex.Premultiplied(r.x + x, r.y + y);
+        if (level) return level->px[size_t(y) * size_t(w) + size_t(x)];
+        return tex.Premultiplied(sp.region.x + x, sp.region.y + y);
     }
 
     // Adds the premultiplied colour (0..255 per channel) seen at offset (ox, oy) from the pivot.
@@ -168,7 +225,7 @@ struct Sampler {
             u = Wrap01(u + sp.material.mainTexOffset.x);
             v = Wrap01(v + sp.material.mainTexOffset.y);
         }
-        float fx = u * float(r.w) - 0.5f, fy = (1 - v) * float(r.h) - 0.5f;
+        float fx = u * float(TexW()) - 0.5f, fy = (1 - v) * float(TexH()) - 0.5f;
         float x0f = std::floor(fx), y0f = std::floor(fy);
         float tx = fx - x0f, ty = fy - y0f;
         int x0 = int(x0f), y0 = int(y0f);
@@ -304,9 +361,18 @@ Bitmap BuildVariant(const VariantSpec& sp, RectI bounds) {
     float sx = sp.mode == DrawMode::Simple ? smp.absW / float(sp.region.w) : sp.kx;
     float sy = sp.mode == DrawMode::Simple ? smp.absH / float(sp.region.h) : sp.ky;
     float shrink = 1.f / std::max(1e-3f, std::min(sx, sy));
+    // Shrunk by two or more: sample a box-filtered half, quarter... of the region, with fewer
+    // samples per pixel for what is left of the shrink.
+    int lvl = 0;
+    while (lvl < 4 && shrink >= 0.875f * float(2 << lvl)) ++lvl;  // a slight blur beats 4x the work
+    if (lvl > 0 && sp.region.w >= (1 << lvl) && sp.region.h >= (1 << lvl)) {
+        smp.level = ReducedRegion(*sp.texture, sp.region, lvl);
+        shrink /= float(1 << lvl);
+    }
     int n = std::clamp(int(std::ceil(shrink - 1e-3f)), 1, 4);
     float rot = sp.rotationDeg;
-    if (rot != 0 && rot != 90 && rot != 180 && rot != 270) n = std::max(n, 2);
+    const bool axisAligned = rot == 0 || rot == 90 || rot == 180 || rot == 270;
+    if (!axisAligned) n = std::max(n, 2);
     const float inv = 1.f / float(n * n);
 
     const MaterialParams& m = sp.material;
@@ -317,6 +383,14 @@ Bitmap BuildVariant(const VariantSpec& sp, RectI bounds) {
 
     float xs[4], ys[4];
     Corners(sp, xs, ys);
+    // A plain colour (a dimmer, a bar) upright and without a fill or clip: every pixel wholly
+    // inside the rectangle comes out the same, so it is worked out once.
+    const bool flat = axisAligned && sp.fill == FillMethod::None && smp.clipRight >= 1 && !smp.rotUv &&
+                      UniformRegion(*sp.texture, sp.region);
+    const float inX0 = *std::min_element(xs, xs + 4), inX1 = *std::max_element(xs, xs + 4);
+    const float inY0 = *std::min_element(ys, ys + 4), inY1 = *std::max_element(ys, ys + 4);
+    bool haveFlat = false;
+    uint32_t flatPixel = 0;
     for (int by = 0; by < bm.h; ++by) {
         // The rectangle's horizontal extent within this pixel row (it is convex).
         float y0 = float(bm.y0 + by), y1 = y0 + 1;
@@ -340,7 +414,13 @@ Bitmap BuildVariant(const VariantSpec& sp, RectI bounds) {
         int xa = std::max(bm.x0, int(std::floor(lo)) - 1),
             xb = std::min(bm.x0 + bm.w, int(std::ceil(hi)) + 1);
         uint32_t* row = bm.argb.data() + size_t(by) * size_t(bm.w);
+        const bool rowInside = flat && y0 >= inY0 && y1 <= inY1;
         for (int x = xa; x < xb; ++x) {
+            const bool inside = rowInside && float(x) >= inX0 && float(x + 1) <= inX1;
+            if (inside && haveFlat) {
+                row[x - bm.x0] = flatPixel;
+                continue;
+            }
             float acc[4] = {0, 0, 0, 0};
             for (int j = 0; j < n; ++j)
                 for (int i = 0; i < n; ++i)
@@ -363,6 +443,10 @@ Bitmap BuildVariant(const VariantSpec& sp, RectI bounds) {
             uint32_t a8 = uint32_t(std::lround(std::min(a, 1.f) * 255.f));
             row[x - bm.x0] = (a8 << 24) | (to8(r) << 16) | (to8(g) << 8) | to8(b);
             bm.empty = false;
+            if (inside) {
+                haveFlat = true;
+                flatPixel = row[x - bm.x0];
+            }
         }
     }
     return bm;

@@ -9,7 +9,10 @@
 //     (the UI) are in view pixels: the 9:16 view inside the output, origin bottom-left, y up.
 //     Everything outside the view is letterbox black. The overlay UI is not special: give it a
 //     sorting layer above the world sprites.
-//   - Material effects and every other per-draw look are baked on the CPU into cached pixel
+//   - On the accelerated path a plain draw (whole region, no fill, no brightness or uv effect) is a
+//     GPU copy of the whole texture: tint and alpha by colour/alpha modulation, scale, flips and
+//     rotation by the copy, the hit flash by an additive pass of the texture's silhouette.
+//   - Every other look (and every look in software) is baked on the CPU into cached pixel
 //     variants (keyed by drawn size, rotation, tint, effect values), so each draw is one plain copy.
 //     The cache is bounded (least recently used variants are dropped). Values that change every
 //     frame (a fading alpha, a rotation) build a new variant per frame: fine for a few draws, not
@@ -19,6 +22,14 @@
 //   - Ownership: a Sprite shares its Texture. A SpriteDraw holds a raw Sprite pointer that must stay
 //     valid until EndFrame() returns. Textures are plain pixel data and may outlive the Renderer;
 //     the GPU-side copies live in the Renderer.
+//   - Unchanged frames: with SetSkipUnchangedFrames(true) a frame whose queue, clear colour and
+//     output size equal the last drawn frame's is neither drawn nor presented (the window keeps
+//     showing it); Stats().unchanged says so. Invalidate() forces the next frame to be drawn
+//     (an exposed or resized window).
+//   - Window paths: ChooseAccelerated() is the rule; a window uses the accelerated path on a real GPU
+//     driver and SDL's software path (shared-memory frames) when the only GL driver is a software
+//     one (known by its name, or without probing when the machine has no GPU device node at all),
+//     unless the preference forces either.
 //   - Threading: everything runs on the main thread; a Renderer is not thread-safe.
 //   - Errors: loaders throw std::runtime_error whose message starts with the offending file's path.
 //     Bad data inside a frame (a font that cannot be opened, a non-finite position) is logged or
@@ -39,6 +50,10 @@ struct SDL_Window;
 struct SDL_Surface;
 
 namespace Engine::Render {
+
+namespace Internal {
+struct VariantSpec;
+}
 
 // Integer pixel rectangle; in images and the output, (x, y) is the top-left corner.
 struct RectI {
@@ -207,21 +222,39 @@ struct TextDraw {
     uint64_t sequence = 0;
 };
 
+// Which drawing path a window renderer takes.
+enum class RendererPreference {
+    Auto,      // the accelerated path on a real GPU driver, else the software path
+    Gpu,       // the accelerated path whatever the driver (falls back to software if none opens)
+    Software,  // SDL's software path into the window's shared-memory frame
+};
+// Parses "auto" / "gpu" / "software" (case-insensitive); nullopt for anything else.
+std::optional<RendererPreference> ParseRendererPreference(std::string_view text);
+// True when a GL renderer name is a CPU rasteriser ("llvmpipe (LLVM 15.0.6, 256 bits)",
+// "softpipe", "Software Rasterizer", "SwiftShader"...). An empty name is not one.
+bool IsSoftwareGlDriver(std::string_view glRendererName);
+// The rule of the window path: true for the accelerated path. `glRendererName` is the GL
+// renderer's name of the accelerated path (empty when it is not a GL one: then it counts as a GPU).
+bool ChooseAccelerated(RendererPreference preference, std::string_view glRendererName);
+
 // Counters of the last finished frame (for benchmarks and debugging).
 struct FrameStats {
-    int spriteDraws = 0;    // sprite copies issued
-    int textDraws = 0;      // text copies issued
-    int variantsBuilt = 0;  // sprite variants built this frame (cache misses)
-    int textsBuilt = 0;     // text images rendered this frame (cache misses)
-    size_t cacheBytes = 0;  // pixel bytes held by the variant and text caches
+    bool unchanged = false;  // the frame equalled the last drawn one and was skipped
+    int spriteDraws = 0;     // sprite copies issued
+    int textDraws = 0;       // text copies issued
+    int variantsBuilt = 0;   // sprite variants built this frame (cache misses)
+    int textsBuilt = 0;      // text images rendered this frame (cache misses)
+    size_t cacheBytes = 0;   // pixel bytes held by the variant and text caches
 };
 
 // Owns the SDL renderer, the variant and text caches and the fonts. Not copyable.
 class Renderer {
 public:
-    // A renderer for a window: accelerated (optionally vsynced), falling back to software.
-    // The window stays the caller's and must outlive the Renderer. Throws on failure.
-    static std::unique_ptr<Renderer> ForWindow(SDL_Window* window, bool vsync);
+    // A renderer for a window on the path ChooseAccelerated() picks (accelerated ones optionally
+    // vsynced), falling back to software. The window stays the caller's and must outlive the
+    // Renderer. Throws on failure.
+    static std::unique_ptr<Renderer> ForWindow(SDL_Window* window, bool vsync,
+                                               RendererPreference preference = RendererPreference::Auto);
     // Software drawing into its own w × h ARGB8888 surface (headless; cached images are blitted
     // straight onto it). Needs no SDL_Init. Throws on failure.
     static std::unique_ptr<Renderer> Offscreen(int w, int h);
@@ -269,6 +302,14 @@ public:
     void ClearCaches();
     // True when drawing in software (offscreen, or a window without an accelerated renderer).
     bool IsSoftware() const { return _software; }
+    // The SDL render driver's name ("opengl", "software"; "offscreen" without SDL renderer) and,
+    // for a GL one, the GL renderer's name as the driver reports it (else empty).
+    const std::string& DriverName() const { return _driverName; }
+    const std::string& GlRendererName() const { return _glRendererName; }
+    // Skip frames equal to the last drawn one (see the contract); off by default.
+    void SetSkipUnchangedFrames(bool on) { _skipUnchanged = on; }
+    // The next frame is drawn even if unchanged (the window's content was lost or resized).
+    void Invalidate();
 
     struct Impl;  // internal state, defined in Renderer.cpp
 
@@ -276,6 +317,8 @@ private:
     Renderer();
     void DrawFrame();
     void DrawText(uint32_t index);
+    bool SameAsLastDrawn() const;
+    bool DrawOnGpu(const SpriteDraw& draw, const Internal::VariantSpec& look, Vec2 anchor);
 
     std::unique_ptr<Impl> _impl;
     Camera2D _camera;
@@ -283,6 +326,9 @@ private:
     size_t _cacheBudget = 64u << 20;
     bool _captureFrames = false;
     bool _software = false;
+    bool _skipUnchanged = false;
+    std::string _driverName = "offscreen";
+    std::string _glRendererName;
 };
 
 // Opens a font file and draws digits with it; throws std::runtime_error naming the file when

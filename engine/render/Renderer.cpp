@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -222,7 +223,85 @@ bool Intersects(const SDL_Rect& a, const RectI& b) {
 
 constexpr uint64_t MaxUnusedFrames = 300;  // about five seconds at 60 frames per second
 
+// Exact equality (Vec2's own == allows a tiny difference, which a redraw must not).
+bool Same(Vec2 a, Vec2 b) {
+    return a.x == b.x && a.y == b.y;
+}
+
+bool SameSpriteDraw(const SpriteDraw& a, const SpriteDraw& b) {
+    const MaterialParams &ma = a.material, &mb = b.material;
+    return a.sprite == b.sprite && Same(a.position, b.position) && a.rotationDeg == b.rotationDeg &&
+           Same(a.scale, b.scale) && a.color == b.color && a.flipX == b.flipX && a.flipY == b.flipY &&
+           a.mode == b.mode && Same(a.size, b.size) && a.unitsPerSourcePixel == b.unitsPerSourcePixel &&
+           a.pivot.has_value() == b.pivot.has_value() && (!a.pivot || Same(*a.pivot, *b.pivot)) &&
+           ma.hsvBright == mb.hsvBright && ma.hitEffectColor == mb.hitEffectColor &&
+           ma.hitEffectBlend == mb.hitEffectBlend && ma.clipUvRight == mb.clipUvRight &&
+           Same(ma.mainTexOffset, mb.mainTexOffset) && ma.rotateUvAmount == mb.rotateUvAmount &&
+           a.fill == b.fill && a.fillAmount == b.fillAmount && a.fillOrigin == b.fillOrigin &&
+           a.fillClockwise == b.fillClockwise && a.screenSpace == b.screenSpace;
+}
+
+bool SameTextDraw(const TextDraw& a, const TextDraw& b) {
+    return a.utf8 == b.utf8 && a.font == b.font && a.pixelSize == b.pixelSize && a.color == b.color &&
+           a.outlineWidth == b.outlineWidth && a.outlineColor == b.outlineColor &&
+           Same(a.position, b.position) && Same(a.boxSize, b.boxSize) && Same(a.pivot, b.pivot) &&
+           a.h == b.h && a.v == b.v && a.wrap == b.wrap && a.rotationDeg == b.rotationDeg &&
+           a.screenSpace == b.screenSpace;
+}
+
+// What a sprite pointer showed when its frame was drawn: a later frame's sprite at the same
+// address is the same picture only if these agree (the old one may have been freed meanwhile).
+struct SpriteLook {
+    uint64_t texture = 0;
+    RectI region;
+    Vec2 pivot;
+    float pixelsPerUnit = 0;
+    Border border;
+
+    static SpriteLook Of(const Sprite& s) {
+        return {s.texture ? s.texture->Id() : 0, s.region, s.pivot, s.pixelsPerUnit, s.border};
+    }
+    bool operator==(const SpriteLook& o) const {
+        return texture == o.texture && region == o.region && Same(pivot, o.pivot) &&
+               pixelsPerUnit == o.pixelsPerUnit && border.left == o.border.left &&
+               border.bottom == o.border.bottom && border.right == o.border.right &&
+               border.top == o.border.top;
+    }
+};
+
 }  // namespace
+
+std::optional<RendererPreference> ParseRendererPreference(std::string_view text) {
+    std::string t(text);
+    for (char& c : t) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (t == "auto") return RendererPreference::Auto;
+    if (t == "gpu") return RendererPreference::Gpu;
+    if (t == "software") return RendererPreference::Software;
+    return std::nullopt;
+}
+
+bool IsSoftwareGlDriver(std::string_view name) {
+    std::string t(name);
+    for (char& c : t) c = char(std::tolower(static_cast<unsigned char>(c)));
+    // Mesa's CPU rasterisers, the generic software names, and the CPU implementations that
+    // stand in for a GPU in virtual machines and remote sessions.
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader",
+                            "lavapipe", "gdi generic", "microsoft basic render"})
+        if (t.find(cpu) != std::string::npos) return true;
+    return false;
+}
+
+bool ChooseAccelerated(RendererPreference preference, std::string_view glRendererName) {
+    switch (preference) {
+        case RendererPreference::Gpu:
+            return true;
+        case RendererPreference::Software:
+            return false;
+        case RendererPreference::Auto:
+            break;
+    }
+    return !IsSoftwareGlDriver(glRendererName);
+}
 
 struct Renderer::Impl {
     SDL_Renderer* sdl = nullptr;
@@ -240,11 +319,83 @@ struct Renderer::Impl {
         uint32_t submission;
         bool text;
         uint32_t index;
+        bool operator==(const Item&) const = default;
     };
     std::vector<SpriteDraw> sprites;
     std::vector<TextDraw> texts;
     std::vector<Item> items;
     std::vector<CachedImage> transient;  // uncached one-frame images, released after the frame
+
+    // Accelerated path: whole textures on the GPU, drawn with colour and alpha modulation, rotated
+    // copies and an additive pass of the texture's silhouette for the hit flash (see DrawOnGpu).
+    struct GpuTexture {
+        std::weak_ptr<Texture> source;      // dropped with its texture (swept now and then)
+        SDL_Texture* image = nullptr;       // premultiplied texels
+        SDL_Texture* silhouette = nullptr;  // white with the texels' alpha, for the flash (lazily)
+        bool failed = false;                // too large or not supported: the CPU path draws it
+    };
+    bool gpu = false;  // a window on the accelerated path
+    SDL_BlendMode premultiplied = SDL_BLENDMODE_BLEND, additive = SDL_BLENDMODE_ADD;
+    std::unordered_map<uint64_t, GpuTexture> gpuTextures;
+
+    SDL_Texture* Upload(const Texture& t, bool silhouette) {
+        std::vector<uint32_t> px(size_t(t.Width()) * size_t(t.Height()));
+        for (int y = 0; y < t.Height(); ++y)
+            for (int x = 0; x < t.Width(); ++x) {
+                uint32_t p = t.Premultiplied(x, y);
+                if (silhouette) p = (p & 0xFF000000u) | (p >> 24) * 0x010101u;
+                px[size_t(y) * size_t(t.Width()) + size_t(x)] = p;
+            }
+        SDL_Texture* tex =
+            SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.Width(), t.Height());
+        if (!tex) return nullptr;
+        if (SDL_UpdateTexture(tex, nullptr, px.data(), t.Width() * 4) != 0 ||
+            SDL_SetTextureBlendMode(tex, silhouette ? additive : premultiplied) != 0) {
+            SDL_DestroyTexture(tex);
+            return nullptr;
+        }
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+        return tex;
+    }
+
+    GpuTexture* GpuFor(const std::shared_ptr<Texture>& t, bool needSilhouette) {
+        GpuTexture& g = gpuTextures[t->Id()];
+        if (g.failed) return nullptr;
+        if (!g.image) {
+            g.source = t;
+            g.image = Upload(*t, false);
+            if (!g.image) {
+                g.failed = true;
+                return nullptr;
+            }
+        }
+        if (needSilhouette && !g.silhouette) {
+            g.silhouette = Upload(*t, true);
+            if (!g.silhouette) return nullptr;
+        }
+        return &g;
+    }
+
+    void SweepGpuTextures() {
+        for (auto it = gpuTextures.begin(); it != gpuTextures.end();) {
+            if (it->second.source.expired()) {
+                if (it->second.image) SDL_DestroyTexture(it->second.image);
+                if (it->second.silhouette) SDL_DestroyTexture(it->second.silhouette);
+                it = gpuTextures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    // The last drawn frame, to recognise an unchanged one.
+    std::vector<SpriteDraw> lastSprites;
+    std::vector<SpriteLook> lastLooks;
+    std::vector<TextDraw> lastTexts;
+    std::vector<Item> lastItems;
+    Color lastClear{0, 0, 0, 1};
+    RectI lastOutput;
+    bool haveLast = false;
 
     ImageCache<Internal::VariantKey, Internal::VariantKeyHash> variants;
     ImageCache<TextKey, TextKeyHash> textImages;
@@ -279,6 +430,10 @@ struct Renderer::Impl {
     }
 
     ~Impl() {
+        for (auto& [id, g] : gpuTextures) {
+            if (g.image) SDL_DestroyTexture(g.image);
+            if (g.silhouette) SDL_DestroyTexture(g.silhouette);
+        }
         for (CachedImage& t : transient) t.Release();
         variants.Clear();
         textImages.Clear();
@@ -322,18 +477,79 @@ Renderer::Renderer() : _impl(std::make_unique<Impl>()) {
 
 Renderer::~Renderer() = default;
 
-std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, bool vsync) {
+namespace {
+
+// The GL renderer's name of the current context ("llvmpipe (LLVM 15.0.6, 256 bits)"), or empty.
+std::string CurrentGlRendererName() {
+    using GetString = const unsigned char* (*)(unsigned);
+    void* proc = SDL_GL_GetProcAddress("glGetString");
+    if (!proc) return {};
+    GetString get = nullptr;
+    std::memcpy(&get, &proc, sizeof get);
+    constexpr unsigned GlRenderer = 0x1F01;
+    const unsigned char* name = get(GlRenderer);
+    return name ? std::string(reinterpret_cast<const char*>(name)) : std::string();
+}
+
+// False when the machine has no GPU device node at all (no DRM device, no NVIDIA or WSL GPU
+// device): then any GL driver is a software one and probing it would only cost start-up time and
+// its worker threads.
+bool MayHaveGpuDevice() {
+    std::error_code ec;
+    for (const char* node : {"/dev/dri", "/dev/nvidia0", "/dev/dxg"})
+        if (std::filesystem::exists(node, ec)) return true;
+    return false;
+}
+
+SDL_Renderer* CreateSoftware(SDL_Window* window) {
+    // Draw into the window's own frame (shared memory with the X server) rather than through a
+    // texture of another renderer; this also spares SDL its probe of the GL driver.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, bool vsync, RendererPreference preference) {
     if (!window) throw std::invalid_argument("Renderer::ForWindow: null window");
     std::unique_ptr<Renderer> r(new Renderer());
-    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    r->_impl->sdl = SDL_CreateRenderer(window, -1, flags);
-    if (!r->_impl->sdl) r->_impl->sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!r->_impl->sdl) throw std::runtime_error(std::string("SDL_CreateRenderer failed: ") + SDL_GetError());
-    r->_impl->window = window;
+    Impl& m = *r->_impl;
+    if (preference == RendererPreference::Auto && !MayHaveGpuDevice())
+        Log("render: no GPU device on this machine: drawing with the software path");
+    else if (preference != RendererPreference::Software) {
+        Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        m.sdl = SDL_CreateRenderer(window, -1, flags);
+        if (m.sdl) {
+            SDL_RendererInfo info{};
+            SDL_GetRendererInfo(m.sdl, &info);
+            if (info.name && std::string_view(info.name).rfind("opengl", 0) == 0)
+                r->_glRendererName = CurrentGlRendererName();
+            if (!ChooseAccelerated(preference, r->_glRendererName)) {
+                Log("render: the GL driver is a software one (" + r->_glRendererName +
+                    "): drawing with the software path");
+                SDL_DestroyRenderer(m.sdl);
+                m.sdl = nullptr;
+                r->_glRendererName.clear();
+            }
+        }
+    }
+    if (!m.sdl) m.sdl = CreateSoftware(window);
+    if (!m.sdl) throw std::runtime_error(std::string("SDL_CreateRenderer failed: ") + SDL_GetError());
+    m.window = window;
     SDL_RendererInfo info{};
-    SDL_GetRendererInfo(r->_impl->sdl, &info);
+    SDL_GetRendererInfo(m.sdl, &info);
     r->_software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    SDL_SetRenderDrawBlendMode(r->_impl->sdl, SDL_BLENDMODE_NONE);
+    r->_driverName = info.name ? info.name : "";
+    if (!r->_software) {
+        m.gpu = true;
+        m.premultiplied = SDL_ComposeCustomBlendMode(
+            SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+            SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+        m.additive =
+            SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
+                                       SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+    }
+    SDL_SetRenderDrawBlendMode(m.sdl, SDL_BLENDMODE_NONE);
     r->_camera.viewport = Camera2D::Letterbox(r->OutputRect().w, r->OutputRect().h, r->_camera.aspect);
     return r;
 }
@@ -370,6 +586,25 @@ RectI Renderer::OutputRect() const {
 void Renderer::ClearCaches() {
     _impl->variants.Clear();
     _impl->textImages.Clear();
+}
+
+void Renderer::Invalidate() {
+    _impl->haveLast = false;
+}
+
+bool Renderer::SameAsLastDrawn() const {
+    const Impl& m = *_impl;
+    if (!m.haveLast || !(m.clear == m.lastClear) || !(OutputRect() == m.lastOutput) ||
+        m.items != m.lastItems || m.sprites.size() != m.lastSprites.size() ||
+        m.texts.size() != m.lastTexts.size())
+        return false;
+    for (size_t i = 0; i < m.sprites.size(); ++i)
+        if (!SameSpriteDraw(m.sprites[i], m.lastSprites[i]) ||
+            !(SpriteLook::Of(*m.sprites[i].sprite) == m.lastLooks[i]))
+            return false;
+    for (size_t i = 0; i < m.texts.size(); ++i)
+        if (!SameTextDraw(m.texts[i], m.lastTexts[i])) return false;
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -415,6 +650,23 @@ Placement Place(const Camera2D& cam, bool screenSpace, Vec2 position) {
 void Renderer::EndFrame() {
     Impl& m = *_impl;
     _stats = {};
+    std::sort(m.items.begin(), m.items.end(), [](const Impl::Item& a, const Impl::Item& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.sequence != b.sequence) return a.sequence < b.sequence;
+        return a.submission < b.submission;
+    });
+    // A window keeps showing its last frame: an unchanged one costs neither drawing nor presenting.
+    // A capture needs the frame read back, so it is always drawn.
+    if (_skipUnchanged && !_captureFrames && SameAsLastDrawn()) {
+        _stats.unchanged = true;
+        _stats.cacheBytes = m.variants.Bytes() + m.textImages.Bytes();
+        m.sprites.clear();
+        m.texts.clear();
+        m.items.clear();
+        ++m.frame;
+        return;
+    }
     DrawFrame();
     if (m.window) {
         if (_captureFrames) {
@@ -432,6 +684,16 @@ void Renderer::EndFrame() {
     }
     for (CachedImage& t : m.transient) t.Release();
     m.transient.clear();
+    if (_skipUnchanged) {
+        m.lastLooks.clear();
+        for (const SpriteDraw& d : m.sprites) m.lastLooks.push_back(SpriteLook::Of(*d.sprite));
+        std::swap(m.sprites, m.lastSprites);
+        std::swap(m.texts, m.lastTexts);
+        std::swap(m.items, m.lastItems);
+        m.lastClear = m.clear;
+        m.lastOutput = OutputRect();
+        m.haveLast = true;
+    }
     m.sprites.clear();
     m.texts.clear();
     m.items.clear();
@@ -439,6 +701,7 @@ void Renderer::EndFrame() {
     // handful at a time: a once-a-second trim of hundreds of stale numbers made a 10 ms frame.
     size_t variantBudget = _cacheBudget / 4 * 3, textBudget = _cacheBudget / 4;
     m.variants.Trim(m.frame, MaxUnusedFrames, variantBudget);
+    if (m.gpu && m.frame % MaxUnusedFrames == 0) m.SweepGpuTextures();
     m.textImages.Trim(m.frame, MaxUnusedFrames, textBudget);
     _stats.cacheBytes = m.variants.Bytes() + m.textImages.Bytes();
     ++m.frame;
@@ -465,12 +728,6 @@ void Renderer::DrawFrame() {
         m.ClipTarget(&view);
     }
 
-    std::sort(m.items.begin(), m.items.end(), [](const Impl::Item& a, const Impl::Item& b) {
-        if (a.layer != b.layer) return a.layer < b.layer;
-        if (a.order != b.order) return a.order < b.order;
-        if (a.sequence != b.sequence) return a.sequence < b.sequence;
-        return a.submission < b.submission;
-    });
     const RectI out = OutputRect();
     const float viewUnitsPerCanvas = float(vp.h) / 1920.f;  // the UI canvas is 1080 × 1920 units
 
@@ -511,6 +768,10 @@ void Renderer::DrawFrame() {
         if (!(std::fabs(look.w) < 1e6f && std::fabs(look.h) < 1e6f && std::isfinite(pl.anchor.x) &&
               std::isfinite(pl.anchor.y) && std::isfinite(look.rotationDeg)))
             continue;
+        if (m.gpu && DrawOnGpu(d, look, pl.anchor)) {
+            ++_stats.spriteDraws;
+            continue;
+        }
         Internal::VariantKey key = Internal::Quantise(look);
         if (look.w == 0 || look.h == 0) continue;
         const int ax = int(std::floor(pl.anchor.x + 0.5f)), ay = int(std::floor(pl.anchor.y + 0.5f));
@@ -555,6 +816,46 @@ void Renderer::DrawFrame() {
         SDL_RenderSetClipRect(r, nullptr);
     else
         m.ClipTarget(nullptr);
+}
+
+bool Renderer::DrawOnGpu(const SpriteDraw& d, const Internal::VariantSpec& look, Vec2 anchor) {
+    Impl& m = *_impl;
+    const MaterialParams& mat = d.material;
+    // What modulation, a rotated copy and an additive pass can show; the rest (9-slice, tiling,
+    // fills, brightness and the uv effects) is baked on the CPU as before.
+    if (d.mode != DrawMode::Simple || d.fill != FillMethod::None || mat.hsvBright != 1 ||
+        mat.clipUvRight != 0 || mat.mainTexOffset.x != 0 || mat.mainTexOffset.y != 0 ||
+        mat.rotateUvAmount != 0)
+        return false;
+    const float blend = std::clamp(mat.hitEffectBlend, 0.f, 1.f);
+    Impl::GpuTexture* g = m.GpuFor(d.sprite->texture, blend > 0);
+    if (!g) return false;
+    if (look.w == 0 || look.h == 0) return true;
+    const float w = std::fabs(look.w), h = std::fabs(look.h);
+    // The rectangle around the pivot, mirrored about it by a negative size (y down on screen).
+    const float left = look.w > 0 ? look.pivot.x * w : (1 - look.pivot.x) * w;
+    const float top = look.h > 0 ? (1 - look.pivot.y) * h : look.pivot.y * h;
+    SDL_FRect dst{anchor.x - left, anchor.y - top, w, h};
+    SDL_FPoint centre{left, top};
+    const RectI& rg = d.sprite->region;
+    SDL_Rect src{rg.x, rg.y, rg.w, rg.h};
+    const int flip = (look.w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (look.h < 0 ? SDL_FLIP_VERTICAL : 0);
+    const Color t = look.tint;
+    auto c8 = [](float v) { return To8(v); };
+    // Premultiplied texels: the tint's alpha scales the colour as well as the coverage.
+    SDL_SetTextureColorMod(g->image, c8(t.r * t.a * (1 - blend)), c8(t.g * t.a * (1 - blend)),
+                           c8(t.b * t.a * (1 - blend)));
+    SDL_SetTextureAlphaMod(g->image, c8(t.a));
+    SDL_RenderCopyExF(m.sdl, g->image, &src, &dst, -double(look.rotationDeg), &centre,
+                      SDL_RendererFlip(flip));
+    if (blend > 0 && g->silhouette) {
+        const Color hc = mat.hitEffectColor;
+        SDL_SetTextureColorMod(g->silhouette, c8(hc.r * blend * t.a), c8(hc.g * blend * t.a),
+                               c8(hc.b * blend * t.a));
+        SDL_RenderCopyExF(m.sdl, g->silhouette, &src, &dst, -double(look.rotationDeg), &centre,
+                          SDL_RendererFlip(flip));
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

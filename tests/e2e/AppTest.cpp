@@ -129,6 +129,22 @@ TEST_F(AppTest, SameSeedAndScriptGiveTheSameReport) {
     EXPECT_EQ(a.out, b.out);
 }
 
+// A replay in a window (whatever video driver the environment gives: SDL's dummy one under ctest,
+// X under xvfb-run) runs on the same fixed frame times and seed as the headless one.
+TEST_F(AppTest, WindowReplayGivesTheHeadlessReport) {
+    std::vector<std::string> args{
+        "--mode",   "MultiStream", "--seed",  "7",
+        "--frames", "300",         "--input", Script("multistream_stage1_clear.txt"),
+        "--report"};
+    std::vector<std::string> headless{"--headless"};
+    headless.insert(headless.end(), args.begin(), args.end());
+    RunResult window = Run(args), still = Run(headless);
+    ASSERT_EQ(still.status, 0) << still.err;
+    ASSERT_EQ(window.status, 0) << window.err;
+    ASSERT_FALSE(window.out.empty());
+    EXPECT_EQ(window.out, still.out);
+}
+
 TEST_F(AppTest, ScriptedPlayClearsAMultiStreamStage) {
     RunResult r = Run({"--headless", "--mode", "MultiStream", "--stage", "1", "--seed", "1", "--frames",
                        "4000", "--input", Script("multistream_stage1_clear.txt"), "--report"});

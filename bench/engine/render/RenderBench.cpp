@@ -5,6 +5,9 @@
 // BM_RawSdlBaseline draws the same copies with plain SDL_RenderCopy from textures already at their
 // drawn size, so the overhead of the sprite layer is visible as a ratio.
 // BM_ScrollingPreview: the two dotted aim segments, rotated, their dashes scrolling every frame.
+// BM_FirstPanelLook: the first frame of a result panel in the software path: a 9-sliced panel of
+// 430 × 410 px from a 128 px image drawn at a quarter of its border size, a sliced button and a
+// full-view dimmer, each built from nothing (caches cleared). Part of the 33 ms frame goal.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
@@ -250,4 +253,54 @@ BENCHMARK(BM_RenderFrame)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_ScrollingPreview)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RawSdlBaseline)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+void BM_FirstPanelLook(benchmark::State& state) {
+    auto r = Renderer::Offscreen(540, 960);
+    // A panel image with a soft rounded frame and a flat inside, like the game's.
+    auto art = [](int size, int border) {
+        std::vector<uint32_t> px(size_t(size) * size_t(size));
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                int edge = std::min({x, y, size - 1 - x, size - 1 - y});
+                uint32_t shade = edge < border ? uint32_t(120 + edge * 2) : 235u;
+                px[size_t(y) * size_t(size) + size_t(x)] = 0xFF000000u | shade << 16 | shade << 8 | shade;
+            }
+        auto s = std::make_shared<Sprite>();
+        s->texture = Texture::FromPixels(size, size, px);
+        s->region = {0, 0, size, size};
+        s->border = {float(border), float(border), float(border), float(border)};
+        return s;
+    };
+    auto panel = art(128, 60), button = art(120, 50);
+    auto white = MakeSolidSprite(*r, Color{1, 1, 1, 1}, 1, 1, 100);
+    for (auto _ : state) {
+        r->ClearCaches();
+        r->BeginFrame(Color{0, 0, 0, 1});
+        SpriteDraw dim;
+        dim.sprite = white.get();
+        dim.screenSpace = true;
+        dim.position = {270, 480};
+        dim.size = {540, 960};
+        dim.color = {0, 0, 0, 0.6f};
+        r->Submit(dim);
+        SpriteDraw p;
+        p.sprite = panel.get();
+        p.screenSpace = true;
+        p.mode = DrawMode::Sliced;
+        p.position = {270, 500};
+        p.size = {430, 410};
+        p.unitsPerSourcePixel = 0.261719f;
+        p.sortingOrder = 1;
+        r->Submit(p);
+        SpriteDraw b = p;
+        b.sprite = button.get();
+        b.position = {270, 330};
+        b.size = {260, 70};
+        b.sortingOrder = 2;
+        r->Submit(b);
+        r->EndFrame();
+        benchmark::DoNotOptimize(r->Stats().variantsBuilt);
+    }
+}
+BENCHMARK(BM_FirstPanelLook)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 BENCHMARK_MAIN();

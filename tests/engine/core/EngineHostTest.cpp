@@ -1,6 +1,7 @@
 // Hosts and the command line: option parsing (good and bad values), scripted touches replayed by
 // the headless host with the right phases and movements, and a headless screenshot whose pixels
 // show the drawn sprite (and a UI label).
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -209,4 +210,95 @@ TEST(EngineHost, HeadlessScreenshotShowsTheSpriteAndText) {
         }
     EXPECT_GT(white, 200);
     SetResourceRoot({});
+}
+
+namespace {
+
+// Moves its object one world unit to the right on every frame that has a touch.
+class MoveOnTouch : public Component {
+protected:
+    void Update() override {
+        if (Input::TouchCount() == 0) return;
+        GetTransform().Translate({1, 0, 0});
+    }
+};
+
+using EngineIdle = EngineTest::EngineFixture;
+
+}  // namespace
+
+// A still scene is drawn once, then skipped frame after frame (the window keeps showing it) and
+// the host slows down; the first touch that moves something is drawn at once and ends the idle.
+TEST_F(EngineIdle, AStillSceneDrawsNoNewFrameUntilAnInputArrives) {
+    CreateObject("Cam").AddComponent<Camera>().SetBackgroundColor(Color(0, 0, 0, 1));
+    GameObject& s = CreateObject("Red");
+    auto sprite = std::make_shared<Sprite>();
+    sprite->texture = Render::Texture::FromPixels(10, 10, std::vector<uint32_t>(100, 0xFFFF0000u));
+    sprite->region = {0, 0, 10, 10};
+    sprite->pixelsPerUnit = 10;  // one world unit: 96 view pixels
+    s.AddComponent<SpriteRenderer>().SetSprite(sprite);
+    s.AddComponent<MoveOnTouch>();
+    auto renderer = Render::Renderer::Offscreen(540, 960);
+    renderer->SetSkipUnchangedFrames(true);
+    IdlePacer pacer;
+    auto frame = [&](bool touch) {
+        Io::InputState& in = runtime->Input();
+        in.BeginFrame();
+        if (touch) in.InjectTouchDown({100, 100});
+        runtime->Frame(1.f / 60.f, renderer.get());
+        pacer.AfterFrame(renderer->Stats().unchanged, touch);
+        if (touch) {
+            runtime->Input().BeginFrame();
+            runtime->Input().InjectTouchUp({100, 100});
+        }
+        return !renderer->Stats().unchanged;
+    };
+    EXPECT_TRUE(frame(false)) << "the first frame is drawn";
+    for (int i = 0; i < IdlePacer::FramesBeforeIdle; ++i) EXPECT_FALSE(frame(false)) << "still frame " << i;
+    EXPECT_TRUE(pacer.Idle());
+    EXPECT_GT(renderer->ReadPixel(270, 480).r, 0.9f) << "the skipped frames leave the last picture";
+
+    EXPECT_TRUE(frame(true)) << "the touch moved the sprite: drawn at once";
+    EXPECT_FALSE(pacer.Idle());
+    EXPECT_LT(renderer->ReadPixel(270, 480).r, 0.1f);
+    EXPECT_GT(renderer->ReadPixel(270 + 96, 480).r, 0.9f);
+    EXPECT_FALSE(frame(false)) << "still again";
+    renderer->Invalidate();
+    EXPECT_TRUE(frame(false)) << "an invalidated window is drawn even when unchanged";
+}
+
+TEST(EngineWindowChoices, FirstWindowFitsTheDisplayAtNinetyPercentOfItsHeight) {
+    struct Case {
+        int w, h;
+        Vec2 size;
+    } cases[] = {
+        {1920, 1080, {546, 972}},   // a landscape desktop: 90 % of the height at 9:16
+        {2560, 1440, {729, 1296}},  //
+        {1080, 1920, {972, 1728}},  // a portrait display wide enough for 9:16 at 90 %
+        {600, 2000, {540, 960}},    // too narrow: 90 % of the width sets the size
+        {0, 0, {540, 960}},         // unknown display: the headless view's size
+        {200, 200, {180, 320}},     // a tiny display still gets a usable window
+    };
+    for (const Case& c : cases) {
+        Vec2 got = FirstWindowSize(c.w, c.h);
+        EXPECT_EQ(got.x, c.size.x) << c.w << " x " << c.h;
+        EXPECT_EQ(got.y, c.size.y) << c.w << " x " << c.h;
+    }
+}
+
+TEST(EngineWindowChoices, RendererOptionAndSettingPickThePath) {
+    const char* argv[] = {"game", "--renderer", "software"};
+    EngineOptions o = ParseCommandLine(3, argv);
+    ASSERT_TRUE(o.renderer);
+    EXPECT_EQ(*o.renderer, Render::RendererPreference::Software);
+    const char* bad[] = {"game", "--renderer=vulkan"};
+    EXPECT_THROW(ParseCommandLine(2, bad), CommandLineError);
+
+    ::setenv("BRICKVOLLEY_RENDERER", "GPU", 1);
+    EXPECT_EQ(ResolveRendererPreference(o), Render::RendererPreference::Software) << "the option wins";
+    EXPECT_EQ(ResolveRendererPreference(EngineOptions{}), Render::RendererPreference::Gpu);
+    ::setenv("BRICKVOLLEY_RENDERER", "fast", 1);
+    EXPECT_EQ(ResolveRendererPreference(EngineOptions{}), Render::RendererPreference::Auto);
+    ::unsetenv("BRICKVOLLEY_RENDERER");
+    EXPECT_EQ(ResolveRendererPreference(EngineOptions{}), Render::RendererPreference::Auto);
 }

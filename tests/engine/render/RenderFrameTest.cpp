@@ -415,3 +415,42 @@ TEST_F(RenderFrame, TheCacheDropsTheLeastRecentlyUsedImagesFirst) {
 
 }  // namespace
 }  // namespace RenderTest
+
+namespace RenderTest {
+namespace {
+
+// Shrinking averages the source whatever the factor (the reduced copies of the region must not
+// alias a fine pattern into stripes), and a stretched plain colour is exact up to its edges.
+TEST_F(RenderFrame, ShrunkSpritesAverageAndFlatColoursStayExact) {
+    auto checker = PaintedSprite(64, 64, 96, [](int x, int y) { return (x + y) % 2 ? White : Black; });
+    for (float px : {48.f, 32.f, 17.f, 15.f, 8.f, 3.f}) {
+        SpriteDraw d;
+        d.sprite = checker.get();
+        d.screenSpace = true;
+        d.position = {270, 480};
+        d.size = {px, px};
+        Frame({d});
+        const int half = int(px) / 2 - 1;
+        for (int dy = -half; dy < half; ++dy)
+            for (int dx = -half; dx < half; ++dx) {
+                Color c = AtView(270 + dx, 480 + dy);
+                ASSERT_NEAR(c.r, 0.5f, 0.1f) << px << " px, at " << dx << "," << dy;
+            }
+    }
+    auto flat = MakeSolidSprite(*r, White, 4, 4, Ppu);
+    SpriteDraw dim;
+    dim.sprite = flat.get();
+    dim.screenSpace = true;
+    dim.pivot = Vec2{0, 0};
+    dim.position = {100, 100};
+    dim.size = {200.5f, 300};
+    dim.color = {0.2f, 0.4f, 0.6f, 1};
+    Frame({dim});
+    for (Vec2 at : {Vec2{100, 100}, Vec2{250, 250}, Vec2{299, 399}})
+        EXPECT_LT(Diff(AtView(int(at.x), int(at.y)), dim.color), 0.01f) << at.x << "," << at.y;
+    EXPECT_LT(Diff(AtView(301, 200), Grey), 0.01f);
+    EXPECT_LT(Diff(AtView(99, 200), Grey), 0.01f);
+}
+
+}  // namespace
+}  // namespace RenderTest

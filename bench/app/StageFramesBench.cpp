@@ -1,0 +1,117 @@
+// bv_stage_frames_bench: the worst frame and the 99th percentile of a whole scripted MultiStream
+// stage 1 (every turn, the board scrolling, the result panel's first appearance), its "Next" and
+// the first turn of stage 2, drawn every frame. Each iteration runs the real program with
+// BRICKVOLLEY_FRAME_TIMES and reads back the duration of every frame. Goal: no frame over 33 ms, in the
+// headless software path and, where a display is there (xvfb-run works), in the window path; a window replay
+// is paced at the display's rate, so that case takes about a minute.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// Runs the stage once; the frame durations in milliseconds (empty on failure, with error set).
+std::vector<double> RunStage(bool window, const std::filesystem::path& dir, std::string& error) {
+    const std::filesystem::path times = dir / "frames.txt";
+    ::setenv("BRICKVOLLEY_FRAME_TIMES", times.c_str(), 1);
+    std::vector<std::string> args{BV_GAME_EXE, "--mode", "MultiStream", "--stage",      "1", "--seed", "1",
+                                  "--frames",  "3700",   "--input",     BV_STAGE_SCRIPT};
+    if (!window) args.insert(args.begin() + 1, "--headless");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::unsetenv("BRICKVOLLEY_FRAME_TIMES");
+    if (rc != 0) {
+        error = std::string("cannot start ") + BV_GAME_EXE;
+        return {};
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        error = "the stage run failed (exit " + std::to_string(WEXITSTATUS(status)) + ")";
+        return {};
+    }
+    std::vector<double> ms;
+    std::ifstream in(times);
+    long long us = 0;
+    int variants = 0, texts = 0;  // images built in the frame (for a look at the worst one)
+    while (in >> us >> variants >> texts) ms.push_back(double(us) / 1000.0);
+    if (ms.empty()) error = "no frame times were written";
+    return ms;
+}
+
+void BM_StageFrames(benchmark::State& state, bool window) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("bv_stage_bench_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    ::setenv("BRICKVOLLEY_DATA_DIR", dir.c_str(), 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    double worst = 0, p99 = 0, median = 0;
+    size_t worstAt = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        std::string error;
+        std::vector<double> ms = RunStage(window, dir, error);
+        if (ms.empty()) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        auto top = std::max_element(ms.begin(), ms.end());
+        worst = std::max(worst, *top);
+        worstAt = size_t(top - ms.begin());
+        std::vector<double> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        p99 += sorted[sorted.size() * 99 / 100];
+        median += sorted[sorted.size() / 2];
+        state.SetIterationTime(worst / 1000.0);
+        ++runs;
+    }
+    if (runs > 0) {
+        state.counters["worst_ms"] = worst;
+        state.counters["worst_frame"] = double(worstAt);
+        state.counters["p99_ms"] = p99 / runs;
+        state.counters["median_ms"] = median / runs;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+}
+
+void Register() {
+    benchmark::RegisterBenchmark("BM_StageFrames/headless", BM_StageFrames, false)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))
+        benchmark::RegisterBenchmark("BM_StageFrames/window", BM_StageFrames, true)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Register();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
