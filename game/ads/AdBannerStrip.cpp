@@ -18,9 +18,10 @@ void AdBannerStrip::Build(const AdContent& ad, Engine::SpritePtr art, float heig
     auto& image = GetGameObject().AddComponent<Engine::UI::Image>();
     image.SetSprite(std::move(art));
     GetGameObject().AddComponent<Engine::UI::Button>().OnClick().AddListener([this] { Tap(); });
-    // Headline over the right part of the art (the left part carries the art's own emblem).
+    // Headline over the right part of the art (the left part carries the art's own emblem), clear
+    // of the "Ad" badge in the top right corner.
     auto& title =
-        detail::MakeRect("AdTitle", GetTransform(), {0.28f, 0}, {0.97f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        detail::MakeRect("AdTitle", GetTransform(), {0.28f, 0}, {0.91f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     auto& text = title.GetGameObject().AddComponent<Engine::UI::Text>();
     text.SetText(ad.title);
     text.SetFontSize(heightUnits * 0.36f);
