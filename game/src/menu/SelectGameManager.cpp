@@ -2,12 +2,12 @@
 #include "menu/SelectGameManager.h"
 
 #include "GameCore/Core.h"
+#include "SceneNames.h"
 #include "board/GameResource.h"
 #include "io/Application.h"
 #include "menu/GameQuit.h"
 #include "menu/MenuSupport.h"
 #include "platform/Log.h"
-#include "SceneNames.h"
 #include "ui/Notice.h"
 #include "ui/UI.h"
 
@@ -82,6 +82,10 @@ void SelectGameManager::Start() {
 void SelectGameManager::Update() {
     if (!Input::BackKeyReleased()) return;
     PlayClick();
+    if (Resume && Resume->IsShown()) {
+        Resume->Close();
+        return;
+    }
     switch (_showPanel) {
         case PanelType::None:
             MovePanel(_paneExit, 0);
@@ -117,7 +121,12 @@ void SelectGameManager::OnClickOneBall() {
 }
 void SelectGameManager::OnClickEndless() {
     PlayClick();
-    StartLoad(int(GameCore::GameModeType::OneStream));
+    constexpr int endless = int(GameCore::GameModeType::OneStream);
+    // A game in progress is offered first; without one the mode opens as it always did.
+    if (!_loading && Resume &&
+        Resume->Offer(GameCore::GameModeType::OneStream, 0, [this] { StartLoad(endless); }))
+        return;
+    StartLoad(endless);
 }
 void SelectGameManager::OnClickMultiThrows() {
     PlayClick();
