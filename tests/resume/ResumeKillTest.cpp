@@ -23,6 +23,7 @@
 #include "ResumeTestSupport.h"
 #include "board/GameControl.h"
 #include "pieces/BrickControl.h"
+#include "pieces/ItemControl.h"
 
 extern char** environ;
 
@@ -38,29 +39,41 @@ void Note(int fd, const std::string& line) {
 
 }  // namespace
 
+// The stage of the stage-mode runs: a long one, so most kills come before its end.
+constexpr int KilledStage = 30;
+
 int RunKilledGame() {
     const auto mode = GameCore::GameModeType(std::atoi(std::getenv("BV_RESUME_CHILD")));
     const int fd = ::open(std::getenv("BV_RESUME_LOG"), O_WRONLY | O_CREAT | O_APPEND, 0600);
     if (fd < 0) return 5;
     Play play(uint64_t(::getpid()));
-    GameControl* gc = &play.Open(mode, mode == GameCore::GameModeType::OneStream ? 0 : 1);
+    GameControl* gc = &play.Open(mode, mode == GameCore::GameModeType::OneStream ? 0 : KilledStage);
+    play.Frames(OpeningStarFrames);  // a stage's first star is counted before the first shot
     Note(fd, gc->CaptureTurnStart().ToText());
     std::mt19937 rng(unsigned(::getpid()));
     for (;;) {
         // A turn: bricks take hits, the low ones break, a few frames pass, the balls come home.
+        // Nothing reaches the end line: low bricks break and low items fire, as balls would.
         for (const auto& b : gc->ListScrollBrick()) {
             if (!b || b->GetGameObject().IsDestroyQueued()) continue;
-            if (b->GetTransform().Position().y < GamePlayLayout::SlotY(4) || rng() % 4 == 0)
+            if (b->GetTransform().Position().y < GamePlayLayout::SlotY(4))
+                b->Hit(b->HitCounter());
+            else if (rng() % 4 == 0)
                 b->Hit(1 + int(rng() % 3));
         }
-        play.Frames(1 + int(rng() % 3));
-        Play::EndTurn(*gc);
-        if (gc->ActivePanel() == GameControl::PanelType::Stars) {
+        for (const auto& i : gc->ListScrollItem())
+            if (i && !i->IsRemoved() && i->GetTransform().Position().y < GamePlayLayout::SlotY(4))
+                i->ManualTrigger();
+        // Frame by frame, so that a finished stage is noted at once (its save is gone then).
+        auto ended = [&] {
+            if (gc->ActivePanel() != GameControl::PanelType::Stars) return false;
             Note(fd, "end");
-            play.Frames(1000000);
-        }
-        Note(fd, gc->CaptureTurnStart().ToText());
-        play.Frames(6);
+            for (;;) play.Frames(60);
+        };
+        for (int f = 1 + int(rng() % 3); f > 0 && !ended(); --f) play.Frames(1);
+        Play::EndTurn(*gc);
+        if (!ended()) Note(fd, gc->CaptureTurnStart().ToText());
+        for (int f = 0; f < 6 && !ended(); ++f) play.Frames(1);
     }
 }
 
@@ -106,7 +119,11 @@ TEST_P(ResumeAfterKill, TheResumedBoardEqualsTheLastTurnStart) {
         // Somewhere after the first turns: the game is killed at whatever frame it is in.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         const size_t turns = 3 + rng() % 12;
-        while (Lines(log).size() < turns && std::chrono::steady_clock::now() < deadline)
+        auto waiting = [&] {
+            const auto lines = Lines(log);
+            return lines.size() < turns && (lines.empty() || lines.back() != "end");
+        };
+        while (waiting() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         std::this_thread::sleep_for(std::chrono::microseconds(rng() % 30000));
         ::kill(pid, SIGKILL);
@@ -133,7 +150,11 @@ TEST_P(ResumeAfterKill, TheResumedBoardEqualsTheLastTurnStart) {
         GameControl::ResumeNextGame(true);
         GameControl& gc = play.Open(c.mode, saved->stageIndex);
         ASSERT_TRUE(gc.Resumed());
-        EXPECT_EQ(Board(gc.CaptureTurnStart()), Board(*saved));
+        // Right after the start: later frames carry on the turn (items on the end line fire).
+        GameCore::SavedGameState resumed = gc.CaptureTurnStart();
+        EXPECT_EQ(resumed.stars, 0) << "the first star comes with the stage's opening fill";
+        resumed.stars = saved->stars;
+        EXPECT_EQ(Board(resumed).ToText(), Board(*saved).ToText());
     }
 }
 

@@ -67,6 +67,7 @@ TEST_P(ResumeInPlay, TheResumedBoardIsTheSavedTurnStart) {
     {
         Play play(3);
         GameControl& gc = play.Open(c.mode, c.stage);
+        play.Frames(ResumeTest::OpeningStarFrames);
         PlayTurns(play, gc, 4);
         // This turn starts here: what the save holds is exactly this moment.
         Play::EndTurn(gc);
@@ -90,7 +91,8 @@ TEST_P(ResumeInPlay, TheResumedBoardIsTheSavedTurnStart) {
     GameControl& gc = play.Open(c.mode, c.stage);
     ASSERT_TRUE(gc.Resumed());
     EXPECT_FALSE(GameControl::ResumeRequested()) << "one request, one resume";
-    EXPECT_EQ(ResumeTest::Board(gc.CaptureTurnStart()), ResumeTest::Board(atTurnStart));
+    play.Frames(ResumeTest::OpeningStarFrames);
+    EXPECT_EQ(ResumeTest::Board(gc.CaptureTurnStart()).ToText(), ResumeTest::Board(atTurnStart).ToText());
     EXPECT_EQ(gc.BallCounterText(), counter);
     if (c.mode != GameModeType::OneStream) {
         EXPECT_EQ(Cells(gc.StageMiniMap()), Cells(miniMap));
@@ -203,6 +205,7 @@ protected:
     // Leaves a game in progress of a mode behind, as a closed window would.
     GameCore::SavedGameState LeaveGame(GameModeType mode, int stage) {
         GameControl& gc = _play.Open(mode, stage);
+        _play.Frames(ResumeTest::OpeningStarFrames);
         PlayTurns(_play, gc, 2);
         return *GameCore::Core::Instance().ReadSavedGame(mode);
     }
@@ -233,7 +236,9 @@ TEST_F(ResumeMenus, EndlessOffersItsGameAndContinueResumesIt) {
     EXPECT_FALSE(OfferShown());
     ASSERT_TRUE(Reach(SceneNames::GamePlay));
     ASSERT_TRUE(GameControl::instance->Resumed());
-    EXPECT_EQ(ResumeTest::Board(GameControl::instance->CaptureTurnStart()), ResumeTest::Board(saved));
+    _play.Frames(ResumeTest::OpeningStarFrames);
+    EXPECT_EQ(ResumeTest::Board(GameControl::instance->CaptureTurnStart()).ToText(),
+              ResumeTest::Board(saved).ToText());
 }
 
 TEST_F(ResumeMenus, NewGameDropsTheSavedGameAndTheBackKeyOnlyCloses) {

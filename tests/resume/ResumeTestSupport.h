@@ -81,6 +81,10 @@ public:
     std::unique_ptr<Engine::Runtime> runtime;
 };
 
+// Frames the first star's opening fill takes (a stage counts that star when it ends, resumed or
+// not): the star count compares after it.
+inline constexpr int OpeningStarFrames = 90;
+
 // The board without the random source: the first frame after a resume may draw from it (the
 // reward roll), so tests compare the source separately where it matters.
 inline GameCore::SavedGameState Board(GameCore::SavedGameState s) {
