@@ -82,4 +82,11 @@ float Random::Range(float min, float max) {
     return v > min ? min : (v < max ? max : v);
 }
 
+bool Random::SetState(const StateWords& state) {
+    // xoshiro never leaves the all-zero state: it would draw zeros for ever.
+    if ((state[0] | state[1] | state[2] | state[3]) == 0) return false;
+    for (size_t i = 0; i < 4; ++i) _s[i] = state[i];
+    return true;
+}
+
 }  // namespace Engine

@@ -9,6 +9,7 @@
 //   - Shared() starts seeded from the clock; call Seed() before play for a fixed run.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace Engine {
@@ -31,6 +32,12 @@ public:
     float Value();
     // The next raw 32-bit output of the generator.
     uint32_t NextUInt();
+
+    // The generator's whole state: SetState(State()) later continues the same sequence (a saved
+    // game resumes its draws). An all-zero state is refused (false) and leaves the source as it was.
+    using StateWords = std::array<uint32_t, 4>;
+    StateWords State() const { return {_s[0], _s[1], _s[2], _s[3]}; }
+    bool SetState(const StateWords& state);
 
 private:
     uint32_t _s[4];

@@ -156,6 +156,7 @@ void Core::OpenSave() {
                 _db->CreateTable<PlayerData>();
                 _db->CreateTable<Config>();
                 _db->CreateTable<AppVersion>();
+                _db->CreateTable<SavedGame>();
                 if (_db->Query<Config>("select * from Config").empty()) {
                     Config first;
                     first.Sound = true;
@@ -360,6 +361,54 @@ int32_t Core::InsertPlayerData(PlayerData& data) {
 
 int32_t Core::UpdatePlayerData(const PlayerData& data) {
     return Write("the stage result", [&] { return _db->Update(data); });
+}
+
+// --- the interrupted game --------------------------------------------------------------------
+
+bool Core::SaveGame(const SavedGameState& state) {
+    const SavedGame row = SavedGame::Encode(state);
+    Write("the game in progress", [&] {
+        _db->Execute("begin immediate");
+        try {
+            _db->Execute("delete from SavedGame where GameMode = ?", {int64_t(row.GameMode)});
+            SavedGame copy = row;
+            int32_t changed = _db->Insert(copy);
+            _db->Execute("commit");
+            return changed;
+        } catch (...) {
+            try {
+                _db->Execute("rollback");
+            } catch (...) {
+            }
+            throw;
+        }
+    });
+    return !_lastWriteFailed;
+}
+
+std::optional<SavedGameState> Core::ReadSavedGame(GameModeType mode) {
+    std::vector<SavedGame> rows;
+    try {
+        rows = _db->Query<SavedGame>("select * from SavedGame where GameMode = ?", {int64_t(mode)});
+    } catch (const DataError& e) {
+        Engine::LogWarning(std::string("the game in progress cannot be read: ") + e.what());
+        return std::nullopt;
+    }
+    if (rows.empty()) return std::nullopt;
+    try {
+        if (rows.size() > 1)
+            throw DataError("saved game: " + std::to_string(rows.size()) + " rows for one mode");
+        return rows.front().Decode();
+    } catch (const DataError& e) {
+        Engine::LogWarning(std::string("the game in progress was dropped: ") + e.what());
+        DropSavedGame(mode);
+        return std::nullopt;
+    }
+}
+
+void Core::DropSavedGame(GameModeType mode) {
+    Write("the end of the game in progress",
+          [&] { return _db->Execute("delete from SavedGame where GameMode = ?", {int64_t(mode)}); });
 }
 
 }  // namespace GameCore

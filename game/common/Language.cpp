@@ -52,6 +52,9 @@ const std::vector<std::string_view> RequiredTextKeys = {
     "privacy_7",
     "save_failed",
     "save_damaged",
+    "resume_message",
+    "resume_continue",
+    "resume_new",
 };
 
 const std::string& Content::operator[](std::string_view key) const {

@@ -1,9 +1,10 @@
 #include "scenes/MenuSceneParts.h"
 
+#include "SceneNames.h"
 #include "board/GameResource.h"
+#include "menu/ResumeOffer.h"
 #include "present/CanvasControl.h"
 #include "scenes/SceneKit.h"
-#include "SceneNames.h"
 
 using namespace Engine;
 using namespace SceneKit;
@@ -57,6 +58,23 @@ UI::ScrollView& AddVerticalScrollView(const char* name, Transform& canvas, float
     view.Content = content.GetComponent<UI::RectTransform>();
     view.ScrollbarHandle = handle.GetComponent<UI::RectTransform>();
     return view;
+}
+
+ResumeOffer& AddResumeOffer(Transform& canvas) {
+    GameObject& panel = PanelRoot("PanelResume", canvas);
+    GameObject& box = PanelBox("PanelResumeBox", panel.GetTransform(), {0, 0}, {880, 640});
+    auto& msg = AddText(UiAt("TextResume", box.GetTransform(), {0.5f, 0.5f}, {0, 120}, {780, 260}), "", 60,
+                        PanelText);
+    msg.SetBestFit(true);
+    msg.SetBestFitMinSize(30);
+    GameObject& fresh = UiAt("ButtonResumeNew", box.GetTransform(), {0.5f, 0.5f}, {-200, -170}, {340, 150});
+    GameObject& go = UiAt("ButtonResumeContinue", box.GetTransform(), {0.5f, 0.5f}, {200, -170}, {340, 150});
+    auto& offer = panel.AddComponent<ResumeOffer>();
+    offer.ButtonNewGame = &AddButton(fresh, "ButtonRed", "", 0, "", 52);
+    offer.ButtonContinue = &AddButton(go, "ButtonGreen", "", 0, "", 52);
+    offer.TextMessage = &msg;
+    panel.GetTransform().SetLocalPosition(Vec3(ResumeOffer::HiddenX, 0, 0));
+    return offer;
 }
 
 }  // namespace MenuSceneParts

@@ -4,6 +4,8 @@
 #include "core/Engine.h"
 #include "ui/UI.h"
 
+class ResumeOffer;
+
 namespace MenuSceneParts {
 
 // The registry (once per process), the camera, the background and the canvas with the loading
@@ -17,5 +19,7 @@ Engine::UI::Button& MenuButton(Engine::GameObject& o, const char* face, const ch
 // A vertical scroll view under the header: viewport, "Content" (height set later) and a bar.
 Engine::UI::ScrollView& AddVerticalScrollView(const char* name, Engine::Transform& canvas,
                                               float headerHeight);
+// The continue / new game offer "PanelResume" (aside until shown), over everything built before.
+ResumeOffer& AddResumeOffer(Engine::Transform& canvas);
 
 }  // namespace MenuSceneParts

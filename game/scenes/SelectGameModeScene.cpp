@@ -2,12 +2,12 @@
 // button, the exit confirmation and the options panel (both aside until shown), the click player
 // and the SelectGameManager.
 #include "GameCore/Core.h"
+#include "SceneNames.h"
 #include "menu/MenuSupport.h"
 #include "menu/SelectGameManager.h"
 #include "scenes/MenuSceneParts.h"
 #include "scenes/MenuScenes.h"
 #include "scenes/SceneKit.h"
-#include "SceneNames.h"
 
 using namespace Engine;
 using namespace SceneKit;
@@ -101,5 +101,6 @@ void BuildSelectGameModeScene(Scene&) {
     }
     BuildOptionsPanel(canvas);
     BuildExitPanel(canvas, m.ButtonExitNo, m.ButtonExitYes);
+    m.Resume = &AddResumeOffer(canvas);
     AddClickSource();
 }

@@ -2,6 +2,7 @@
 // stage (path piece, locked button with its star strip and number), the header with the title and
 // the back button, the click player and the StageMenuManager.
 #include "GameCore/Core.h"
+#include "SceneNames.h"
 #include "menu/GridPanelControl.h"
 #include "menu/MenuSupport.h"
 #include "menu/PanelButton.h"
@@ -11,7 +12,6 @@
 #include "scenes/MenuSceneParts.h"
 #include "scenes/MenuScenes.h"
 #include "scenes/SceneKit.h"
-#include "SceneNames.h"
 
 using namespace Engine;
 using namespace SceneKit;
@@ -71,6 +71,9 @@ void BuildStageMenuScene(Scene&) {
     header.title->SetText(
         MenuText(core.GameMode() == GameCore::GameModeType::MultiStream ? "main_menu_3" : "main_menu_1"));
 
+    ResumeOffer& offer = AddResumeOffer(canvas);
     AddClickSource();
-    CreateObject(ObjectNames::MenuManager).AddComponent<StageMenuManager>()._btnBack = header.back;
+    auto& manager = CreateObject(ObjectNames::MenuManager).AddComponent<StageMenuManager>();
+    manager._btnBack = header.back;
+    manager.Resume = &offer;
 }

@@ -34,6 +34,7 @@
 #include "GameCore/GameModeType.h"
 #include "GameCore/Language.h"
 #include "GameCore/Records.h"
+#include "GameCore/SavedGame.h"
 #include "GameCore/Stage.h"
 #include "GameCore/StarScore.h"
 
@@ -129,6 +130,15 @@ public:
     bool GetSound();
     // Stores the sound setting; returns rows changed.
     int32_t SetSound(bool value);
+    // --- the interrupted game ---------------------------------------------------------------
+    // Replaces the state's mode's saved game with it (delete and insert in one transaction, so a
+    // kill leaves the old turn start or the new one, never neither); false when not stored.
+    bool SaveGame(const SavedGameState& state);
+    // The mode's saved game, or nothing. A row that does not load (older format, tampered, values
+    // out of range) is removed with a log line naming why.
+    std::optional<SavedGameState> ReadSavedGame(GameModeType mode);
+    // Removes the mode's saved game (a finished stage, or a new game chosen instead).
+    void DropSavedGame(GameModeType mode);
     // --- save status ----------------------------------------------------------------------------
     // Every write above (SetSound, SetLastStagePlayed, InsertPlayerData, UpdatePlayerData) catches
     // a failed statement: it logs it, reports 0 rows / false, sets LastWriteFailed() and calls the

@@ -207,16 +207,25 @@ void GameControl::Start() {
 
     const bool endless = _gameMode == GameModeType::OneStream;
     _view.ShowScorePanels(endless);
+    // The menus' offer asked for the game in progress: its board instead of a new one.
+    const bool resume = ResumeRequested();
+    ResumeNextGame(false);
     if (endless) {
         GameControlView::DisableButton(ButtonMiniMap.Get());
-        DrawRandomStage(floorHeight);
-        ResetBallStatus();
+        if (!(resume && ResumeSavedGame(floorHeight))) {
+            DrawRandomStage(floorHeight);
+            ResetBallStatus();
+        }
     } else {
         _lastStagePlayed = core.GetLastStagePlayed();
-        DrawStage(floorHeight);
-        ResetBallStatus();
+        if (!(resume && ResumeSavedGame(floorHeight))) {
+            DrawStage(floorHeight);
+            ResetBallStatus();
+        }
         _starRoutine = StartRoutine(StarLevelOneAnimation());
     }
+    // A new game's first turn starts now: it replaces the mode's older game in progress.
+    if (!_resumed) SaveTurnStart();
     SetRewardVisible(false);
     ShowRewardedButtonAndMessage();
     StartSceneAdverts();

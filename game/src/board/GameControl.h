@@ -23,6 +23,7 @@
 //                           saved records, GoToNextStage
 //   GameControlPanels.cpp   pause, mini map and all-stages-clear panels
 //   GameControlRewards.cpp  the rewarded-ball offer
+//   GameControlResume.cpp   the game in progress: saved at each turn start, resumed on request
 //   BallCounters            balls per turn, store, returned, extra and reward balls (rules)
 //   StarProgress            stage score and the star thresholds (rules)
 //   EndlessTuning           the endless mode's per-level tables
@@ -40,6 +41,7 @@
 #include "GameCore/ItemTable.h"
 #include "GameCore/PlayLayout.h"
 #include "GameCore/Records.h"
+#include "GameCore/SavedGame.h"
 #include "GameCore/Stage.h"
 #include "GameCore/StarScore.h"
 #include "board/BallCounters.h"
@@ -303,6 +305,19 @@ public:
     // The offer's text: "ad_text" with the amount for "xx" (singular endings for one ball).
     static std::string RewardOfferText(const std::string& adText, int amount);
 
+    // ---- The game in progress (GameControlResume.cpp) ----
+    // The next play scene resumes the mode's saved game instead of drawing a new board (the menus'
+    // offer sets it; the scene's start takes it back). A save that does not match the mode and
+    // stage being opened is ignored and the game starts anew.
+    static void ResumeNextGame(bool value);
+    // True while a resume waits for the next play scene.
+    static bool ResumeRequested();
+    // The board and counters as a turn start: pieces still moving down count at the slot they
+    // are moving to.
+    GameCore::SavedGameState CaptureTurnStart() const;
+    // True when this scene's board came from a saved game.
+    bool Resumed() const { return _resumed; }
+
     // ---- Panels ----
     // Toggles the pause panel (time scale 0 while paused).
     void OnClickPauseButton();
@@ -372,6 +387,17 @@ private:
     std::optional<GameCore::StarScore> StageStarScore() const;
     void ShowEndlessResult();
     const GameCore::Stage* CurrentStage() const;
+    // DrawStage's set-up, with or without the stage's first rows (a resumed board has its own).
+    void LayOutStage(float floorPosition, bool drawRows);
+    // One brick of stage value v with sprite a, or one item cell, at pos (null when not drawn).
+    BrickControl* DrawBrick(int v, int a, int hits, Engine::Vec3 pos, int row, int col);
+    ItemControl* DrawItem(int id, Engine::Vec3 pos, int row, int col);
+    // Writes CaptureTurnStart() as the mode's saved game (a refused write is logged by Core).
+    void SaveTurnStart();
+    // Removes the mode's saved game: the stage is over.
+    void DropSavedGame();
+    // Draws the saved board instead of a new one; false (logged) when there is none to resume.
+    bool ResumeSavedGame(float floorPosition);
 
     // The rules, each in its own class.
     BallCounters _balls;
@@ -391,6 +417,9 @@ private:
     float _scrollCounter = 0;
     GameModeType _gameMode = GameModeType::OneBall;
     std::vector<Engine::Ref<BrickControl>> _listScrollBrick;
+    // Per _listScrollBrick entry: the stage value and the sprite index it was drawn with.
+    std::vector<std::array<int32_t, 2>> _brickLooks;
+    bool _resumed = false;
     std::vector<Engine::Ref<ItemControl>> _listScrollItem;
     std::vector<Engine::Ref<Engine::GameObject>> _listObjects;
     std::array<int32_t, GameCore::ItemKindCount> _itemsFired{};

@@ -53,12 +53,17 @@ const GameCore::Stage* GameControl::CurrentStage() const {
 // ==== DrawStage =============================================================================
 
 void GameControl::DrawStage(float floorPosition) {
+    LayOutStage(floorPosition, true);
+}
+
+void GameControl::LayOutStage(float floorPosition, bool drawRows) {
     _balls.SetExtra(0);
     _showMessageCounter = 0;
     _gameStageSuccess = false;  // the new stage has no result yet
     _scrollCounter = 0;
     _floorPosition = floorPosition;
     _listScrollBrick.clear();
+    _brickLooks.clear();
     _listScrollItem.clear();
     _itemsFired.fill(0);
     ResetBallStatus();
@@ -71,7 +76,7 @@ void GameControl::DrawStage(float floorPosition) {
     _miniMap.Load(stage);
 
     _nextRow = h - GridStartRowSize;
-    if (stage) {
+    if (stage && drawRows) {
         const float x = _wpMainCamera.x + 0.5f * _brickWidth;
         float y = _wpMainCamera.y + _floorPosition + 0.5f * _brickHeight + float(GridRowSize) * _brickHeight;
         for (int row = std::max(0, h - GridStartRowSize); row < h; ++row, y -= _brickHeight)
@@ -104,21 +109,11 @@ void GameControl::DrawRow(const GameCore::Stage& stage, Vec3 pos, int row) {
     }
     if (rowColour == 0) rowColour = Random::Shared().Range(1, 11);
 
-    Ref<GameControl> self(this);
     for (int c = 0; c < stage.width; ++c) {
         const float x = pos.x + float(c) * _brickWidth;
         const int v = stage.brick(row, c);
         if (v < 1) {
-            const int id = stage.item(row, c);
-            if (id < 1 || !Item) continue;
-            GameObject& item = Instantiate(Item, Vec3(x, pos.y, pos.z));
-            if (size_t(id) <= _itemSprites.size())
-                if (auto* sr = item.GetComponent<SpriteRenderer>())
-                    sr->SetSprite(_itemSprites[size_t(id - 1)]);
-            if (auto* ic = item.GetComponent<ItemControl>()) {
-                ic->SetData(self, id, row, c);
-                _listScrollItem.push_back(ic);
-            }
+            DrawItem(stage.item(row, c), Vec3(x, pos.y, pos.z), row, c);
             continue;
         }
         if (v > GameCore::MaxBrickValue) {
@@ -126,29 +121,51 @@ void GameControl::DrawRow(const GameCore::Stage& stage, Vec3 pos, int row) {
                      ", column " + std::to_string(c) + " is not drawn");
             continue;
         }
-        const Template* tpl = &Brick;
         int a = v - 1;
         if (v >= 11) {
-            const size_t k = size_t(v <= 22 ? v - 11 : _brickPrefabsLookup[size_t(v - 1)]);
-            if (k >= _brickPrefabs.size()) continue;
-            tpl = &_brickPrefabs[k];
             if (_gameMode == GameModeType::OneStream) a += 4 * rowColour;
             a = std::min(a, GameCore::MaxBrickValue - 1);
         }
-        if (!*tpl) continue;
-        GameObject& brick = Instantiate(*tpl, Vec3(x, pos.y, pos.z));
-        if (size_t(a) < _brickSprites.size())
-            if (auto* sr = brick.GetComponent<SpriteRenderer>()) sr->SetSprite(_brickSprites[size_t(a)]);
-        if (auto* bc = brick.GetComponent<BrickControl>()) {
-            const auto& md = _brickParticleMaterialLookup[size_t(a)];
-            static const Material none;
-            const Material& mat = size_t(md[0]) < _brickParticleMaterials.size()
-                                      ? _brickParticleMaterials[size_t(md[0])]
-                                      : none;
-            bc->SetData(stage.hit(row, c), self, mat, float(md[1]) * 0.017453292f, row, c);
-            _listScrollBrick.push_back(bc);
-        }
+        DrawBrick(v, a, stage.hit(row, c), Vec3(x, pos.y, pos.z), row, c);
     }
+}
+
+ItemControl* GameControl::DrawItem(int id, Vec3 pos, int row, int col) {
+    if (id < 1 || !Item) return nullptr;
+    GameObject& item = Instantiate(Item, pos);
+    if (size_t(id) <= _itemSprites.size())
+        if (auto* sr = item.GetComponent<SpriteRenderer>()) sr->SetSprite(_itemSprites[size_t(id - 1)]);
+    auto* ic = item.GetComponent<ItemControl>();
+    if (ic) {
+        ic->SetData(Ref<GameControl>(this), id, row, col);
+        _listScrollItem.push_back(ic);
+    }
+    return ic;
+}
+
+BrickControl* GameControl::DrawBrick(int v, int a, int hits, Vec3 pos, int row, int col) {
+    if (v < 1 || v > GameCore::MaxBrickValue || a < 0 || a >= GameCore::MaxBrickValue) return nullptr;
+    const Template* tpl = &Brick;
+    if (v >= 11) {
+        const size_t k = size_t(v <= 22 ? v - 11 : _brickPrefabsLookup[size_t(v - 1)]);
+        if (k >= _brickPrefabs.size()) return nullptr;
+        tpl = &_brickPrefabs[k];
+    }
+    if (!*tpl) return nullptr;
+    GameObject& brick = Instantiate(*tpl, pos);
+    if (size_t(a) < _brickSprites.size())
+        if (auto* sr = brick.GetComponent<SpriteRenderer>()) sr->SetSprite(_brickSprites[size_t(a)]);
+    auto* bc = brick.GetComponent<BrickControl>();
+    if (bc) {
+        const auto& md = _brickParticleMaterialLookup[size_t(a)];
+        static const Material none;
+        const Material& mat =
+            size_t(md[0]) < _brickParticleMaterials.size() ? _brickParticleMaterials[size_t(md[0])] : none;
+        bc->SetData(hits, Ref<GameControl>(this), mat, float(md[1]) * 0.017453292f, row, col);
+        _listScrollBrick.push_back(bc);
+        _brickLooks.push_back({v, a});
+    }
+    return bc;
 }
 
 // ==== DrawNextRow ===========================================================================

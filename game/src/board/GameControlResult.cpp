@@ -8,9 +8,9 @@
 // score and the most stars (endless: the best rows), so a result written twice changes nothing.
 //
 // Sections: score · star bars · message · prize stars · saving · leaving the message · next stage.
-#include <stdexcept>
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 #include "GameCore/Core.h"
 #include "GameCore/PlayLayout.h"
@@ -169,6 +169,7 @@ void GameControl::ShowStarPanel(bool gameStageSucess) {
     if (_showMessageCounter > 0) return;
     HideBanner();
     _showMessageCounter += 1;
+    DropSavedGame();  // won or lost, the stage has nothing left to resume
     _gamePaused = true;
     _activePanel = PanelType::Stars;
     _gameStageSuccess = gameStageSucess;
@@ -409,4 +410,5 @@ void GameControl::GoToNextStage() {
     StopRoutine(_starRoutine);
     _starRoutine = StartRoutine(StarLevelOneAnimation());
     DrawStage(_floorPosition);
+    SaveTurnStart();
 }

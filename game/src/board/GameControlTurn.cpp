@@ -87,6 +87,8 @@ void GameControl::CheckEndStageAllModes() {
     else
         ScrollBrickItems2();
     ResetBallStatus();
+    // The next turn starts here unless the stage just ended.
+    if (_showMessageCounter == 0) SaveTurnStart();
 }
 
 // ==== scrolling =============================================================================

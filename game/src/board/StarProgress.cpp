@@ -53,3 +53,27 @@ StarProgress::Step StarProgress::AddHit() {
     }
     return step;
 }
+
+StarProgress::Restored StarProgress::Restore(float score) {
+    Restored r;
+    _scoreHit = 0;
+    _scoreStage = score;
+    _starCount = 0;
+    _levelUp = _twoGiven = _threeGiven = false;
+    if (!_hasThresholds || _thresholds.Score1 <= 0 || _thresholds.Score2 <= 0) return r;
+    // The same bands as AddHit: below the first threshold, between the two, past both.
+    const float s1 = _thresholds.Score1, s2 = _thresholds.Score2;
+    if (score < s1) {
+        r.clip1 = std::max(1 - score / s1, 0.f);
+    } else if (score < s1 + s2) {
+        _levelUp = _twoGiven = true;
+        r.clip1 = 0;
+        r.clip2 = std::max(1 - (score - s1) / s2, 0.f);
+        r.earned = 1;
+    } else {
+        _twoGiven = _threeGiven = true;
+        r.clip1 = r.clip2 = 0;
+        r.earned = 2;
+    }
+    return r;
+}

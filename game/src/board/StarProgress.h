@@ -33,6 +33,14 @@ public:
     void EndTurn() { _scoreHit = 0; }
     // One destroyed brick: adds its points and moves the bars.
     Step AddHit();
+    // A resumed stage: the score of its saved turn start, the second and third stars as that score
+    // earned them (none counted: the caller shows each, which counts it). Returns the clips of
+    // bars 1 and 2 and how many of those two stars were earned.
+    struct Restored {
+        float clip1 = 1, clip2 = 1;
+        int earned = 0;
+    };
+    Restored Restore(float score);
     // Counts one earned star (the glow of star `index` is shown by the caller).
     void CountStar() { _starCount += 1; }
 

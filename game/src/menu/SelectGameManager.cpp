@@ -84,6 +84,10 @@ void SelectGameManager::Start() {
 void SelectGameManager::Update() {
     if (!Input::BackKeyReleased()) return;
     PlayClick();
+    if (Resume && Resume->IsShown()) {
+        Resume->Close();
+        return;
+    }
     switch (_showPanel) {
         case PanelType::None:
             MovePanel(_paneExit, 0);
@@ -119,7 +123,12 @@ void SelectGameManager::OnClickOneBall() {
 }
 void SelectGameManager::OnClickEndless() {
     PlayClick();
-    StartLoad(int(GameCore::GameModeType::OneStream));
+    constexpr int endless = int(GameCore::GameModeType::OneStream);
+    // A game in progress is offered first; without one the mode opens as it always did.
+    if (!_loading && Resume &&
+        Resume->Offer(GameCore::GameModeType::OneStream, 0, [this] { StartLoad(endless); }))
+        return;
+    StartLoad(endless);
 }
 void SelectGameManager::OnClickMultiThrows() {
     PlayClick();

@@ -18,6 +18,7 @@
 
 #include "core/Engine.h"
 #include "menu/MenuSupport.h"
+#include "menu/ResumeOffer.h"
 
 namespace Engine::UI {
 class Button;
@@ -32,6 +33,8 @@ public:
     // ---- Scene-set fields ----
     Engine::Ref<Engine::UI::Button> ButtonOneBall, ButtonEndless, ButtonMultiThrows, ButtonOptions,
         ButtonExitNo, ButtonExitYes;
+    // The continue / new game offer shown before the endless mode when a game is in progress.
+    Engine::Ref<ResumeOffer> Resume;
 
     // Where the panels stand while hidden.
     static constexpr float ExitHiddenX = -1237;

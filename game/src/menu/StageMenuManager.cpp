@@ -2,11 +2,11 @@
 #include "menu/StageMenuManager.h"
 
 #include "GameCore/Core.h"
+#include "SceneNames.h"
 #include "board/GameResource.h"
 #include "menu/PanelButton.h"
 #include "menu/StageGrid.h"
 #include "platform/Log.h"
-#include "SceneNames.h"
 #include "ui/UI.h"
 
 using namespace Engine;
@@ -115,7 +115,11 @@ void StageMenuManager::Start() {
 }
 
 void StageMenuManager::Update() {
-    if (Input::BackKeyReleased()) OnClickBackButton();
+    if (!Input::BackKeyReleased()) return;
+    if (Resume && Resume->IsShown())
+        Resume->Close();
+    else
+        OnClickBackButton();
 }
 
 void StageMenuManager::OnDestroy() {
@@ -132,6 +136,13 @@ void StageMenuManager::OnClickBackButton() {
 }
 
 void StageMenuManager::LoadScene() {
+    if (_loading || (Resume && Resume->IsShown())) return;
+    const GameCore::Core& core = GameCore::Core::Instance();
+    if (Resume && Resume->Offer(core.GameMode(), core.PlayStage(), [this] { BeginLoad(); })) return;
+    BeginLoad();
+}
+
+void StageMenuManager::BeginLoad() {
     if (_loading) return;
     _loading = true;
     StartRoutine(LoadSceneAsync());

@@ -16,6 +16,7 @@
 
 #include "core/Engine.h"
 #include "menu/MenuSupport.h"
+#include "menu/ResumeOffer.h"
 
 namespace Engine::UI {
 class Button;
@@ -28,8 +29,10 @@ public:
     static Engine::Ref<StageMenuManager> Instance;
 
     Engine::Ref<Engine::UI::Button> _btnBack;  // the back button (set by the scene)
+    Engine::Ref<ResumeOffer> Resume;           // the offer of the stage in progress (set by the scene)
 
-    // Loads "GamePlay" in the background behind the indicator (Core.PlayStage is set already).
+    // Loads "GamePlay" in the background behind the indicator (Core.PlayStage is set already); a
+    // game in progress at that stage is offered first.
     void LoadScene();
     // Back to the main menu at once.
     void OnClickBackButton();
@@ -51,6 +54,7 @@ protected:
 private:
     void FillGrid(Engine::GameObject& content);
     Engine::Routine LoadSceneAsync();
+    void BeginLoad();
 
     Engine::Ref<Engine::AudioSource> _audioSource;
     Engine::Ref<Engine::UI::ScrollView> _view;

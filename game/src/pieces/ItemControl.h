@@ -58,6 +58,8 @@ public:
     int NumBalls() const { return _numBalls; }
     // Laser shots left.
     int LaserBeamCount() const { return _laserBeamCount; }
+    // A resumed board: the laser shots this item had left (a fresh item has its id's count).
+    void SetLaserBeamCount(int value) { _laserBeamCount = value; }
     // Laser orientation bits.
     int Orientation() const { return _orientation; }
     // Index of the item's sound in GameResource's clips.

@@ -1,0 +1,290 @@
+// The real play scene and menus with a game in progress: a resumed board is the saved turn start
+// in every mode (bricks and their counters, items, balls, score and stars, the mini map, the
+// random source); a finished stage leaves nothing to resume; the menus offer the game only when
+// there is one, and both answers do what they say.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "GameCore/Core.h"
+#include "ResumeTestSupport.h"
+#include "board/GameControl.h"
+#include "menu/MenuSupport.h"
+#include "menu/ResumeOffer.h"
+#include "menu/SelectGameManager.h"
+#include "menu/StageMenuManager.h"
+#include "pieces/BrickControl.h"
+#include "platform/Random.h"
+#include "ui/UI.h"
+
+namespace {
+
+using namespace Engine;
+using GameCore::GameModeType;
+using ResumeTest::Play;
+
+// Plays `turns` turns: every turn some bricks take hits and the lowest ones break, the way balls
+// would leave them.
+void PlayTurns(Play& play, GameControl& gc, int turns) {
+    for (int t = 0; t < turns; ++t) {
+        int k = 0;
+        for (const auto& b : gc.ListScrollBrick()) {
+            if (!b || b->GetGameObject().IsDestroyQueued()) continue;
+            if (b->GetTransform().Position().y < GamePlayLayout::SlotY(4))
+                b->Hit(b->HitCounter());
+            else if (++k % 3 == 0 && b->HitCounter() > 1)
+                b->Hit(1);
+        }
+        play.Frames(2);
+        Play::EndTurn(gc);
+        play.Frames(6);
+    }
+}
+
+// A grid's cells by value (grids share their cells when copied).
+std::vector<int32_t> Cells(const GameCore::IntGrid& g) {
+    std::vector<int32_t> out;
+    for (int r = 0; r < g.Rows(); ++r)
+        for (int32_t v : g.Row(r)) out.push_back(v);
+    return out;
+}
+
+struct ModeCase {
+    const char* name;
+    GameModeType mode;
+    int stage;
+};
+
+class ResumeInPlay : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(ResumeInPlay, TheResumedBoardIsTheSavedTurnStart) {
+    const ModeCase c = GetParam();
+    ResumeTest::DataDir dir(c.name);
+    GameCore::SavedGameState atTurnStart;
+    GameCore::IntGrid miniMap, miniItems;
+    std::string counter;
+    {
+        Play play(3);
+        GameControl& gc = play.Open(c.mode, c.stage);
+        play.Frames(ResumeTest::OpeningStarFrames);
+        PlayTurns(play, gc, 4);
+        // This turn starts here: what the save holds is exactly this moment.
+        Play::EndTurn(gc);
+        atTurnStart = gc.CaptureTurnStart();
+        const auto saved = GameCore::Core::Instance().ReadSavedGame(c.mode);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(*saved, atTurnStart);
+        play.Frames(6);
+        // Balls in flight do not change the save until the next turn starts.
+        for (const auto& b : gc.ListScrollBrick())
+            if (b && b->HitCounter() > 1) b->Hit(1);
+        play.Frames(2);
+        EXPECT_EQ(GameCore::Core::Instance().ReadSavedGame(c.mode), atTurnStart);
+        miniMap = gc.StageMiniMap();
+        miniItems = gc.StageMiniMapItem();
+        counter = gc.BallCounterText();
+    }  // the window is closed here
+
+    Play play(99);  // another process would draw otherwise: the saved source must win
+    GameControl::ResumeNextGame(true);
+    GameControl& gc = play.Open(c.mode, c.stage);
+    ASSERT_TRUE(gc.Resumed());
+    EXPECT_FALSE(GameControl::ResumeRequested()) << "one request, one resume";
+    play.Frames(ResumeTest::OpeningStarFrames);
+    EXPECT_EQ(ResumeTest::Board(gc.CaptureTurnStart()).ToText(), ResumeTest::Board(atTurnStart).ToText());
+    EXPECT_EQ(gc.BallCounterText(), counter);
+    if (c.mode != GameModeType::OneStream) {
+        EXPECT_EQ(Cells(gc.StageMiniMap()), Cells(miniMap));
+        EXPECT_EQ(Cells(gc.StageMiniMapItem()), Cells(miniItems));
+        EXPECT_EQ(int(gc.ScoreStage()), atTurnStart.score);
+    } else {
+        EXPECT_EQ(gc.RandomRowCounter(), atTurnStart.rowCounter);
+    }
+}
+
+TEST_P(ResumeInPlay, TheRandomSourceGoesOnFromTheSavedTurn) {
+    const ModeCase c = GetParam();
+    ResumeTest::DataDir dir(std::string(c.name) + "_random");
+    GameCore::SavedGameState s;
+    {
+        Play play(5);
+        GameControl& gc = play.Open(c.mode, c.stage);
+        PlayTurns(play, gc, 2);
+        s = *GameCore::Core::Instance().ReadSavedGame(c.mode);
+    }
+    Play play(6);
+    GameControl::ResumeNextGame(true);
+    GameCore::Core& core = GameCore::Core::Instance();
+    core.SetGameStages(c.mode);
+    core.PlayStage(c.stage);
+    play.runtime->LoadSceneNow(SceneNames::GamePlay);
+    play.Frames(1);
+    ASSERT_TRUE(GameControl::instance && GameControl::instance->Resumed());
+    // The scene's start restored the source; the first frame may have drawn from it since (the
+    // reward roll, the aim): it stands a few draws on along the saved sequence.
+    Random expected(1);
+    expected.SetState(s.random);
+    const auto now = Random::Shared().State();
+    int draws = 0;
+    while (expected.State() != now && draws < 10000) {
+        expected.NextUInt();
+        ++draws;
+    }
+    EXPECT_LT(draws, 10000) << "the source is not on the saved sequence";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ResumeInPlay,
+                         ::testing::Values(ModeCase{"OneBall", GameModeType::OneBall, 0},
+                                           ModeCase{"Endless", GameModeType::OneStream, 0},
+                                           ModeCase{"MultiStream", GameModeType::MultiStream, 2}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// A finished stage, won or lost, has nothing left to resume.
+TEST(ResumeEnd, AFinishedStageRemovesItsSavedGame) {
+    struct Case {
+        const char* name;
+        bool win;
+    };
+    for (const Case c : {Case{"won", true}, Case{"lost", false}}) {
+        SCOPED_TRACE(c.name);
+        ResumeTest::DataDir dir(std::string("end_") + c.name);
+        GameCore::Stage stage(1, 12, 7, 0, 0, 0);
+        stage.brick(6, 3) = 1;  // the bottom row, slot 8
+        stage.hit(6, 3) = 500;
+        GameControl::OverrideStage(stage);
+        Play play;
+        GameControl& gc = play.Open(GameModeType::OneBall, 0);
+        ASSERT_TRUE(GameCore::Core::Instance().ReadSavedGame(GameModeType::OneBall));
+        if (c.win) {
+            gc.ListScrollBrick().front()->Hit(500);
+            play.Frames(1);
+            Play::EndTurn(gc);
+        } else {
+            for (int t = 0; t < 10 && gc.ActivePanel() != GameControl::PanelType::Stars; ++t) {
+                Play::EndTurn(gc);
+                play.Frames(8);
+            }
+        }
+        play.Frames(2);
+        EXPECT_EQ(gc.ActivePanel(), GameControl::PanelType::Stars);
+        EXPECT_EQ(gc.GameStageSuccess(), c.win);
+        EXPECT_FALSE(GameCore::Core::Instance().ReadSavedGame(GameModeType::OneBall));
+        GameControl::OverrideStage(std::nullopt);
+    }
+}
+
+// ---- the menus' offer ------------------------------------------------------------------------
+
+class ResumeMenus : public ::testing::Test {
+protected:
+    ResumeMenus() : _dir(::testing::UnitTest::GetInstance()->current_test_info()->name()) {}
+
+    void Open(const char* scene, GameModeType mode = GameModeType::OneBall) {
+        GameCore::Core::Instance().SetGameStages(mode);
+        _play.runtime->LoadSceneNow(scene);
+        _play.Frames(3);
+    }
+    void Click(const char* name) {
+        GameObject* o = Find(name);
+        ASSERT_TRUE(o) << name;
+        o->GetComponent<UI::Button>()->Click();
+        _play.Frames(1);
+    }
+    bool OfferShown() {
+        GameObject* panel = Find("PanelResume");
+        return panel && panel->GetComponent<ResumeOffer>()->IsShown() &&
+               panel->GetTransform().LocalPosition().x == 0;
+    }
+    std::string Scene() { return _play.runtime->ActiveScene().Name(); }
+    bool Reach(const char* scene) {
+        for (int i = 0; i < 40 && Scene() != scene; ++i) _play.Frames(1);
+        _play.Frames(1);  // the new scene's start
+        return Scene() == scene;
+    }
+    // Leaves a game in progress of a mode behind, as a closed window would.
+    GameCore::SavedGameState LeaveGame(GameModeType mode, int stage) {
+        GameControl& gc = _play.Open(mode, stage);
+        _play.Frames(ResumeTest::OpeningStarFrames);
+        PlayTurns(_play, gc, 2);
+        return *GameCore::Core::Instance().ReadSavedGame(mode);
+    }
+
+    ResumeTest::DataDir _dir;
+    Play _play;
+};
+
+TEST_F(ResumeMenus, WithoutASavedGameTheModesOpenAsBefore) {
+    Open(SceneNames::SelectGameMode);
+    Click(ObjectNames::ButtonEndless);
+    EXPECT_FALSE(OfferShown());
+    ASSERT_TRUE(Reach(SceneNames::GamePlay));
+    EXPECT_FALSE(GameControl::instance->Resumed());
+}
+
+TEST_F(ResumeMenus, EndlessOffersItsGameAndContinueResumesIt) {
+    const auto saved = LeaveGame(GameModeType::OneStream, 0);
+    Open(SceneNames::SelectGameMode);
+    Click(ObjectNames::ButtonEndless);
+    ASSERT_TRUE(OfferShown());
+    _play.Frames(5);
+    EXPECT_EQ(Scene(), SceneNames::SelectGameMode) << "nothing loads before the answer";
+    EXPECT_EQ(FirstText(*Find("ButtonResumeContinue"))->GetText(), MenuText("resume_continue"));
+    EXPECT_EQ(FirstText(*Find("ButtonResumeNew"))->GetText(), MenuText("resume_new"));
+    EXPECT_EQ(Find("TextResume")->GetComponent<UI::Text>()->GetText(), MenuText("resume_message"));
+    Click("ButtonResumeContinue");
+    EXPECT_FALSE(OfferShown());
+    ASSERT_TRUE(Reach(SceneNames::GamePlay));
+    ASSERT_TRUE(GameControl::instance->Resumed());
+    _play.Frames(ResumeTest::OpeningStarFrames);
+    EXPECT_EQ(ResumeTest::Board(GameControl::instance->CaptureTurnStart()).ToText(),
+              ResumeTest::Board(saved).ToText());
+}
+
+TEST_F(ResumeMenus, NewGameDropsTheSavedGameAndTheBackKeyOnlyCloses) {
+    const auto saved = LeaveGame(GameModeType::OneStream, 0);
+    Open(SceneNames::SelectGameMode);
+    Click(ObjectNames::ButtonEndless);
+    ASSERT_TRUE(OfferShown());
+    _play.runtime->Input().BeginFrame();
+    _play.runtime->Input().InjectBack();
+    _play.runtime->Frame(1.f / 60.f);
+    EXPECT_FALSE(OfferShown());
+    EXPECT_EQ(Find("PanelExit")->GetTransform().LocalPosition().x, SelectGameManager::ExitHiddenX)
+        << "the back key closed the offer, not opened the exit panel";
+    EXPECT_EQ(GameCore::Core::Instance().ReadSavedGame(GameModeType::OneStream), saved);
+
+    Click(ObjectNames::ButtonEndless);
+    ASSERT_TRUE(OfferShown());
+    Click("ButtonResumeNew");
+    ASSERT_TRUE(Reach(SceneNames::GamePlay));
+    EXPECT_FALSE(GameControl::instance->Resumed());
+    const auto fresh = GameCore::Core::Instance().ReadSavedGame(GameModeType::OneStream);
+    ASSERT_TRUE(fresh) << "the new game's first turn start is saved";
+    EXPECT_EQ(fresh->rowCounter, 0);
+}
+
+TEST_F(ResumeMenus, TheStageSelectOffersOnlyTheStageInProgress) {
+    LeaveGame(GameModeType::OneBall, 0);
+    Open(SceneNames::StageMenu, GameModeType::OneBall);
+    // Stage 1 is the one in progress: its cell offers it.
+    GameCore::Core::Instance().PlayStage(0);
+    StageMenuManager::Instance->LoadScene();
+    _play.Frames(1);
+    ASSERT_TRUE(OfferShown());
+    Click("ButtonResumeContinue");
+    ASSERT_TRUE(Reach(SceneNames::GamePlay));
+    EXPECT_TRUE(GameControl::instance->Resumed());
+
+    // Another stage opens as it always did (and its first turn replaces the saved game).
+    Open(SceneNames::StageMenu, GameModeType::OneBall);
+    GameCore::Core::Instance().PlayStage(1);
+    StageMenuManager::Instance->LoadScene();
+    _play.Frames(1);
+    EXPECT_FALSE(OfferShown());
+    ASSERT_TRUE(Reach(SceneNames::GamePlay));
+    EXPECT_FALSE(GameControl::instance->Resumed());
+    EXPECT_EQ(GameCore::Core::Instance().ReadSavedGame(GameModeType::OneBall)->stageIndex, 1);
+}
+
+}  // namespace
