@@ -15,6 +15,10 @@ using namespace MenuSceneParts;
 
 namespace {
 
+// Centres of the two panel boxes, canvas units from the canvas centre.
+constexpr float ExitBoxY = -130;
+constexpr float OptionsBoxY = 100;
+
 void BuildTitle(Transform& canvas) {
     GameObject& logo = UiAt("Logo", canvas, {0.5f, 0.5f}, {0, 560}, {300, 300});
     AddImage(logo, SceneSprite("AppIcon")).SetRaycastTarget(false);
@@ -26,7 +30,8 @@ void BuildTitle(Transform& canvas) {
 
 GameObject& BuildExitPanel(Transform& canvas, Ref<UI::Button>& no, Ref<UI::Button>& yes) {
     GameObject& panel = PanelRoot(ObjectNames::PanelExit, canvas);
-    GameObject& box = PanelBox("PanelExitBox", panel.GetTransform(), {0, 0}, {880, 600});
+    // Below the title, over the three mode buttons: the question stays under the game's name.
+    GameObject& box = PanelBox("PanelExitBox", panel.GetTransform(), {0, ExitBoxY}, {880, 640});
     auto& msg =
         AddText(UiAt(ObjectNames::TextMessage, box.GetTransform(), {0.5f, 0.5f}, {0, 110}, {780, 240}), "",
                 60, PanelText);
@@ -44,7 +49,8 @@ GameObject& BuildExitPanel(Transform& canvas, Ref<UI::Button>& no, Ref<UI::Butto
 
 GameObject& BuildOptionsPanel(Transform& canvas) {
     GameObject& panel = PanelRoot(ObjectNames::PanelOptions, canvas);
-    GameObject& box = PanelBox("PanelOptionsBox", panel.GetTransform(), {0, 0}, {880, 1240});
+    // Over the logo and the title, above the options button that opened it.
+    GameObject& box = PanelBox("PanelOptionsBox", panel.GetTransform(), {0, OptionsBoxY}, {880, 1240});
     auto& title = AddText(UiAt("TextOptions", box.GetTransform(), {0.5f, 0.5f}, {0, 500}, {780, 120}),
                           MenuText("main_menu_4"), 72, Gold);
     title.SetBestFit(true);

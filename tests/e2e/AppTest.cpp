@@ -90,13 +90,55 @@ TEST_F(AppTest, TheGameStartsAtTheMainMenuAndItsExitQuits) {
     ASSERT_EQ(menu.status, 0) << menu.err;
     EXPECT_EQ(Field(menu.out, "scene"), "\"SelectGameMode\"");
     EXPECT_EQ(Field(menu.out, "menuPanel"), "\"None\"");
-    // The back key opens the exit confirmation; its "yes" (at canvas point 200, -160 from the
+    // The back key opens the exit confirmation; its "yes" (at canvas point 200, -290 from the
     // centre) ends the run long before the frame limit.
-    auto script = WriteScript("exit.txt", "3 back\n6 down 370 400\n8 up 370 400\n");
+    auto script = WriteScript("exit.txt", "3 back\n6 down 370 335\n8 up 370 335\n");
     RunResult exit = Run({"--headless", "--frames", "600", "--input", script.string(), "--report"});
     ASSERT_EQ(exit.status, 0) << exit.err;
     EXPECT_EQ(Field(exit.out, "menuPanel"), "\"Exit\"");
     EXPECT_LT(std::stoi(Field(exit.out, "frame")), 20) << exit.out;
+}
+
+// A new player's whole path, one script through the real program: each cut of the run ends at a
+// known frame and its report says where the player stands; the save keeps the win for the next start.
+TEST_F(AppTest, NewPlayerPathFromTheMainMenuToExit) {
+    struct Cut {
+        const char* frames;
+        std::vector<std::pair<const char*, const char*>> fields;
+    };
+    const Cut cuts[] = {
+        {"61", {{"scene", "\"StageMenu\""}, {"playable", "1"}, {"locked", "99"}}},
+        {"1490", {{"scene", "\"GamePlay\""}, {"stage", "1"}, {"won", "true"}, {"activePanel", "\"Stars\""}}},
+        {"1621",
+         {{"scene", "\"GamePlay\""}, {"stage", "2"}, {"activePanel", "\"PauseMenu\""}, {"paused", "true"}}},
+        {"1701", {{"scene", "\"StageMenu\""}, {"playable", "2"}, {"locked", "98"}}},
+        {"1791", {{"scene", "\"SelectGameMode\""}, {"menuPanel", "\"Options\""}}},
+        {"1901", {{"scene", "\"SelectGameMode\""}, {"menuPanel", "\"Exit\""}}},
+    };
+    // Each run starts from a fresh save of its own.
+    auto freshSave = [this](const std::string& name) {
+        const std::filesystem::path dir = _dataDir / name;
+        std::filesystem::create_directories(dir);
+        setenv("BRICKVOLLEY_DATA_DIR", dir.c_str(), 1);
+    };
+    for (const Cut& c : cuts) {
+        SCOPED_TRACE(c.frames);
+        freshSave(std::string("save_") + c.frames);
+        RunResult r = Run({"--headless", "--seed", "1", "--ads", "off", "--frames", c.frames, "--input",
+                           Script("new_player_path.txt"), "--report"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(Field(r.out, "errors"), "0");
+        for (const auto& [key, value] : c.fields) EXPECT_EQ(Field(r.out, key), value) << key << ": " << r.out;
+    }
+    // The whole script: the exit's Yes ends the run long before its frame limit.
+    freshSave("save_whole");
+    RunResult whole = Run({"--headless", "--seed", "1", "--ads", "off", "--frames", "3000", "--input",
+                           Script("new_player_path.txt"), "--report"});
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    EXPECT_LT(std::stoi(Field(whole.out, "frame")), 2000) << whole.out;
+    RunResult next = Run({"--headless", "--scene", "StageMenu", "--frames", "3", "--report"});
+    ASSERT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(Field(next.out, "playable"), "2") << "the win of stage 1 was kept: " << next.out;
 }
 
 TEST_F(AppTest, OneBallTurnFromTouchToScrollShowsInTheReport) {
@@ -162,7 +204,8 @@ TEST_F(AppTest, ScriptedPlayClearsOneBallStagesWithTheExtraBallsTheyCollect) {
         const char* script;
         const char* frames;
     };
-    const Case cases[] = {{"1", "oneball_stage1_clear.txt", "1400"}, {"10", "oneball_stage10_clear.txt", "2700"}};
+    const Case cases[] = {{"1", "oneball_stage1_clear.txt", "1400"},
+                          {"10", "oneball_stage10_clear.txt", "2700"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);
         RunResult r = Run({"--headless", "--mode", "OneBall", "--stage", c.stage, "--seed", "1", "--frames",
