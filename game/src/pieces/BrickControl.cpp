@@ -90,6 +90,9 @@ void BrickControl::SelfDestruction() {
             }
             gc->EraseMiniMapCell(_row, _col, true);
         }
+        // The brick goes at the end of the frame; its outline goes now, so that no ball of a later
+        // physics step in this frame bounces off a broken brick (a frame runs more steps at x4).
+        for (Collider2D* c : GetGameObject().GetComponents<Collider2D>()) c->SetEnabled(false);
     }
     Destroy(&GetGameObject());
 }
