@@ -52,6 +52,9 @@ const std::vector<std::string_view> RequiredTextKeys = {
     "privacy_7",
     "save_failed",
     "save_damaged",
+    "menu_options_marks_on",
+    "menu_options_marks_off",
+    "menu_options_keys",
 };
 
 const std::string& Content::operator[](std::string_view key) const {

@@ -155,6 +155,8 @@ public:
     int LastStagePlayed() const { return _lastStagePlayed; }
     // The sound setting.
     bool Sound() const { return _sound; }
+    // The colour-blind marks option as the scene started with it (bricks drawn carry the mark).
+    bool ColourBlindMarks() const { return _colourBlindMarks; }
     // Sets the sound setting; false pauses all game audio, true resumes it.
     void SetSound(bool value);
     // The item sprites (index = item id − 1).
@@ -427,6 +429,7 @@ private:
     // Panels and settings.
     PanelType _activePanel = PanelType::None;
     bool _gamePaused = false;
+    bool _colourBlindMarks = false;  // the save's option, read when the scene starts
     int _playSpeed = 1;
     float _flightSeconds = 0;
     bool _speedOffered = false;

@@ -4,6 +4,7 @@
 // Sections: endless tables · stage source · DrawStage · DrawRow · DrawNextRow · DrawRandomStage.
 #include <algorithm>
 
+#include "GameCore/BrickMarks.h"
 #include "GameCore/Core.h"
 #include "aim/BaseControl.h"
 #include "board/GameControl.h"
@@ -146,6 +147,7 @@ void GameControl::DrawRow(const GameCore::Stage& stage, Vec3 pos, int row) {
                                       ? _brickParticleMaterials[size_t(md[0])]
                                       : none;
             bc->SetData(stage.hit(row, c), self, mat, float(md[1]) * 0.017453292f, row, c);
+            if (_colourBlindMarks) bc->ShowMark(GameCore::BrickMarkIndex(a + 1));
             _listScrollBrick.push_back(bc);
         }
     }
