@@ -1,11 +1,16 @@
 // Keyboard play: the arrows raise and turn the aim (Shift: fine), Enter shoots, R recalls while
 // the return-ball button shows, P and Escape open and close the pause panel — the same rules as
-// touches, replayed from an input script's "key" commands.
+// touches, replayed from an input script's "key" commands; and the mouse wheel on the stage select.
+#include <SDL.h>
+
 #include <string>
 
 #include "AimTestSupport.h"
+#include "SceneNames.h"
 #include "board/PanelControl.h"
 #include "io/ScriptedInput.h"
+#include "menu/StageMenuManager.h"
+#include "scenes/MenuScenes.h"
 
 using namespace Engine;
 
@@ -72,5 +77,31 @@ TEST_F(KeyboardPlay, EnterRaisesAnAimRecallsWithRAndPausesWithPOrEscape) {
         EXPECT_FALSE(Base()->IsAiming()) << key;
         Script(std::string("0 key ") + key + "\n");
         EXPECT_EQ(gc.ActivePanel(), GameControl::PanelType::None) << key;
+    }
+}
+
+TEST_F(KeyboardPlay, TheMouseWheelScrollsTheStageSelect) {
+    RegisterScene(SceneNames::StageMenu, BuildStageMenuScene);
+    GameCore::Core::Instance().SetGameStages(GameCore::GameModeType::OneBall);
+    _runtime = std::make_unique<Engine::Runtime>(RuntimeOptions{.seed = 2});
+    _runtime->LoadSceneNow(SceneNames::StageMenu);
+    Frames(3);
+    ASSERT_TRUE(StageMenuManager::Instance);
+    // The pointer rests over the grid (a mouse move with no button held), then the wheel turns:
+    // up from where a new player starts, then back down.
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = 270;
+    move.motion.y = 600;
+    for (float notches : {3.f, -3.f}) {
+        const float before = StageMenuManager::Instance->ScrollOffset();
+        for (int i = 0; i < 10; ++i) {
+            _runtime->Input().BeginFrame();
+            _runtime->Input().HandleEvent(move, Io::LetterboxView(540, 960));
+            _runtime->Input().InjectWheel(notches);
+            _runtime->Frame(FrameSeconds);
+        }
+        Frames(30);
+        EXPECT_NE(StageMenuManager::Instance->ScrollOffset(), before) << notches << " notches";
     }
 }
