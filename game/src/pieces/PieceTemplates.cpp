@@ -53,7 +53,7 @@ void BuildBrickCommon(GameObject& o, int spriteIndex, Vec2 label, float textSize
     // The colour-blind mark: up and left of the number, in the corner a square leaves free; on a
     // shaped brick closer in and smaller, inside its outline. BrickControl::ShowMark sets it.
     GameObject& mark = CreateObject(BrickMarkName, &o.GetTransform());
-    mark.GetTransform().SetLocalPosition(square ? Vec3(-0.135f, 0.135f, 0)
+    mark.GetTransform().SetLocalPosition(square ? Vec3(-0.15f, 0.15f, 0)
                                                 : Vec3(label.x - 0.07f, label.y + 0.09f, 0));
     if (!square) mark.GetTransform().SetLocalScale(Vec3(0.7f, 0.7f, 1));
     auto& markRenderer = mark.AddComponent<SpriteRenderer>();

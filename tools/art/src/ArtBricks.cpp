@@ -245,7 +245,7 @@ Atlas BuildBrickMarks() {
     // A third of a cell: large enough to tell the shapes apart at the board's size, small enough
     // to leave the hit number alone.
     Atlas atlas("BrickMarks", BoardPixelsPerUnit);
-    for (int i = 0; i < GameCore::BrickMarkCount; ++i) atlas.AddIndexed(BrickMark(i, 30));
+    for (int i = 0; i < GameCore::BrickMarkCount; ++i) atlas.AddIndexed(BrickMark(i, 36));
     return atlas;
 }
 

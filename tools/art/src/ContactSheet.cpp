@@ -210,12 +210,12 @@ Section MarksSection(const Atlas& marks) {
                 RoundedRect(cr, x, y + 4, sw, sw, 6);
                 SetColour(cr, c);
                 cairo_fill(cr);
-                // The mark sits up and left of the number, as on a square brick (0.135 of a unit
+                // The mark sits up and left of the number, as on a square brick (0.15 of a unit
                 // off a 0.469-unit cell).
                 const Surface& m = marks.Sprites()[size_t(i)].image;
                 const double k = sw / (CellUnits * marks.PixelsPerUnit());
-                const double mx = x + sw / 2.0 - 0.135 * sw / CellUnits,
-                             my = y + 4 + sw / 2.0 - 0.135 * sw / CellUnits;
+                const double mx = x + sw / 2.0 - 0.15 * sw / CellUnits,
+                             my = y + 4 + sw / 2.0 - 0.15 * sw / CellUnits;
                 Blit(cr, m, mx - m.Width() * k / 2, my - m.Height() * k / 2, k);
                 OutlinedText(cr,
                              i < 10 ? std::to_string(i + 1)
