@@ -7,11 +7,14 @@
 //   BM_PlayFrame       Runtime::Frame(1/60 s) with the render pass into the 540 x 960 offscreen surface
 //   BM_PlaySimulation  the same frame without the render pass (physics and game components)
 //   BM_PlayRender      the render pass alone, after an untimed simulation frame
+//   BM_PlayFrameX4     BM_PlayFrame with the turn fast-forwarded to x4 by its speed button's rule
+//                      (about 3.3 fixed steps of 0.02 s in each 1/60 s frame instead of 0.83)
 // The argument is the number of brick rows on the board, counted down from the top slot:
 // 10 leaves the five-cell band of the engine's physics benchmark, 14 fills every slot above the
 // end line (the balls fly in one cell). Goal: 999 balls, median at most 4 ms and p99 at most 6 ms
-// per frame on one core (run it under `taskset -c 3`). BV_GAME_BENCH_PNG=prefix saves the last
-// rendered frame of each benchmark as prefix<part>_<rows>.png.
+// per frame on one core (run it under `taskset -c 3`); at x4 the frame must still fit a 60 Hz
+// frame (median and p99 under 16.7 ms). BV_GAME_BENCH_PNG=prefix saves the last rendered frame of
+// each benchmark as prefix<part>_<rows>.png.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -63,7 +66,7 @@ GameCore::Stage FullStage() {
 // The play scene of one benchmark, from the first frame to the measured ones.
 class PlayTurn {
 public:
-    explicit PlayTurn(int boardRows) {
+    explicit PlayTurn(int boardRows, int speed = 1) : _speed(speed) {
         // The player database goes to a throw-away folder, never the developer's own; it is
         // removed when the benchmark program ends.
         struct DataDir {
@@ -97,6 +100,10 @@ public:
         LaunchBalls();
         // Rendered, as the game would: the text and image caches are warm when timing starts.
         for (int i = 0; i < SpreadFrames; ++i) Frame(true);
+        // Past three seconds of flight the speed is offered: press it up to the asked speed.
+        while (Game().PlaySpeed() < _speed && Game().IsSpeedOffered()) Game().StepPlaySpeed();
+        if (Game().PlaySpeed() != _speed)
+            throw std::runtime_error("the turn does not run at x" + std::to_string(_speed));
     }
 
     ~PlayTurn() {
@@ -115,7 +122,8 @@ public:
     void Step(bool render) { _runtime->Frame(FrameSeconds, render ? _renderer.get() : nullptr); }
     // Everything Frame() does before the engine's frame.
     void Prepare() {
-        if (++_frame % BounceRenewFrames == 0) Base().StartBoucingBall();
+        // The bounce lasts 5 s of game time: renewed as often in game time at every speed.
+        if (++_frame % (BounceRenewFrames / _speed) == 0) Base().StartBoucingBall();
         _runtime->Input().BeginFrame();
     }
     // The render pass alone.
@@ -215,6 +223,7 @@ private:
     std::unique_ptr<Render::Renderer> _renderer;
     GameCore::Stage _stage = GameCore::Stage(1, 12, 1, 0, 0, 0);
     int _frame = 0;
+    int _speed = 1;
 };
 
 double Ms(std::chrono::steady_clock::duration d) {
@@ -256,10 +265,10 @@ void Report(benchmark::State& state, std::vector<double> samples, int minBalls, 
 
 enum class Part { Frame, Simulation, Render };
 
-void Measure(benchmark::State& state, Part part) {
+void Measure(benchmark::State& state, Part part, int speed = 1) {
     std::unique_ptr<PlayTurn> turn;
     try {
-        turn = std::make_unique<PlayTurn>(int(state.range(0)));
+        turn = std::make_unique<PlayTurn>(int(state.range(0)), speed);
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;
@@ -285,13 +294,18 @@ void Measure(benchmark::State& state, Part part) {
         samples.push_back(Ms(t1 - t0));
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         minBalls = std::min(minBalls, PlayTurn::BallsAlive());
+        if (GameControl::instance && GameControl::instance->PlaySpeed() != speed) {
+            state.SkipWithError("the play speed changed during the run");
+            return;
+        }
         if (part != Part::Simulation) totals.Add(turn->RenderStats());
     }
     Report(state, std::move(samples), minBalls, *turn, totals);
     // A look at what was measured (see the top of the file).
     if (const char* prefix = std::getenv("BV_GAME_BENCH_PNG"); prefix && part != Part::Simulation) {
         std::string name =
-            std::string(part == Part::Frame ? "frame_" : "render_") + std::to_string(state.range(0));
+            std::string(part == Part::Frame ? (speed > 1 ? "frame_x4_" : "frame_") : "render_") +
+            std::to_string(state.range(0));
         turn->SavePng(std::string(prefix) + name + ".png");
     }
 }
@@ -305,6 +319,9 @@ void BM_PlaySimulation(benchmark::State& state) {
 void BM_PlayRender(benchmark::State& state) {
     Measure(state, Part::Render);
 }
+void BM_PlayFrameX4(benchmark::State& state) {
+    Measure(state, Part::Frame, 4);
+}
 
 #define BV_PLAY_BENCH(fn)            \
     BENCHMARK(fn)                    \
@@ -316,6 +333,7 @@ void BM_PlayRender(benchmark::State& state) {
 BV_PLAY_BENCH(BM_PlayFrame);
 BV_PLAY_BENCH(BM_PlaySimulation);
 BV_PLAY_BENCH(BM_PlayRender);
+BV_PLAY_BENCH(BM_PlayFrameX4);
 
 }  // namespace
 

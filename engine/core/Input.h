@@ -9,6 +9,7 @@
 
 namespace Engine {
 
+using Io::Key;
 using Io::Touch;
 using Io::TouchPhase;
 
@@ -27,6 +28,12 @@ public:
     static Vec2 PointerPosition();
     // True while the first touch is down.
     static bool PointerDown();
+    // True while the key is held (see io/Input.h for the key phases).
+    static bool GetKey(Key key);
+    // True in the frame the key went down.
+    static bool GetKeyDown(Key key);
+    // True in the frame the key came up.
+    static bool GetKeyUp(Key key);
 };
 
 }  // namespace Engine

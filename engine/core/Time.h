@@ -5,6 +5,10 @@
 //   - Game time is scaled: DeltaTime() = min(real frame time, MaximumDeltaTime) × TimeScale().
 //     Time scale 0 stops game time, game-time waits, fixed steps (so physics and its callbacks) and
 //     animation; frame updates, NextFrame and realtime waits go on.
+//   - A time scale above 1 fast-forwards: the fixed step stays the same and a frame runs more
+//     steps (x4 at 60 Hz: 3 or 4 steps of 0.02 s), so whatever goes by fixed steps plays out the
+//     same at every speed. FixedStepClock's cap (8 steps a frame) holds x4 down to 25 frames a
+//     second; below that the game slows rather than skip steps.
 //   - Inside FixedUpdate and contact callbacks, DeltaTime() is the fixed step and GameTime() is the
 //     time of that step.
 //   - The values are those of the running engine (Runtime::Current()); set them from the main thread.

@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 namespace Engine::Io {
@@ -39,6 +40,51 @@ ViewMapping LetterboxView(int windowW, int windowH) {
     return m;
 }
 
+namespace {
+constexpr std::array<const char*, size_t(Key::Count)> KeyNames = {"left",  "right", "up", "down", "shift",
+                                                                  "enter", "space", "r",  "p",    "escape"};
+
+// The game key of an SDL key; Key::Count for keys the game does not read.
+Key KeyOf(int sym) {
+    switch (sym) {
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return Key::Shift;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_r:
+            return Key::R;
+        case SDLK_p:
+            return Key::P;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        default:
+            return Key::Count;
+    }
+}
+}  // namespace
+
+const char* KeyName(Key key) {
+    return size_t(key) < KeyNames.size() ? KeyNames[size_t(key)] : nullptr;
+}
+
+Key KeyFromName(std::string_view name) {
+    for (size_t i = 0; i < KeyNames.size(); ++i)
+        if (name == KeyNames[i]) return Key(i);
+    return Key::Count;
+}
+
 Vec2 WindowToView(const ViewMapping& m, float wx, float wy) {
     float sx = (m.viewPixelW > 0 && m.viewW > 0) ? m.viewPixelW / float(m.viewW) : 1.f;
     float sy = (m.viewPixelH > 0 && m.viewH > 0) ? m.viewPixelH / float(m.viewH) : 1.f;
@@ -58,6 +104,14 @@ void InputState::BeginFrame() {
     }
     _backReleased = false;
     _wheel = 0;
+    for (KeyState& k : _keys) {
+        k.pressed = k.released = false;
+        if (k.releaseNextFrame) {
+            k.releaseNextFrame = false;
+            k.held = false;
+            k.released = true;
+        }
+    }
     if (_pendingBacks > 0) {
         --_pendingBacks;
         _backReleased = true;
@@ -137,7 +191,12 @@ void InputState::HandleEvent(const SDL_Event& e, const ViewMapping& mapping) {
                 InjectWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -float(e.wheel.y)
                                                                         : float(e.wheel.y));
             return;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat)
+                if (Key k = KeyOf(e.key.keysym.sym); k != Key::Count) InjectKeyDown(k);
+            return;
         case SDL_KEYUP:
+            if (Key k = KeyOf(e.key.keysym.sym); k != Key::Count) InjectKeyUp(k);
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) InjectBack();
             return;
         case SDL_WINDOWEVENT:
@@ -178,10 +237,30 @@ void InputState::InjectWheel(float notches) {
     _wheel += notches;
 }
 
+void InputState::InjectKeyDown(Key key) {
+    if (!Valid(key)) return;
+    KeyState& k = _keys[size_t(key)];
+    if (k.held) return;  // also while a same-frame release is pending: that tap runs its course
+    k.held = k.pressed = true;
+}
+
+void InputState::InjectKeyUp(Key key) {
+    if (!Valid(key)) return;
+    KeyState& k = _keys[size_t(key)];
+    if (!k.held || k.releaseNextFrame) return;
+    if (k.pressed) {
+        k.releaseNextFrame = true;  // down and up in one frame: held this frame, released the next
+    } else {
+        k.held = false;
+        k.released = true;
+    }
+}
+
 void InputState::CancelAll() {
     std::vector<int> down(_down.begin(), _down.end());
     for (int f : down) Submit({Kind::Cancel, f, {}});
     _sources.clear();
+    for (size_t i = 0; i < _keys.size(); ++i) InjectKeyUp(Key(i));
 }
 
 const Touch& InputState::GetTouch(int i) const {

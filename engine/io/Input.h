@@ -1,4 +1,5 @@
-// Input.h — the frame's touches and the back key, fed by SDL events, scripts and tests alike.
+// Input.h — the frame's touches, the keys and the back key, fed by SDL events, scripts and tests
+// alike.
 //
 // Contract:
 //   - One InputState per host. Each frame the host calls BeginFrame() first, then HandleEvent() for
@@ -18,6 +19,11 @@
 //     synthesised from the mouse, are ignored so that nothing is counted twice.
 //   - Escape or the Android back key released is the back key. Losing window focus cancels every
 //     touch (phase Canceled), so no aim survives an alt-tab.
+//   - Keys (the few the game plays with, Key below): a key is Held from the frame its press is
+//     seen until the frame its release is seen; Pressed / Released are true for that one frame. A
+//     press and a release inside one frame give a Pressed (and Held) frame, then a Released frame,
+//     so a quick tap is never lost. Key repeat from the system is ignored; losing focus
+//     releases every held key.
 //   - Do not keep the Touch reference of GetTouch() past the next BeginFrame()/HandleEvent()/Inject*.
 //
 // A host's frame, in short:
@@ -28,9 +34,11 @@
 //     ... game update reads input.TouchCount(), input.GetTouch(0), input.BackKeyReleased() ...
 #pragma once
 
+#include <array>
 #include <deque>
 #include <map>
 #include <set>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -42,6 +50,14 @@ namespace Engine::Io {
 
 // The phase of a touch in the current frame.
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// The keys the game reads. Escape is also the back key (BackKeyReleased).
+enum class Key { Left, Right, Up, Down, Shift, Enter, Space, R, P, Escape, Count };
+
+// The key's name in input scripts ("left", "enter", ...); nullptr for Key::Count.
+const char* KeyName(Key key);
+// The key named (as KeyName gives it); Key::Count when the name is unknown.
+Key KeyFromName(std::string_view name);
 
 // One touch as the game sees it in the current frame.
 struct Touch {
@@ -95,10 +111,26 @@ public:
     void InjectCancel(int finger = 0);                  // the system takes the touch away (Canceled)
     void InjectBack();                                  // the back key is released
     void InjectWheel(float notches);                    // the mouse wheel turns (adds up per frame)
-    // Cancels every touch that is down (what focus loss does).
+    void InjectKeyDown(Key key);                        // a key goes down (a second down is ignored)
+    void InjectKeyUp(Key key);                          // a key comes up (ignored when it is not down)
+    // Cancels every touch that is down and releases every held key (what focus loss does).
     void CancelAll();
 
+    // True while the key is down (from its Pressed frame to the frame before its Released one).
+    bool KeyHeld(Key key) const { return Valid(key) && _keys[size_t(key)].held; }
+    // True in the frame the key went down.
+    bool KeyPressed(Key key) const { return Valid(key) && _keys[size_t(key)].pressed; }
+    // True in the frame the key came up.
+    bool KeyReleased(Key key) const { return Valid(key) && _keys[size_t(key)].released; }
+
 private:
+    struct KeyState {
+        bool held = false, pressed = false, released = false;
+        bool releaseNextFrame = false;  // pressed and released in one frame: up in the next
+    };
+    static bool Valid(Key key) { return size_t(key) < size_t(Key::Count); }
+    std::array<KeyState, size_t(Key::Count)> _keys{};
+
     enum class Kind { Down, Move, Up, Cancel };
     struct Action {
         Kind kind;

@@ -128,6 +128,20 @@ ScriptedInput ScriptedInput::Parse(std::string_view text, std::string_view sourc
         } else if (cmd == "back") {
             expect(0);
             script._events.push_back({frame, Kind::Back, {}, {}});
+        } else if (cmd == "key") {
+            if (tok.size() != 3 && tok.size() != 4)
+                p.Fail("\"key\" takes a key name and an optional down or up");
+            Key key = KeyFromName(tok[2]);
+            if (key == Key::Count) p.Fail(Quoted(tok[2]) + " is not a key name");
+            if (tok.size() == 3) {
+                script._events.push_back({frame, Kind::KeyDown, {}, {}, key});
+                script._events.push_back({frame + 1, Kind::KeyUp, {}, {}, key});
+            } else if (tok[3] == "down" || tok[3] == "up") {
+                script._events.push_back(
+                    {frame, tok[3] == "down" ? Kind::KeyDown : Kind::KeyUp, {}, {}, key});
+            } else {
+                p.Fail("a key goes \"down\" or \"up\", not " + Quoted(tok[3]));
+            }
         } else if (cmd == "drag") {
             expect(5);
             Coord x0 = coord(2), y0 = coord(3), x1 = coord(4), y1 = coord(5);
@@ -144,7 +158,8 @@ ScriptedInput ScriptedInput::Parse(std::string_view text, std::string_view sourc
             }
             script._events.push_back({frame + n + 1, Kind::Up, x1, y1});
         } else {
-            p.Fail("unknown command " + Quoted(cmd) + " (expected down, move, up, cancel, back or drag)");
+            p.Fail("unknown command " + Quoted(cmd) +
+                   " (expected down, move, up, cancel, back, key or drag)");
         }
     }
     // A drag's later steps are merged with the following commands by frame; equal frames keep
@@ -184,6 +199,14 @@ void ScriptedInput::Apply(uint64_t frame, InputState& input, Vec2 viewSize) cons
                 break;
             case Kind::Back:
                 input.InjectBack();
+                break;
+            case Kind::KeyDown:
+                input.InjectKeyDown(it->key);
+                break;
+            case Kind::KeyUp:
+                input.InjectKeyUp(it->key);
+                // Escape is the back key too, as from a real keyboard.
+                if (it->key == Key::Escape) input.InjectBack();
                 break;
         }
     }

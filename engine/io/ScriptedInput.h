@@ -1,4 +1,4 @@
-// ScriptedInput.h — a timeline of touches and back-key presses by frame, for tests, bug reports
+// ScriptedInput.h — a timeline of touches, keys and back-key presses by frame, for tests, bug reports
 // and headless runs. It feeds an InputState through the same Inject* calls as any other source.
 //
 // File format (UTF-8 text, one command per line):
@@ -9,6 +9,10 @@
 //     <frame> up <x> <y>                            finger 0 lifts
 //     <frame> cancel                                the system cancels finger 0's touch
 //     <frame> back                                  the back key (Escape) is released
+//     <frame> key <name> [down|up]                  a key goes down or up; without down/up it
+//                                                   is a tap (down on <frame>, up on the next)
+//                                                   names: left right up down shift enter space
+//                                                   r p escape ("escape" is also the back key)
 //     <frame> drag <x0> <y0> <x1> <y1> <frames>     down at (x0, y0) on <frame>; one even step
 //                                                   toward (x1, y1) on each of the next <frames>
 //                                                   frames (reaching it on <frame> + <frames>);
@@ -81,11 +85,12 @@ private:
         float px = 0;
         float percent = 0;
     };
-    enum class Kind { Down, Move, Up, Cancel, Back };
+    enum class Kind { Down, Move, Up, Cancel, Back, KeyDown, KeyUp };
     struct Event {
         uint64_t frame;
         Kind kind;
         Coord x, y;
+        Key key = Key::Count;  // KeyDown / KeyUp only
     };
     std::vector<Event> _events;  // sorted by frame; equal frames in file order
 };

@@ -298,6 +298,18 @@ int32_t Core::SetSound(bool value) {
                  [&] { return _db->Execute("update Config set Sound = ?", {int64_t(value ? 1 : 0)}); });
 }
 
+bool Core::GetColourBlindMarks() {
+    auto rows = _db->Query<Config>("select ColourBlindMarks from Config");
+    if (rows.empty()) throw DatabaseError(_dbPath.string() + ": the Config row is missing");
+    return rows.front().ColourBlindMarks;
+}
+
+int32_t Core::SetColourBlindMarks(bool value) {
+    return Write("the colour-blind marks setting", [&] {
+        return _db->Execute("update Config set ColourBlindMarks = ?", {int64_t(value ? 1 : 0)});
+    });
+}
+
 int32_t Core::GetLastStagePlayed() {
     auto rows = _db->Query<Config>("select LastStageOneBall, LastStageMultiThrow from Config");
     if (rows.empty()) throw DatabaseError(_dbPath.string() + ": the Config row is missing");

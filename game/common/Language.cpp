@@ -55,6 +55,9 @@ const std::vector<std::string_view> RequiredTextKeys = {
     "resume_message",
     "resume_continue",
     "resume_new",
+    "menu_options_marks_on",
+    "menu_options_marks_off",
+    "menu_options_keys",
 };
 
 const std::string& Content::operator[](std::string_view key) const {

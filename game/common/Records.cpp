@@ -16,11 +16,12 @@ std::span<const Column<PlayerData>> PlayerData::Columns() {
 }
 
 std::span<const Column<Config>> Config::Columns() {
-    static const std::array<Column<Config>, 4> columns{{
+    static const std::array<Column<Config>, 5> columns{{
         {"Sound", &Config::Sound},
         {"DataBaseVersion", &Config::DataBaseVersion},
         {"LastStageOneBall", &Config::LastStageOneBall},
         {"LastStageMultiThrow", &Config::LastStageMultiThrow},
+        {"ColourBlindMarks", &Config::ColourBlindMarks},
     }};
     return columns;
 }

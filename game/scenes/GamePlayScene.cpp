@@ -10,6 +10,7 @@
 #include "board/GameControl.h"
 #include "board/GameResource.h"
 #include "board/PanelControl.h"
+#include "board/SpeedButton.h"
 #include "pieces/LineLimit.h"
 #include "pieces/PieceTemplates.h"
 #include "present/AnimationDestroy.h"
@@ -268,6 +269,11 @@ Hud BuildHud(Transform& canvas) {
                            }});
     anim.AddState(std::move(show));
     anim.AddState(std::move(hide));
+
+    // Fast-forward, left of the return-ball button; its holder stays active to drive the speed.
+    GameObject& speedHolder = UiAt("SpeedControl", canvas, {1, 0}, {-214, 92}, {120, 110});
+    GameObject& speed = UiAt("ButtonSpeed", speedHolder.GetTransform(), {0.5f, 0.5f}, {0, 0}, {120, 110});
+    speedHolder.AddComponent<SpeedButton>().Button = &AddButton(speed, "ButtonRound", "", 0, "x1", 46);
 
     // The offer stays below the play band (a touch there would start an aim) and right of the
     // ball counter's label.

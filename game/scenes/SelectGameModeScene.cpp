@@ -62,16 +62,22 @@ GameObject& BuildOptionsPanel(Transform& canvas) {
         float y;
     };
     const Entry entries[] = {
-        {ObjectNames::ButtonSound, "Button", "IconOptions", 300},
-        {ObjectNames::ButtonReview, "Button", "IconReview", 110},
-        {ObjectNames::ButtonShare, "Button", "IconShare", -80},
-        {ObjectNames::ButtonPrivacy, "Button", "IconPrivacy", -270},
-        {ObjectNames::ButtonMenu, "ButtonGreen", "IconBack", -470},
+        {ObjectNames::ButtonSound, "Button", "IconOptions", 370},
+        {ObjectNames::ButtonColourMarks, "Button", "IconOptions", 215},
+        {ObjectNames::ButtonReview, "Button", "IconReview", 60},
+        {ObjectNames::ButtonShare, "Button", "IconShare", -95},
+        {ObjectNames::ButtonPrivacy, "Button", "IconPrivacy", -250},
+        {ObjectNames::ButtonMenu, "ButtonGreen", "IconBack", -520},
     };
     for (const Entry& e : entries) {
-        GameObject& o = UiAt(e.name, box.GetTransform(), {0.5f, 0.5f}, {0, e.y}, {720, 150});
-        MenuButton(o, e.face, e.icon, 720, 150, 50);
+        GameObject& o = UiAt(e.name, box.GetTransform(), {0.5f, 0.5f}, {0, e.y}, {720, 140});
+        MenuButton(o, e.face, e.icon, 720, 140, 50);
     }
+    // The keyboard's keys, once, above the way back (the manager writes the text).
+    auto& keys = AddText(UiAt(ObjectNames::TextKeys, box.GetTransform(), {0.5f, 0.5f}, {0, -385}, {780, 110}),
+                         "", 30, {1, 1, 1, 0.85f});
+    keys.SetBestFit(true);
+    keys.SetBestFitMinSize(18);
     // The sound icon shows the stored setting from the start (the toggle keeps it current).
     if (Transform* icon = box.GetTransform().Find(std::string(ObjectNames::ButtonSound) + "/Icon"))
         icon->GetGameObject().GetComponent<UI::Image>()->SetSprite(

@@ -130,6 +130,10 @@ public:
     bool GetSound();
     // Stores the sound setting; returns rows changed.
     int32_t SetSound(bool value);
+    // The colour-blind marks setting (off in a new save and in saves from before it existed).
+    bool GetColourBlindMarks();
+    // Stores the colour-blind marks setting; returns rows changed.
+    int32_t SetColourBlindMarks(bool value);
     // --- the interrupted game ---------------------------------------------------------------
     // Replaces the state's mode's saved game with it (delete and insert in one transaction, so a
     // kill leaves the old turn start or the new one, never neither); false when not stored.
@@ -140,10 +144,10 @@ public:
     // Removes the mode's saved game (a finished stage, or a new game chosen instead).
     void DropSavedGame(GameModeType mode);
     // --- save status ----------------------------------------------------------------------------
-    // Every write above (SetSound, SetLastStagePlayed, InsertPlayerData, UpdatePlayerData) catches
-    // a failed statement: it logs it, reports 0 rows / false, sets LastWriteFailed() and calls the
-    // write-failed handler; the disk keeps the value from before and the next write tries again.
-    // True when the last write did not reach the save.
+    // Every write above (SetSound, SetColourBlindMarks, SetLastStagePlayed, InsertPlayerData,
+    // UpdatePlayerData) catches a failed statement: it logs it, reports 0 rows / false, sets
+    // LastWriteFailed() and calls the write-failed handler; the disk keeps the value from before and the next
+    // write tries again. True when the last write did not reach the save.
     bool LastWriteFailed() const { return _lastWriteFailed; }
     // The message for the player, once, when construction found the save damaged and started a
     // fresh one (the old file kept beside it); empty otherwise and after the first call.

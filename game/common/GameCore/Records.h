@@ -32,9 +32,10 @@ struct Config {
     std::string DataBaseVersion;      // schema version text, "1.0"
     int32_t LastStageOneBall = 0;     // 0 until the OneBall set is cleared, then its stage count
     int32_t LastStageMultiThrow = 0;  // the same for the MultiStream set
+    bool ColourBlindMarks = false;    // a mark on each brick colour (added later: older saves gain it off)
 
     static constexpr std::string_view TableName = "Config";
-    // Sound, DataBaseVersion, LastStageOneBall, LastStageMultiThrow.
+    // Sound, DataBaseVersion, LastStageOneBall, LastStageMultiThrow, ColourBlindMarks.
     static std::span<const Column<Config>> Columns();
 };
 

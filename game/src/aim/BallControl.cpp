@@ -67,6 +67,12 @@ void BallControl::Update() {
         _moveToBase = _step < int(_points.size());
         return;
     }
+}
+
+// The flight rules run once per fixed step, right before the physics step they steer: a turn
+// then plays the same whatever the frame rate or the play speed.
+void BallControl::FixedUpdate() {
+    if (!_gameControl || _rest || _moveToBase) return;
 
     float speed = Speed();
     Vec2 v = Velocity();

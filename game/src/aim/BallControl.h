@@ -57,6 +57,7 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void FixedUpdate() override;
     void OnCollisionEnter2D(const Engine::Collision2D& collision) override;
 
 private:

@@ -3,6 +3,7 @@
 // Sections:
 //   creation and scene start
 //   the frame: floor-bounce timer, back key, touch, preview
+//   keyboard play: arrows aim (Shift: fine), Enter shoots, R recalls, P pauses
 //   touch-down, launcher creation, release
 //   the trajectory preview (two rays, one reflection)
 //   launch and recall
@@ -16,9 +17,9 @@
 #include "GameCore/PhysicsLayers.h"
 #include "GameCore/PlayLayout.h"
 #include "aim/BallControl.h"
-#include "aim/SpecialBallFloor.h"
 #include "aim/LineTargetScroll.h"
 #include "aim/ShooterControl.h"
+#include "aim/SpecialBallFloor.h"
 #include "board/GameControl.h"
 #include "board/GameResource.h"
 #include "board/PanelControl.h"
@@ -111,7 +112,8 @@ void BaseControl::Update() {
         }
     }
 
-    if (Input::BackKeyReleased()) {
+    // P pauses like the back key (Escape): the pause panel opens or closes, the mini map closes.
+    if (Input::BackKeyReleased() || Input::GetKeyDown(Key::P)) {
         if (gc) {
             GameControl::PanelType panel = gc->ActivePanel();
             if (panel == GameControl::PanelType::None || panel == GameControl::PanelType::PauseMenu)
@@ -144,9 +146,47 @@ void BaseControl::Update() {
     } else {
         // No finger: the aim must not keep turning by the last frame's movement.
         _touch.deltaPosition = Vec2{};
+        UpdateKeys();
     }
 
     if (_drawShootRay) UpdatePreview();
+}
+
+// ---- keyboard play --------------------------------------------------------------------------
+
+void BaseControl::UpdateKeys() {
+    GameControl* gc = Game();
+    if (!gc || gc->IsGamePaused()) return;
+    if (Input::GetKeyDown(Key::R)) {
+        PanelControl* panel = _btnReturnBall.Get();
+        if (panel && panel->IsReturnBallShown()) panel->OnClickReturnBall();
+        return;
+    }
+    const bool left = Input::GetKey(Key::Left), right = Input::GetKey(Key::Right);
+    const bool enter = Input::GetKeyDown(Key::Enter);
+    if (!_keyAim && (left || right || enter)) {
+        if (_touchDown) return;  // a touch's aim is not taken over
+        // The keyboard aims from where the last shot left, the way a finger would touch there.
+        if (Camera* cam = Camera::Main()) _touch.position.x = cam->WorldToScreenPoint(Vec3(_launchX, 0, 0)).x;
+        TouchDown();
+        _keyAim = _touchDown;
+        return;  // the first press only raises the aim: Enter on an aim shoots
+    }
+    if (!_keyAim) return;
+    if (!_touchDown) {  // the aim went (a panel, a cancelled shot)
+        _keyAim = false;
+        return;
+    }
+    if (enter) {
+        _keyAim = false;
+        TouchUp();
+        return;
+    }
+    // Left turns the aim anticlockwise. Degrees per real second, so a held key turns the same at
+    // any frame rate and speed; Shift for the fine steps.
+    const float rate = Input::GetKey(Key::Shift) ? KeyFineDegreesPerSecond : KeyDegreesPerSecond;
+    const float turn = float(int(right) - int(left)) * rate * Time::UnscaledDeltaTime();
+    _touch.deltaPosition.x = turn;
 }
 
 // ---- touch-down, launcher creation, release -----------------------------------------------
@@ -183,6 +223,7 @@ void BaseControl::CreateShooter() {
     float x = 0;
     if (Camera* cam = Camera::Main()) x = cam->ScreenToWorldPoint(Vec3(_touch.position.x, 0, 0)).x;
     x = std::clamp(x, -LaunchLimitX, LaunchLimitX);
+    _launchX = x;
     float y = FloorTop() + LaunchLift;
     Vec3 launch(x, y, 0);
 

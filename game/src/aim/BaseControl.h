@@ -13,6 +13,9 @@
 //     accepted touch-down; it never owns balls.
 //   - Layer 9 stops colliding with 10 and 13 during a recall (ShooterControl) and collides again
 //     from the next accepted touch-down (here).
+//   - Keys (when no finger is down): Left/Right raise an aim and turn it (Shift: fine steps),
+//     Enter raises an aim and, on an aim, shoots; R is the return-ball button while it shows; P
+//     (and the back key) opens or closes the pause panel.
 //   - Main thread only; call the public operations from updates, routines or handlers.
 #pragma once
 
@@ -37,6 +40,9 @@ public:
     static constexpr int MaxReflections = 1;
     // Maximum length of each preview ray.
     static constexpr float DefaultRayDistance = 100.0f;
+    // Aim turn speeds of a held arrow key, degrees per real second (normal, with Shift).
+    static constexpr float KeyDegreesPerSecond = 60.f;
+    static constexpr float KeyFineDegreesPerSecond = 6.f;
     // Floor bounce duration, seconds of unpaused game time.
     static constexpr float BoucingBallMaxTime = 5.0f;
 
@@ -104,6 +110,7 @@ protected:
 private:
     void TouchDown();
     void TouchUp();
+    void UpdateKeys();
     void CreateShooter();
     void UpdatePreview();
     void ReflectFurther(Engine::Vec2 origin, const Engine::RaycastHit2D& hit);
@@ -145,5 +152,7 @@ private:
     Engine::Io::Touch _touch;
     float _wallTopLimitY = 1e9f, _wallBottomLimitY = -1e9f;
     bool _returningBalls = false;
+    bool _keyAim = false;  // the current aim was raised by a key
+    float _launchX = 0;    // world x of the last launch point (where a key aim starts)
     Engine::RoutineHandle _bounceOn, _bounceOff;
 };

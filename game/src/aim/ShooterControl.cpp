@@ -78,6 +78,7 @@ void ShooterControl::EndAfter(float seconds) {
 }
 
 Routine ShooterControl::CreateBall() {
+    double streamTime = 0, nextThrow = 0;  // seconds of fixed steps since the first throw
     while (true) {
         bool s = _stopCreateBall;  // read before the store: a stop seen now throws nothing more
         GameControl* gc = _gameControl.Get();
@@ -98,7 +99,14 @@ Routine ShooterControl::CreateBall() {
         // The setter also counts reward balls down, so exactly those carry the reward look.
         gc->SetBallStored(gc->BallStored() - 1);
         UpdateText();
-        co_await WaitForSeconds{_throwInterval};
+        // Timed in fixed steps, not frames: each ball leaves on the same physics step at any
+        // frame rate and play speed, so the stream (and the turn) plays out the same. The
+        // schedule is the stream's own (ball k at k intervals), so the steps' rounding never adds up.
+        nextThrow += double(_throwInterval);
+        while (streamTime + 1e-4 < nextThrow) {
+            co_await WaitForFixedUpdate{};
+            streamTime += double(Time::FixedDeltaTime());
+        }
     }
 }
 

@@ -97,6 +97,7 @@ void GameControl::Awake() {
     _strBallCounter.reserve(16);
 
     _sound = core.GetSound();
+    _colourBlindMarks = core.GetColourBlindMarks();
     if (!_sound) AudioListener::SetPause(true);
 
     _view.Bind(_sound);

@@ -157,6 +157,8 @@ public:
     int LastStagePlayed() const { return _lastStagePlayed; }
     // The sound setting.
     bool Sound() const { return _sound; }
+    // The colour-blind marks option as the scene started with it (bricks drawn carry the mark).
+    bool ColourBlindMarks() const { return _colourBlindMarks; }
     // Sets the sound setting; false pauses all game audio, true resumes it.
     void SetSound(bool value);
     // The item sprites (index = item id − 1).
@@ -330,6 +332,22 @@ public:
     // Closes the all-stages-clear panel and starts stage 1.
     void OnClickButtonCloseAllStagesClear();
 
+    // ---- Fast-forward ----
+    // Seconds of a turn's flight before the speed button shows.
+    static constexpr float SpeedOfferSeconds = 3.f;
+    // The play speed: 1, 2 or 4 game seconds per real second (fixed steps stay 0.02 s; a frame
+    // runs more of them, so a turn ends the same at every speed).
+    int PlaySpeed() const { return _playSpeed; }
+    // True while balls fly, no panel holds the game and the turn has flown SpeedOfferSeconds.
+    bool IsSpeedOffered() const { return _speedOffered; }
+    // One press of the speed button (or Space): x1 -> x2 -> x4 -> x1; nothing unless offered.
+    void StepPlaySpeed();
+    // Back to x1 (end of a turn, a panel, a recall).
+    void ResetPlaySpeed();
+    // Once a frame: counts the flight, offers the speed, and keeps x1 under panels and between
+    // turns (the speed button's Update calls it).
+    void UpdatePlaySpeed();
+
     // ---- Sound ----
     // Plays clip GameResource.AudioClips[index] on "AudioGeneral" (stopping what it played).
     void PlaySound(int index);
@@ -440,6 +458,10 @@ private:
     // Panels and settings.
     PanelType _activePanel = PanelType::None;
     bool _gamePaused = false;
+    bool _colourBlindMarks = false;  // the save's option, read when the scene starts
+    int _playSpeed = 1;
+    float _flightSeconds = 0;
+    bool _speedOffered = false;
     bool _isDropButtonPressed = false;
     bool _sound = true;
     Engine::RoutineHandle _starRoutine;

@@ -4,6 +4,7 @@
 // Sections: endless tables · stage source · DrawStage · DrawRow · DrawNextRow · DrawRandomStage.
 #include <algorithm>
 
+#include "GameCore/BrickMarks.h"
 #include "GameCore/Core.h"
 #include "aim/BaseControl.h"
 #include "board/GameControl.h"
@@ -162,6 +163,7 @@ BrickControl* GameControl::DrawBrick(int v, int a, int hits, Vec3 pos, int row, 
         const Material& mat =
             size_t(md[0]) < _brickParticleMaterials.size() ? _brickParticleMaterials[size_t(md[0])] : none;
         bc->SetData(hits, Ref<GameControl>(this), mat, float(md[1]) * 0.017453292f, row, col);
+        if (_colourBlindMarks) bc->ShowMark(GameCore::BrickMarkIndex(a + 1));
         _listScrollBrick.push_back(bc);
         _brickLooks.push_back({v, a});
     }

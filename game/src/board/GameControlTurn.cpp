@@ -63,6 +63,7 @@ void GameControl::SetBallReturned(int value) {
         if (GameObject* shooter = FindWithTag("shooter")) Destroy(shooter);
         _balls.CloseTurn();
         _stars.EndTurn();
+        ResetPlaySpeed();
         if (_btnDropBall) _btnDropBall->ReturnBallEnabled(false);
         CheckEndStageAllModes();
         if (_baseControl) _baseControl->RestartOneTouch();
@@ -116,6 +117,7 @@ void GameControl::DropStageRow() {
     // Every ball came back and was counted already: that turn has ended.
     if (_balls.AllHome()) return;
     _balls.RecallAll();
+    ResetPlaySpeed();
     CheckEndStageAllModes();
     UpdateBallCounterText();
 }

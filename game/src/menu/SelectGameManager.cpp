@@ -57,6 +57,7 @@ void SelectGameManager::Awake() {
     };
     const Bound bound[] = {
         {ObjectNames::ButtonSound, &SelectGameManager::OnClickSound, nullptr},
+        {ObjectNames::ButtonColourMarks, &SelectGameManager::OnClickColourMarks, nullptr},
         {ObjectNames::ButtonMenu, &SelectGameManager::OnClickMenu, "game_menu_1"},
         {ObjectNames::ButtonReview, &SelectGameManager::OnClickReview, "menu_options_review"},
         {ObjectNames::ButtonShare, &SelectGameManager::OnClickShare, "menu_options_share"},
@@ -72,8 +73,12 @@ void SelectGameManager::Awake() {
             _buttonSound = button;
             _imageSound = NthImage(*o, 1);
         }
+        if (std::string_view(b.name) == ObjectNames::ButtonColourMarks) _buttonColourMarks = button;
     }
+    if (GameObject* keys = FindObject(Who, ObjectNames::TextKeys)) LabelWith(*keys, "menu_options_keys");
+    if (GameCore::Core::HasInstance()) _colourMarks = GameCore::Core::Instance().GetColourBlindMarks();
     LabelSound();
+    LabelColourMarks();
 }
 
 void SelectGameManager::Start() {
@@ -168,6 +173,20 @@ void SelectGameManager::OnClickSound() {
     if (GameResource* res = GameResource::instance.Get(); res && _imageSound)
         _imageSound->SetSprite(res->Sound()[_sound ? 0 : 1]);
     LabelSound();
+}
+
+void SelectGameManager::LabelColourMarks() {
+    if (_buttonColourMarks)
+        LabelWith(_buttonColourMarks->GetGameObject(),
+                  _colourMarks ? "menu_options_marks_on" : "menu_options_marks_off");
+}
+
+void SelectGameManager::OnClickColourMarks() {
+    PlayClick();
+    // The label shows what the save holds: a refused write leaves the option as it was.
+    GameCore::Core& core = GameCore::Core::Instance();
+    if (core.SetColourBlindMarks(!_colourMarks) > 0) _colourMarks = !_colourMarks;
+    LabelColourMarks();
 }
 
 void SelectGameManager::OnClickReview() {

@@ -1,6 +1,7 @@
 // SelectGameManager.h — the main menu "SelectGameMode": the three mode buttons, the options panel
-// (sound, review, share, privacy policy), the exit confirmation, the back key and the background
-// load of the next scene behind the loading indicator.
+// (sound, colour-blind marks, review, share, privacy policy, the keyboard's keys), the exit
+// confirmation, the back key and the background load of the next scene behind the loading
+// indicator.
 //
 // Contract:
 //   - The scene builder sets the six button fields before the scene's Awake pass; creation binds
@@ -48,6 +49,8 @@ public:
     void OnClickExitYes();
     void OnClickMenu();
     void OnClickSound();
+    // Turns the colour-blind marks on or off in the save (the bricks of the next play carry them).
+    void OnClickColourMarks();
     void OnClickReview();
     void OnClickShare();
     void OnClickPrivacity();
@@ -56,6 +59,8 @@ public:
     PanelType ShowPanel() const { return _showPanel; }
     // The current sound setting.
     bool Sound() const { return _sound; }
+    // The colour-blind marks setting as saved.
+    bool ColourMarks() const { return _colourMarks; }
     // True once a mode was chosen and its scene is loading.
     bool IsLoading() const { return _loading; }
 
@@ -70,13 +75,15 @@ private:
     void StartLoad(int mode);
     Engine::Routine LoadSceneAsync(int mode);
     void LabelSound();
+    void LabelColourMarks();
 
     PanelType _showPanel = PanelType::None;
     bool _sound = true;
+    bool _colourMarks = false;
     bool _loading = false;
     Engine::Ref<Engine::GameObject> _paneExit, _paneOptions;
     Engine::Ref<Engine::AudioSource> _audioSource;
-    Engine::Ref<Engine::UI::Button> _buttonSound;
+    Engine::Ref<Engine::UI::Button> _buttonSound, _buttonColourMarks;
     Engine::Ref<Engine::UI::Image> _imageSound;
     LoadIndicator _progress;
 };

@@ -8,7 +8,9 @@
 #include "aim/BallControl.h"
 #include "board/GameControl.h"
 #include "pieces/HitScore.h"
+#include "pieces/PieceTemplates.h"
 #include "pieces/PieceText.h"
+#include "platform/Log.h"
 
 using namespace Engine;
 
@@ -47,6 +49,22 @@ void BrickControl::OnCollisionEnter2D(const Collision2D& collision) {
     } else if (other->CompareTag("multiball")) {
         Hit(MultiBallHit);
     }
+}
+
+void BrickControl::ShowMark(int markIndex) {
+    Transform* child = GetTransform().Find(BrickMarkName);
+    auto* sr = child ? child->GetGameObject().GetComponent<SpriteRenderer>() : nullptr;
+    if (!sr) return;
+    const auto& marks = Resources::LoadAll<Sprite>("BrickMarks");
+    if (markIndex < 0 || size_t(markIndex) >= marks.size()) {
+        if (markIndex >= 0) LogWarning("BrickControl: no colour-blind mark " + std::to_string(markIndex));
+        sr->SetEnabled(false);
+        _markShown = -1;
+        return;
+    }
+    sr->SetSprite(marks[size_t(markIndex)]);
+    sr->SetEnabled(true);
+    _markShown = markIndex;
 }
 
 void BrickControl::Hit(int value) {
@@ -90,6 +108,9 @@ void BrickControl::SelfDestruction() {
             }
             gc->EraseMiniMapCell(_row, _col, true);
         }
+        // The brick goes at the end of the frame; its outline goes now, so that no ball of a later
+        // physics step in this frame bounces off a broken brick (a frame runs more steps at x4).
+        for (Collider2D* c : GetGameObject().GetComponents<Collider2D>()) c->SetEnabled(false);
     }
     Destroy(&GetGameObject());
 }

@@ -37,6 +37,10 @@ public:
     // (radians), and the brick's stage cell.
     void SetData(int hitCounter, Engine::Ref<GameControl> instance, const Engine::Material& material,
                  float rotate, int row, int col);
+    // Shows the colour-blind mark of that index (GameCore/BrickMarks.h) on the brick; -1 hides it.
+    void ShowMark(int markIndex);
+    // The mark shown (-1: none).
+    int MarkShown() const { return _markShown; }
     // Lowers the counter by value; flashes and shows the new number, or breaks at zero or below.
     void Hit(int value);
     // Breaks the brick at once whatever its counter (effects once, destruction always).
@@ -66,6 +70,7 @@ private:
 
     int _hitCounter = 1;
     int _colisionCount = 0;
+    int _markShown = -1;
     int _col = 0, _row = 0;
     Engine::Ref<PieceText> _hitText;
     Engine::Ref<Engine::AudioSource> _audioSource;

@@ -32,8 +32,9 @@ void StyleNumber(PieceText& text, float size, float maxWidth) {
 }
 
 // The parts every brick shares: tag, layer, sprite with the hit-flash material, BrickControl and
-// the number child at `label` (brick-local).
-void BuildBrickCommon(GameObject& o, int spriteIndex, Vec2 label, float textSize, float textWidth) {
+// the number child at `label` (brick-local) and the colour-blind mark beside it.
+void BuildBrickCommon(GameObject& o, int spriteIndex, Vec2 label, float textSize, float textWidth,
+                      bool square) {
     o.SetTag("brick");
     o.SetLayer(BrickLayer);
     auto& sr = o.AddComponent<SpriteRenderer>();
@@ -48,6 +49,16 @@ void BuildBrickCommon(GameObject& o, int spriteIndex, Vec2 label, float textSize
     auto& text = number.AddComponent<PieceText>();
     StyleNumber(text, textSize, textWidth);
     text.SetSortingOrder(PieceSorting::BrickText);
+
+    // The colour-blind mark: up and left of the number, in the corner a square leaves free; on a
+    // shaped brick closer in and smaller, inside its outline. BrickControl::ShowMark sets it.
+    GameObject& mark = CreateObject(BrickMarkName, &o.GetTransform());
+    mark.GetTransform().SetLocalPosition(square ? Vec3(-0.15f, 0.15f, 0)
+                                                : Vec3(label.x - 0.07f, label.y + 0.09f, 0));
+    if (!square) mark.GetTransform().SetLocalScale(Vec3(0.7f, 0.7f, 1));
+    auto& markRenderer = mark.AddComponent<SpriteRenderer>();
+    markRenderer.SetSortingOrder(PieceSorting::BrickText);
+    markRenderer.SetEnabled(false);
 }
 
 void AddBrickControl(GameObject& o) {
@@ -121,7 +132,7 @@ Template MakeBrickTemplate() {
     Template t;
     t.name = "Brick";
     t.build = [](GameObject& o) {
-        BuildBrickCommon(o, 0, Vec2(0, 0), 0.25f, 0.40f);
+        BuildBrickCommon(o, 0, Vec2(0, 0), 0.25f, 0.40f, true);
         // Exactly one cell: the board measures its cell from these bounds.
         o.AddComponent<BoxCollider2D>().SetSize(Vec2(Cell, Cell));
         AddBrickControl(o);
@@ -138,7 +149,7 @@ std::vector<Template> LoadShapedBrickTemplates() {
         float width = 2 * r.labelRadius * 0.95f;
         float size = std::min(0.19f, width * 0.75f);
         t.build = [r, size, width](GameObject& o) {
-            BuildBrickCommon(o, r.sprite, r.label, size, width);
+            BuildBrickCommon(o, r.sprite, r.label, size, width, false);
             o.AddComponent<PolygonCollider2D>().SetPoints(r.points);
             AddBrickControl(o);
         };

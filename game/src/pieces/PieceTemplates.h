@@ -65,3 +65,5 @@ inline constexpr int HitScore = 9998;  // floating score text, above everything 
 
 // Name of the child object that carries a brick's number.
 inline const std::string BrickTextName = "HitText";
+// Name of the child object that carries a brick's colour-blind mark (off until the option asks).
+inline const std::string BrickMarkName = "ColourMark";

@@ -173,7 +173,7 @@ SDL_Event Finger(Uint32 type, SDL_FingerID id, float nx, float ny, SDL_TouchID t
     return e;
 }
 
-SDL_Event Key(Uint32 type, SDL_Keycode sym) {
+SDL_Event KeyEvent(Uint32 type, SDL_Keycode sym) {
     SDL_Event e{};
     e.type = type;
     e.key.keysym.sym = sym;
@@ -259,15 +259,15 @@ TEST(IoTouch, EscapeReleaseIsTheBackKeyAndFocusLossCancels) {
     ViewMapping map = LetterboxView(540, 960);
     InputState in;
     in.BeginFrame();
-    in.HandleEvent(Key(SDL_KEYDOWN, SDLK_ESCAPE), map);
+    in.HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_ESCAPE), map);
     EXPECT_FALSE(in.BackKeyReleased());
-    in.HandleEvent(Key(SDL_KEYUP, SDLK_SPACE), map);
+    in.HandleEvent(KeyEvent(SDL_KEYUP, SDLK_SPACE), map);
     EXPECT_FALSE(in.BackKeyReleased());
-    in.HandleEvent(Key(SDL_KEYUP, SDLK_ESCAPE), map);
+    in.HandleEvent(KeyEvent(SDL_KEYUP, SDLK_ESCAPE), map);
     EXPECT_TRUE(in.BackKeyReleased());
     in.BeginFrame();
     EXPECT_FALSE(in.BackKeyReleased());
-    in.HandleEvent(Key(SDL_KEYUP, SDLK_AC_BACK), map);
+    in.HandleEvent(KeyEvent(SDL_KEYUP, SDLK_AC_BACK), map);
     EXPECT_TRUE(in.BackKeyReleased());
 
     in.BeginFrame();

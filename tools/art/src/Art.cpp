@@ -1,5 +1,6 @@
 // Art.cpp — builds every atlas, checks the index conventions the game relies on, writes files.
 #include "Art.h"
+#include "GameCore/BrickMarks.h"
 
 #include "GameCore/ItemTable.h"
 #include "GameCore/PlayLayout.h"
@@ -50,6 +51,7 @@ ArtSet BuildArt() {
     art.atlases.push_back(BuildItemFx());
     art.atlases.push_back(BuildBrickParticles());
     art.atlases.push_back(BuildMiniBrick());
+    art.atlases.push_back(BuildBrickMarks());
     art.atlases.push_back(BuildGridMenuStreak());
     art.atlases.push_back(BuildGridMenuStar());
     for (Atlas& a : BuildSingles()) art.atlases.push_back(std::move(a));
@@ -77,10 +79,11 @@ bool CheckArt(const ArtSet& art, std::string& report) {
     count("ItemBallGlowAtlas", size_t(GameCore::ItemKindCount));
     count("BrickParticlesMaterial", 23);
     count("MiniBrick", 23);
+    count("BrickMarks", size_t(GameCore::BrickMarkCount));
     count("GridMenuStreak", 7);
     count("GridMenuStar", 4);
-    for (const char* single :
-         {"Star", "StarOff", "Sound1", "SoundOff1", "ButtonMenu", "ExtraBallReward", "ball", "MenuBackground"}) {
+    for (const char* single : {"Star", "StarOff", "Sound1", "SoundOff1", "ButtonMenu", "ExtraBallReward",
+                               "ball", "MenuBackground"}) {
         count(single, 1);
         try {
             const Atlas& a = art.Get(single);

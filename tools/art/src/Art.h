@@ -46,6 +46,8 @@ void WriteArt(const ArtSet& art, const std::string& dir);
 Atlas BuildBrickAtlas(const std::vector<BrickTemplate>& templates);
 // "MiniBrick": 23 mini-map cells.
 Atlas BuildMiniBrick();
+// "BrickMarks": the colour-blind mark of each brick colour (GameCore/BrickMarks.h order).
+Atlas BuildBrickMarks();
 // "BrickParticlesMaterial": 23 break-effect textures, index = material index.
 Atlas BuildBrickParticles();
 // "ItemAtlas": one item per id of GameCore/ItemTable.h, index = item id - 1.

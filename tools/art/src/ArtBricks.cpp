@@ -1,4 +1,5 @@
-// ArtBricks.cpp — square and shaped bricks, mini-map cells and break-effect textures.
+// ArtBricks.cpp — square and shaped bricks, mini-map cells, break-effect textures and the
+// colour-blind marks.
 //
 // Look: flat colour with a soft light rim inside the edge and a faint top sheen; the middle stays
 // plain so the game's bold white number (dark outline) reads on every colour.
@@ -6,6 +7,7 @@
 #include <functional>
 
 #include "Art.h"
+#include "GameCore/BrickMarks.h"
 
 namespace Art {
 
@@ -142,6 +144,108 @@ Atlas BuildBrickParticles() {
         Rgb c = i < 13 ? ShapeColours()[i - 10] : BrickColours()[i - 13];
         atlas.AddIndexed(ShapedBrick(size, UnitToPixels(BaseOutline(kind), size, 2), c, 4, true));
     }
+    return atlas;
+}
+
+}  // namespace Art
+
+namespace Art {
+
+namespace {
+
+// One colour-blind mark: a white glyph with a dark outline, so it reads on every brick colour.
+// Shapes differ by outline, not by size or colour: dot, ring, bar, pillar, plus, cross, triangle
+// up and down, square, diamond, two dots, three dots, star (GameCore/BrickMarks.h order).
+Surface BrickMark(int index, int size) {
+    Surface s(size, size);
+    Pen pen(s);
+    cairo_t* cr = *pen;
+    const double c = size / 2.0, r = size * 0.3, w = size * 0.13;
+    auto poly = [&](std::initializer_list<Point> pts) {
+        bool first = true;
+        for (const Point& p : pts) {
+            if (first)
+                cairo_move_to(cr, c + p.x * r, c - p.y * r);
+            else
+                cairo_line_to(cr, c + p.x * r, c - p.y * r);
+            first = false;
+        }
+        cairo_close_path(cr);
+    };
+    auto bar = [&](double angle) {
+        cairo_save(cr);
+        cairo_translate(cr, c, c);
+        cairo_rotate(cr, angle);
+        cairo_rectangle(cr, -r, -w / 2, 2 * r, w);
+        cairo_restore(cr);
+    };
+    switch (index) {
+        case 0:
+            Circle(cr, c, c, r * 0.55);
+            break;
+        case 1:
+            Circle(cr, c, c, r * 0.85);
+            cairo_new_sub_path(cr);
+            cairo_arc_negative(cr, c, c, r * 0.85 - w, 0, -2 * 3.14159265358979);
+            break;
+        case 2:
+            bar(0);
+            break;
+        case 3:
+            bar(3.14159265358979 / 2);
+            break;
+        case 4:
+            bar(0), bar(3.14159265358979 / 2);
+            break;
+        case 5:
+            bar(3.14159265358979 / 4), bar(-3.14159265358979 / 4);
+            break;
+        case 6:
+            poly({{0, 0.9}, {0.85, -0.7}, {-0.85, -0.7}});
+            break;
+        case 7:
+            poly({{0, -0.9}, {-0.85, 0.7}, {0.85, 0.7}});
+            break;
+        case 8:
+            poly({{-0.7, -0.7}, {0.7, -0.7}, {0.7, 0.7}, {-0.7, 0.7}});
+            break;
+        case 9:
+            poly({{0, 1}, {0.75, 0}, {0, -1}, {-0.75, 0}});
+            break;
+        case 10:
+            Circle(cr, c - r * 0.5, c, r * 0.36);
+            cairo_new_sub_path(cr);
+            Circle(cr, c + r * 0.5, c, r * 0.36);
+            break;
+        case 11:
+            for (int k = 0; k < 3; ++k) {
+                const double a = 3.14159265358979 * (0.5 + 2.0 * k / 3);
+                cairo_new_sub_path(cr);
+                Circle(cr, c + std::cos(a) * r * 0.58, c - std::sin(a) * r * 0.58, r * 0.32);
+            }
+            break;
+        default:
+            StarPath(cr, c, c, r, r * 0.45, 5);
+            break;
+    }
+    // The ring's hole is its inner circle; crossed bars fill where they overlap.
+    cairo_set_fill_rule(cr, index == 1 ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    SetColour(cr, Style::Ink);
+    cairo_set_line_width(cr, size * 0.09);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke_preserve(cr);
+    SetColour(cr, Style::White);
+    cairo_fill(cr);
+    return s;
+}
+
+}  // namespace
+
+Atlas BuildBrickMarks() {
+    // A third of a cell: large enough to tell the shapes apart at the board's size, small enough
+    // to leave the hit number alone.
+    Atlas atlas("BrickMarks", BoardPixelsPerUnit);
+    for (int i = 0; i < GameCore::BrickMarkCount; ++i) atlas.AddIndexed(BrickMark(i, 36));
     return atlas;
 }
 

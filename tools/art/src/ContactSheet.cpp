@@ -188,6 +188,48 @@ Section PaletteSection() {
     return s;
 }
 
+// The thirteen brick colours (ten squares, three shaped groups) under every simulated vision,
+// each with its colour-blind mark where the game puts it and its number, at twice the board size.
+Section MarksSection(const Atlas& marks) {
+    Section s;
+    s.title = "Colour-blind marks on the brick colours, under the same simulations";
+    s.notes.push_back(
+        "Each row: values 1-10, then the spike, fan and wedge colours, with the mark the option adds.");
+    s.custom = [&marks](cairo_t* cr, int top, int width) {
+        constexpr int sw = 62, rowH = 74;
+        const int rows = static_cast<int>(AllVisions.size());
+        if (top < 0) return rows * rowH + 4;
+        (void)width;
+        for (int r = 0; r < rows; ++r) {
+            const Vision v = AllVisions[r];
+            const int y = top + r * rowH;
+            PlainText(cr, VisionName(v), Margin, y + 34, 13, TitleInk, true);
+            for (int i = 0; i < 13; ++i) {
+                const Rgb c = Simulate(i < 10 ? BrickColours()[i] : ShapeColours()[i - 10], v);
+                const int x = Margin + 150 + i * (sw + 6);
+                RoundedRect(cr, x, y + 4, sw, sw, 6);
+                SetColour(cr, c);
+                cairo_fill(cr);
+                // The mark sits up and left of the number, as on a square brick (0.15 of a unit
+                // off a 0.469-unit cell).
+                const Surface& m = marks.Sprites()[size_t(i)].image;
+                const double k = sw / (CellUnits * marks.PixelsPerUnit());
+                const double mx = x + sw / 2.0 - 0.15 * sw / CellUnits,
+                             my = y + 4 + sw / 2.0 - 0.15 * sw / CellUnits;
+                Blit(cr, m, mx - m.Width() * k / 2, my - m.Height() * k / 2, k);
+                OutlinedText(cr,
+                             i < 10 ? std::to_string(i + 1)
+                                    : std::string(i == 10   ? "S"
+                                                  : i == 11 ? "F"
+                                                            : "W"),
+                             x + sw / 2.0, y + 4 + sw / 2.0, 20, Style::White, Style::Ink, 2.0);
+            }
+        }
+        return rows * rowH + 4;
+    };
+    return s;
+}
+
 // ---- Board mock-up -------------------------------------------------------------------------
 
 constexpr int MockW = 540, MockH = 960;
@@ -522,6 +564,7 @@ std::vector<std::string> WriteContactSheets(const ArtSet& art, const std::string
         }
         sections.push_back(std::move(bricks));
         sections.push_back(PaletteSection());
+        sections.push_back(MarksSection(art.Get("BrickMarks")));
         Section mini = AtlasSection(art.Get("MiniBrick"), "MiniBrick: mini-map cells", 60, 1.5, [](size_t i) {
             return i < 10    ? "v" + std::to_string(i + 1)
                    : i == 10 ? std::string("spike")
@@ -539,6 +582,9 @@ std::vector<std::string> WriteContactSheets(const ArtSet& art, const std::string
             "0-9 squares, 10 spike, 11 fan, 12 wedge, 13-22 wedge in colours 1-10 (base orientation).");
         sections.push_back(std::move(parts));
         save(RenderSheet("Brick Volley art: bricks", sections, width), "sheet_bricks.png");
+        // The marks alone, for the players' page.
+        save(RenderSheet("Colour-blind marks", {MarksSection(art.Get("BrickMarks"))}, width),
+             "colour_marks.png");
     }
     // Items.
     {
