@@ -29,71 +29,20 @@
 #include <string>
 #include <vector>
 
-#include "GameCore/Core.h"
-#include "aim/BallControl.h"
-#include "aim/BaseControl.h"
-#include "aim/ShooterControl.h"
-#include "board/GameControl.h"
-#include "core/Engine.h"
-#include "pieces/BrickControl.h"
-#include "platform/Paths.h"
-#include "scenes/GamePlayScene.h"
+#include "PlayBench.h"
 
 namespace {
 
 using namespace Engine;
+using namespace PlayBench;
 
-constexpr float FrameSeconds = 1.f / 60.f;
-constexpr int Balls = GameControl::MaxBallLimit;
-constexpr int BallsPerFrame = 50;       // clones per frame while the balls come in
-constexpr int SpreadFrames = 240;       // frames for the balls to fill the band before we measure
-constexpr int MeasuredFrames = 480;     // frames timed per benchmark
-constexpr int BounceRenewFrames = 120;  // the floor bounce is renewed this often (it lasts 5 s)
-constexpr int BrickHits = 99999;        // no brick breaks during a run
-constexpr int StageRows = 15;
-
-// A 12 x 15 stage with a brick in every cell, colours by row.
-GameCore::Stage FullStage() {
-    GameCore::Stage s(1, 12, StageRows, 0, 0, 0);
-    for (int r = 0; r < StageRows; ++r)
-        for (int c = 0; c < 12; ++c) {
-            s.brick(r, c) = 1 + r % 10;
-            s.hit(r, c) = BrickHits;
-        }
-    return s;
-}
+constexpr int MeasuredFrames = 480;  // frames timed per benchmark
 
 // The play scene of one benchmark, from the first frame to the measured ones.
-class PlayTurn {
+class PlayTurn : public PlayRun {
 public:
-    explicit PlayTurn(int boardRows, int speed = 1) : _speed(speed) {
-        // The player database goes to a throw-away folder, never the developer's own; it is
-        // removed when the benchmark program ends.
-        struct DataDir {
-            std::filesystem::path path =
-                std::filesystem::temp_directory_path() / ("bv_game_bench_" + std::to_string(::getpid()));
-            DataDir() { std::filesystem::create_directories(path); }
-            ~DataDir() {
-                std::error_code ignored;
-                std::filesystem::remove_all(path, ignored);
-            }
-        };
-        static const DataDir dataDir;
-        ::setenv("BRICKVOLLEY_DATA_DIR", dataDir.path.c_str(), 1);
-        RegisterScene("GamePlay", BuildGamePlayScene);
-
-        RuntimeOptions options;
-        options.seed = 1;
-        _runtime = std::make_unique<Runtime>(options);
-        _renderer = Render::Renderer::Offscreen(540, 960);
-        _renderer->SetFontFolder(ResourceRoot() / "fonts");
-
-        GameCore::Core& core = GameCore::Core::Instance();
-        core.SetGameStages(GameCore::GameModeType::MultiStream);
-        core.PlayStage(0);
-        _stage = FullStage();
-        GameControl::OverrideStage(_stage);
-        _runtime->LoadSceneNow("GamePlay");
+    explicit PlayTurn(int boardRows, int speed = 1) : PlayRun("bv_game_bench_") {
+        _speed = speed;
         Frames(1);
         if (!GameControl::instance) throw std::runtime_error("the play scene has no GameControl");
         FillBoard(boardRows);
@@ -106,25 +55,11 @@ public:
             throw std::runtime_error("the turn does not run at x" + std::to_string(_speed));
     }
 
-    ~PlayTurn() {
-        GameControl::OverrideStage(std::nullopt);
-        _runtime.reset();
-        GameCore::Core::ResetInstance();
-    }
-
     // One frame with no new input, rendered when `render`; the floor bounce is renewed before it
     // every BounceRenewFrames frames (outside any timing).
     void Frame(bool render) {
         Prepare();
         Step(render);
-    }
-    // The engine's frame alone (what the benchmarks time).
-    void Step(bool render) { _runtime->Frame(FrameSeconds, render ? _renderer.get() : nullptr); }
-    // Everything Frame() does before the engine's frame.
-    void Prepare() {
-        // The bounce lasts 5 s of game time: renewed as often in game time at every speed.
-        if (++_frame % (BounceRenewFrames / _speed) == 0) Base().StartBoucingBall();
-        _runtime->Input().BeginFrame();
     }
     // The render pass alone.
     void Render() { _runtime->RenderPass(*_renderer); }
@@ -142,37 +77,12 @@ public:
     // Bricks alive now.
     static int BricksAlive() { return int(FindGameObjectsWithTag("brick").size()); }
     // Hits the bricks on the board have taken so far (the same on every run of a build).
-    static double HitsTaken() {
-        double taken = 0;
-        for (GameObject* o : FindGameObjectsWithTag("brick"))
-            if (auto* b = o->GetComponent<BrickControl>()) taken += BrickHits - b->HitCounter();
-        return taken;
-    }
-    Runtime& GetRuntime() { return *_runtime; }
+    static double HitsTaken() { return double(PlayBench::HitsTaken()); }
 
 private:
-    static GameControl& Game() { return *GameControl::instance; }
-    static BaseControl& Base() {
-        GameObject* floor = Find("Floor");
-        BaseControl* b = floor ? floor->GetComponent<BaseControl>() : nullptr;
-        if (!b) throw std::runtime_error("the play scene has no BaseControl on \"Floor\"");
-        return *b;
-    }
-
-    // The stage start draws seven rows from the top slot down; the rows below them are drawn by
-    // the same board builder, one cell lower each, until `rows` rows stand on the board.
+    // The seven rows of the stage start and more below, until `rows` rows stand on the board.
     void FillBoard(int rows) {
-        float lowest = 1e9f, x0 = 1e9f;
-        for (const auto& b : Game().ListScrollBrick()) {
-            if (!b) continue;
-            Vec3 p = b->GetTransform().Position();
-            lowest = std::min(lowest, p.y);
-            x0 = std::min(x0, p.x);
-        }
-        const int drawn = GameControl::GridStartRowSize;
-        for (int k = drawn; k < rows; ++k)
-            Game().DrawRow(_stage, Vec3(x0, lowest - float(k - drawn + 1) * GamePlayLayout::Cell, 0),
-                           StageRows - 1 - k % StageRows);
+        DrawRowsDown(rows);
         Frames(1);
         const int expected = 12 * rows;
         if (BricksAlive() != expected)
@@ -180,50 +90,14 @@ private:
                                      std::to_string(expected));
     }
 
-    // A real shot of 999 balls: the floor turns solid, the finger touches down and lifts (the
-    // launcher throws the first ball), then the rest are cloned from the launcher's ball template
-    // and shot in a fan of directions, as its stream would, BallsPerFrame per frame.
+    // A real shot of 999 balls: the first from the launcher, the rest cloned and shot in a fan.
     void LaunchBalls() {
-        GameControl& gc = Game();
-        gc.SetMaxBalls(Balls);
-        gc.ResetBallStatus();
-        Base().StartBoucingBall();
-
-        const Vec3 touch(0, GamePlayLayout::FloorTop + 0.2f, 0);
-        Vec2 px = Camera::Main()->WorldToScreenPoint(touch).xy();
-        _runtime->Input().BeginFrame();
-        _runtime->Input().InjectTouchDown(px);
-        _runtime->Frame(FrameSeconds);
-        _runtime->Input().BeginFrame();
-        _runtime->Input().InjectTouchUp(px);
-        _runtime->Frame(FrameSeconds);
-        ShooterControl* shooter = Base().CurrentShooter();
+        ShooterControl* shooter = TouchAndLift();
         if (!shooter || !shooter->IsThrowingBall()) throw std::runtime_error("the shot did not start");
-
-        const Vec3 launch = shooter->GetTransform().Position();
-        const Template ball = shooter->ball;
-        int thrown = Balls - gc.BallStored();
-        while (gc.BallStored() > 0) {
-            for (int i = 0; i < BallsPerFrame && gc.BallStored() > 0; ++i, ++thrown) {
-                // Directions fan out between 10 and 170 degrees.
-                const float a = 0.1745f + 2.7925f * float((thrown * 37) % Balls) / float(Balls);
-                GameObject& b = Instantiate(ball, launch);
-                b.SetName(std::to_string(thrown + 1));
-                if (auto* bc = b.GetComponent<BallControl>())
-                    bc->ShootTo(launch + Vec3(std::cos(a), std::sin(a), 0) * 10.f, &gc, nullptr);
-                gc.SetBallStored(gc.BallStored() - 1);
-            }
-            Frames(1);
-        }
+        ThrowFan(*shooter, true, [this] { Frames(1); });
         if (BallsAlive() < Balls)
             throw std::runtime_error("only " + std::to_string(BallsAlive()) + " balls are in flight");
     }
-
-    std::unique_ptr<Runtime> _runtime;
-    std::unique_ptr<Render::Renderer> _renderer;
-    GameCore::Stage _stage = GameCore::Stage(1, 12, 1, 0, 0, 0);
-    int _frame = 0;
-    int _speed = 1;
 };
 
 double Ms(std::chrono::steady_clock::duration d) {

@@ -32,18 +32,10 @@
 #include <string>
 #include <vector>
 
-#include "GameCore/Core.h"
-#include "aim/BallControl.h"
-#include "aim/BaseControl.h"
-#include "aim/ShooterControl.h"
-#include "board/GameControl.h"
-#include "core/Engine.h"
-#include "pieces/BrickControl.h"
+#include "PlayBench.h"
 #include "pieces/ItemEffects.h"
 #include "pieces/PowerTemplates.h"
-#include "platform/Paths.h"
 #include "platform/Random.h"
-#include "scenes/GamePlayScene.h"
 
 // Every allocation of the process is counted (the benchmark reads differences). g++ takes the
 // malloc / free pair of these replacements for a mismatch once they are inlined; they are not.
@@ -68,68 +60,24 @@ void operator delete(void* p, std::size_t) noexcept {
 namespace {
 
 using namespace Engine;
+using namespace PlayBench;
 
-constexpr float FrameSeconds = 1.f / 60.f;
-constexpr int Balls = GameControl::MaxBallLimit;
-constexpr int BallsPerFrame = 50;
-constexpr int SpreadFrames = 240;
 constexpr int MeasuredFrames = 600;
 constexpr int TurnFrames = 60;  // effects fire once per turn
-constexpr int BounceRenewFrames = 120;
-constexpr int BrickHits = 99999;
-constexpr int StageRows = 15;
-constexpr int BoardRows = 10;  // slots 14 down to 5: the balls fly in the five slots below
+constexpr int BoardRows = 10;   // slots 14 down to 5: the balls fly in the five slots below
 
-GameCore::Stage FullStage() {
-    GameCore::Stage s(1, 12, StageRows, 0, 0, 0);
-    for (int r = 0; r < StageRows; ++r)
-        for (int c = 0; c < 12; ++c) {
-            s.brick(r, c) = 1 + r % 10;
-            s.hit(r, c) = BrickHits;
-        }
-    return s;
-}
-
-class PowerTurn {
+class PowerTurn : public PlayRun {
 public:
-    PowerTurn() {
-        static const std::filesystem::path dataDir = [] {
-            std::filesystem::path d =
-                std::filesystem::temp_directory_path() / ("bv_power_bench_" + std::to_string(::getpid()));
-            std::filesystem::create_directories(d);
-            return d;
-        }();
-        ::setenv("BRICKVOLLEY_DATA_DIR", dataDir.c_str(), 1);
-        RegisterScene("GamePlay", BuildGamePlayScene);
-        RuntimeOptions options;
-        options.seed = 1;
-        _runtime = std::make_unique<Runtime>(options);
-        _renderer = Render::Renderer::Offscreen(540, 960);
-        _renderer->SetFontFolder(ResourceRoot() / "fonts");
-        GameCore::Core& core = GameCore::Core::Instance();
-        core.SetGameStages(GameCore::GameModeType::MultiStream);
-        core.PlayStage(0);
-        _stage = FullStage();
-        GameControl::OverrideStage(_stage);
-        _runtime->LoadSceneNow("GamePlay");
+    PowerTurn() : PlayRun("bv_power_bench_") {
         Step(false);
         if (!GameControl::instance) throw std::runtime_error("the play scene has no GameControl");
         _templates = MakePowerTemplates();
-        FillBoard();
+        DrawRowsDown(BoardRows);
+        Step(false);
         LaunchBalls();
         for (int i = 0; i < SpreadFrames; ++i) Frame(true);
     }
-    ~PowerTurn() {
-        GameControl::OverrideStage(std::nullopt);
-        _runtime.reset();
-        GameCore::Core::ResetInstance();
-    }
 
-    // Before the timed part of a frame: input and the floor bounce renewal.
-    void Prepare() {
-        if (++_frame % BounceRenewFrames == 0) Base().StartBoucingBall();
-        _runtime->Input().BeginFrame();
-    }
     // True when this frame fires the turn's effects.
     bool EffectFrame() const { return _frame % TurnFrames == 0; }
     // The turn's effects, as the items would fire them: a cross laser and an explosion on board
@@ -154,20 +102,13 @@ public:
         ItemEffects::ReleaseMultiBalls(_templates.MultiBall, Vec3(GamePlayLayout::ColumnX(rnd.Range(0, 12)),
                                                                   GamePlayLayout::SlotY(rnd.Range(1, 4)), 0));
     }
-    void Step(bool render) { _runtime->Frame(FrameSeconds, render ? _renderer.get() : nullptr); }
     void Frame(bool render) {
         Prepare();
         if (EffectFrame()) FireEffects();
         if (MultiBallFrame()) FireMultiBalls();
         Step(render);
     }
-    static long long HitsTaken() {
-        long long taken = 0;
-        for (GameObject* o : FindGameObjectsWithTag("brick"))
-            if (auto* b = o->GetComponent<BrickControl>()) taken += BrickHits - b->HitCounter();
-        return taken;
-    }
-    Runtime& GetRuntime() { return *_runtime; }
+    static long long HitsTaken() { return PlayBench::HitsTaken(); }
     // Images the renderer built in the last frame (cache misses).
     int VariantsBuilt() const { return _renderer->Stats().variantsBuilt; }
     // Allocations of one BrickControl::Hit on its own (its flash routine and its number), measured
@@ -182,64 +123,17 @@ public:
     }
 
 private:
-    static GameControl& Game() { return *GameControl::instance; }
-    static BaseControl& Base() {
-        GameObject* floor = Find("Floor");
-        BaseControl* b = floor ? floor->GetComponent<BaseControl>() : nullptr;
-        if (!b) throw std::runtime_error("the play scene has no BaseControl on \"Floor\"");
-        return *b;
-    }
-    void FillBoard() {
-        float lowest = 1e9f, x0 = 1e9f;
-        for (const auto& b : Game().ListScrollBrick()) {
-            if (!b) continue;
-            Vec3 p = b->GetTransform().Position();
-            lowest = std::min(lowest, p.y);
-            x0 = std::min(x0, p.x);
-        }
-        const int drawn = GameControl::GridStartRowSize;
-        for (int k = drawn; k < BoardRows; ++k)
-            Game().DrawRow(_stage, Vec3(x0, lowest - float(k - drawn + 1) * GamePlayLayout::Cell, 0),
-                           StageRows - 1 - k % StageRows);
-        Step(false);
-    }
     void LaunchBalls() {
-        GameControl& gc = Game();
-        gc.SetMaxBalls(Balls);
-        gc.ResetBallStatus();
-        Base().StartBoucingBall();
-        const Vec3 touch(0, GamePlayLayout::FloorTop + 0.2f, 0);
-        Vec2 px = Camera::Main()->WorldToScreenPoint(touch).xy();
-        _runtime->Input().BeginFrame();
-        _runtime->Input().InjectTouchDown(px);
-        Step(false);
-        _runtime->Input().BeginFrame();
-        _runtime->Input().InjectTouchUp(px);
-        Step(false);
-        ShooterControl* shooter = Base().CurrentShooter();
+        ShooterControl* shooter = TouchAndLift();
         if (!shooter) throw std::runtime_error("the shot did not start");
-        const Vec3 launch = shooter->GetTransform().Position();
-        const Template ball = shooter->ball;
-        int thrown = Balls - gc.BallStored();
-        while (gc.BallStored() > 0) {
-            for (int i = 0; i < BallsPerFrame && gc.BallStored() > 0; ++i, ++thrown) {
-                const float a = 0.1745f + 2.7925f * float((thrown * 37) % Balls) / float(Balls);
-                GameObject& b = Instantiate(ball, launch);
-                if (auto* bc = b.GetComponent<BallControl>())
-                    bc->ShootTo(launch + Vec3(std::cos(a), std::sin(a), 0) * 10.f, &gc, nullptr);
-                gc.SetBallStored(gc.BallStored() - 1);
-            }
+        ThrowFan(*shooter, false, [this] {
             Prepare();
             Step(false);
-        }
+        });
     }
 
-    std::unique_ptr<Runtime> _runtime;
-    std::unique_ptr<Render::Renderer> _renderer;
-    GameCore::Stage _stage = GameCore::Stage(1, 12, 1, 0, 0, 0);
     PowerTemplates _templates;
     Ref<GameObject> _laser;
-    int _frame = 0;
 };
 
 double Median(std::vector<double> v) {

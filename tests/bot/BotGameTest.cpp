@@ -1,65 +1,20 @@
 // Whole bot games through the program, as `brickvolley --bot ... --headless --report` runs them:
 // MultiStream stage 1 is won under fixed seeds, the same seed gives the same game, other seeds
 // other games, the endless game plays to its end, and a bad policy is refused.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "ProgramRun.h"
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string out, err;
-};
+using ProgramRun::RunResult;
 
-class BotGame : public ::testing::Test {
+class BotGame : public ProgramRun::ProgramTest {
 protected:
-    void SetUp() override {
-        _dir = std::filesystem::temp_directory_path() /
-               ("bv_bot_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(_dir);
-        std::filesystem::create_directories(_dir);
-        setenv("BRICKVOLLEY_DATA_DIR", _dir.c_str(), 1);
-    }
-    void TearDown() override { std::filesystem::remove_all(_dir); }
-
-    RunResult Run(const std::vector<std::string>& args) {
-        std::vector<std::string> all{BV_BRICKVOLLEY_EXE};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::string outPath = (_dir / "out.txt").string(), errPath = (_dir / "err.txt").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        RunResult r;
-        int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) {
-            ADD_FAILURE() << "cannot start " << argv[0];
-            return r;
-        }
-        int st = 0;
-        waitpid(pid, &st, 0);
-        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-        std::ifstream o(outPath), e(errPath);
-        r.out.assign(std::istreambuf_iterator<char>(o), {});
-        r.err.assign(std::istreambuf_iterator<char>(e), {});
-        return r;
-    }
+    BotGame() : ProgramTest(BV_BRICKVOLLEY_EXE, "bv_bot_") {}
 
     // The report line (the last line of the output).
     static std::string Report(const std::string& out) {
@@ -74,8 +29,6 @@ protected:
         if (at == std::string::npos) return "<missing>";
         return report.substr(at, report.find('}', at) - at + 1);
     }
-
-    std::filesystem::path _dir;
 };
 
 TEST_F(BotGame, WinsMultiStreamStageOneUnderFixedSeeds) {

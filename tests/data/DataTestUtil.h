@@ -1,6 +1,6 @@
-// DataTestUtil.h — shared helpers of the data-core tests: temporary folders, environment
-// overrides, child processes (posix_spawn, no shell), and a fixture that builds a small packaged
-// resource folder with the real encryption and points Core at it.
+// DataTestUtil.h — helpers of the data-core tests: the shared temporary folders, environment
+// overrides and file helpers (TestFiles.h), child processes (posix_spawn, no shell), and a fixture
+// that builds a small packaged resource folder with the real encryption and points Core at it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,32 +11,17 @@
 #include <vector>
 
 #include "GameCore/Core.h"
+#include "TestFiles.h"
 
 namespace CoreTest {
 
 namespace fs = std::filesystem;
 
-// A fresh temporary folder, removed (with everything in it) at the end of the scope.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    const fs::path& Path() const { return _path; }
-
-private:
-    fs::path _path;
-};
-
-// Sets or (nullopt) unsets an environment variable for the scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value);
-    ~ScopedEnv();
-
-private:
-    const char* _name;
-    std::optional<std::string> _old;
-};
+using TestFiles::ReadText;
+using TestFiles::ScopedEnv;
+using TestFiles::TempDir;
+using TestFiles::WriteBytes;
+using TestFiles::WriteText;
 
 // What a child process printed and how it ended.
 struct ProcessResult {
@@ -46,10 +31,6 @@ struct ProcessResult {
 
 // Runs a program with arguments (no shell) and collects its output.
 ProcessResult RunProcess(const std::vector<std::string>& argv);
-
-void WriteText(const fs::path& file, std::string_view text);
-void WriteBytes(const fs::path& file, const std::vector<uint8_t>& bytes);
-std::string ReadText(const fs::path& file);
 
 // One stage record "id,1,I,H,W,R,..." for a W x R stage from three row-major grids of values.
 std::string Record(int id, int b, int i, int h, int w, int r, const std::vector<int>& bricks,

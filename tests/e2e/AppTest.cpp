@@ -1,69 +1,24 @@
 // Runs the brickvolley program headless, the way testers and bug reports start a stage, and reads
 // its --report line and exit status.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "ProgramRun.h"
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string out, err;
-};
+using ProgramRun::RunResult;
 
-class AppTest : public ::testing::Test {
+class AppTest : public ProgramRun::ProgramTest {
 protected:
-    void SetUp() override {
-        _dataDir = std::filesystem::temp_directory_path() /
-                   ("bv_e2e_" + std::to_string(getpid()) + "_" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(_dataDir);
-        std::filesystem::create_directories(_dataDir);
-        setenv("BRICKVOLLEY_DATA_DIR", _dataDir.c_str(), 1);
-    }
-    void TearDown() override { std::filesystem::remove_all(_dataDir); }
-
-    // Runs the program with args; stdout and stderr go to files so neither pipe can fill up.
-    RunResult Run(const std::vector<std::string>& args) {
-        std::vector<std::string> all{BV_GAME_EXE};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::string outPath = (_dataDir / "out.txt").string(), errPath = (_dataDir / "err.txt").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        RunResult r;
-        int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) {
-            ADD_FAILURE() << "cannot start " << argv[0];
-            return r;
-        }
-        int st = 0;
-        waitpid(pid, &st, 0);
-        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-        std::ifstream o(outPath), e(errPath);
-        r.out.assign(std::istreambuf_iterator<char>(o), {});
-        r.err.assign(std::istreambuf_iterator<char>(e), {});
-        return r;
-    }
+    AppTest() : ProgramTest(BV_GAME_EXE, "bv_e2e_") {}
 
     std::filesystem::path WriteScript(const std::string& name, const std::string& text) {
-        auto p = _dataDir / name;
+        auto p = _dir / name;
         std::ofstream(p) << text;
         return p;
     }
@@ -77,8 +32,6 @@ protected:
         auto end = json.find_first_of(",}", at);
         return json.substr(at, end - at);
     }
-
-    std::filesystem::path _dataDir;
 };
 
 std::string Script(const char* name) {
@@ -117,7 +70,7 @@ TEST_F(AppTest, NewPlayerPathFromTheMainMenuToExit) {
     };
     // Each run starts from a fresh save of its own.
     auto freshSave = [this](const std::string& name) {
-        const std::filesystem::path dir = _dataDir / name;
+        const std::filesystem::path dir = _dir / name;
         std::filesystem::create_directories(dir);
         setenv("BRICKVOLLEY_DATA_DIR", dir.c_str(), 1);
     };
@@ -240,7 +193,7 @@ TEST_F(AppTest, ARunThatLoggedErrorsFailsAndCountsThem) {
     // The packaged resources without the item atlas: the board still plays, but every item that
     // enters logs an error, and the run must not pass as a good one.
     const std::filesystem::path packaged = std::filesystem::path(BV_GAME_EXE).parent_path() / "resources";
-    const std::filesystem::path copy = _dataDir / "resources";
+    const std::filesystem::path copy = _dir / "resources";
     std::filesystem::copy(packaged, copy, std::filesystem::copy_options::recursive);
     ASSERT_TRUE(std::filesystem::remove(copy / "sprites" / "ItemAtlas.atlas"));
     setenv("BRICKVOLLEY_RESOURCES", copy.c_str(), 1);
@@ -272,7 +225,7 @@ TEST_F(AppTest, BadCommandLinesAreClearErrors) {
         {{"--scene", "Nowhere"}, "unknown scene 'Nowhere'"},
         {{"--frobnicate"}, "unknown option"},
         {{"--input", badScript.string()}, "bad.txt:2"},
-        {{"--input", (_dataDir / "missing.txt").string()}, "missing.txt"},
+        {{"--input", (_dir / "missing.txt").string()}, "missing.txt"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"--headless", "--frames", "2"};

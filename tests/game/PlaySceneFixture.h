@@ -16,6 +16,7 @@
 
 #include "AdManager.h"
 #include "GameCore/Core.h"
+#include "ScratchDataDir.h"
 #include "board/GameControl.h"
 #include "core/Engine.h"
 #include "scenes/GamePlayScene.h"
@@ -36,19 +37,7 @@ protected:
     static constexpr float FrameSeconds = 1.f / 60.f;
 
     void SetUp() override {
-        // The player database goes to a throw-away folder, never the developer's own; it is
-        // removed when the test program ends.
-        struct DataDir {
-            std::filesystem::path path =
-                std::filesystem::temp_directory_path() / ("bv_game_tests_" + std::to_string(::getpid()));
-            DataDir() { std::filesystem::create_directories(path); }
-            ~DataDir() {
-                std::error_code ignored;
-                std::filesystem::remove_all(path, ignored);
-            }
-        };
-        static const DataDir dataDir;
-        ::setenv("BRICKVOLLEY_DATA_DIR", dataDir.path.c_str(), 1);
+        ScratchData::UseScratchDataDir("bv_game_tests_");
         Engine::RegisterScene("GamePlay", BuildGamePlayScene);
     }
 

@@ -1,5 +1,6 @@
-// RobustTestUtil.h — helpers of the robustness tests: a temporary folder, environment overrides,
-// and a fixture that gives Core a copy of the packaged resources and a data folder of its own.
+// RobustTestUtil.h — helpers of the robustness tests: the shared temporary folder, environment
+// overrides and file helpers (TestFiles.h), and a fixture that gives Core a copy of the packaged resources
+// and a data folder of its own.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,34 +10,16 @@
 #include <string>
 #include <string_view>
 
+#include "TestFiles.h"
+
 namespace Robust {
 
 namespace fs = std::filesystem;
 
-// A fresh temporary folder, removed with everything in it at the end of the scope.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    const fs::path& Path() const { return _path; }
-
-private:
-    fs::path _path;
-};
-
-// Sets or (nullopt) unsets an environment variable for the scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value);
-    ~ScopedEnv();
-
-private:
-    const char* _name;
-    std::optional<std::string> _old;
-};
-
-void WriteText(const fs::path& file, std::string_view text);
-std::string ReadText(const fs::path& file);
+using TestFiles::ReadText;
+using TestFiles::ScopedEnv;
+using TestFiles::TempDir;
+using TestFiles::WriteText;
 
 // The message of what f throws (as std::exception), or "" when it does not throw.
 template <class F>

@@ -8,9 +8,11 @@
 #include "aim/BaseControl.h"
 #include "aim/LineTargetScroll.h"
 #include "aim/ShooterControl.h"
+#include "pieces/TemplateParts.h"
 #include "ui/TextMesh.h"
 
 using namespace Engine;
+using TemplateParts::AddSprite;
 
 namespace {
 
@@ -37,11 +39,8 @@ Template MakeBallTemplate() {
     t.build = [](GameObject& o) {
         o.SetTag("ball");
         o.SetLayer(GameCore::PhysicsLayers::Ball);
-        auto& sr = o.AddComponent<SpriteRenderer>();
-        sr.SetSprite(Resources::Load<Sprite>("ball"));
-        sr.SetSortingOrder(BallOrder);
-        o.AddComponent<Rigidbody2D>().SetBodyType(RigidbodyType2D::Dynamic);
-        o.AddComponent<CircleCollider2D>().SetRadius(BallRadius / BallScale);
+        AddSprite(o, "ball", BallOrder);
+        TemplateParts::AddBallBody(o, BallRadius, BallScale);
         o.AddComponent<BallControl>();
     };
     return t;
@@ -52,9 +51,7 @@ Template MakeShooterTemplate() {
     t.name = "shooter";
     t.build = [](GameObject& o) {
         o.SetTag("shooter");
-        auto& sr = o.AddComponent<SpriteRenderer>();
-        sr.SetSprite(Resources::Load<Sprite>("Scene/Launcher"));
-        sr.SetSortingOrder(LauncherOrder);
+        AddSprite(o, "Scene/Launcher", LauncherOrder);
         GameObject& counter = CreateObject("TextCounter", &o.GetTransform());
         counter.GetTransform().SetLocalPosition({CounterOffsetX, 0, 0});
         auto& text = counter.AddComponent<UI::TextMesh>();
@@ -90,11 +87,7 @@ Template MakeMiniBallTemplate() {
 Template MakeShooterSpot0Template() {
     Template t;
     t.name = "shooterSpot0";
-    t.build = [](GameObject& o) {
-        auto& sr = o.AddComponent<SpriteRenderer>();
-        sr.SetSprite(Resources::Load<Sprite>("Scene/SpotLaunch"));
-        sr.SetSortingOrder(SpotOrder);
-    };
+    t.build = [](GameObject& o) { AddSprite(o, "Scene/SpotLaunch", SpotOrder); };
     return t;
 }
 
@@ -102,11 +95,7 @@ Template MakeShooterSpot1Template() {
     Template t;
     t.name = "shooterSpot1";
     t.position = {0, -20, 0};
-    t.build = [](GameObject& o) {
-        auto& sr = o.AddComponent<SpriteRenderer>();
-        sr.SetSprite(Resources::Load<Sprite>("Scene/SpotHit"));
-        sr.SetSortingOrder(SpotOrder);
-    };
+    t.build = [](GameObject& o) { AddSprite(o, "Scene/SpotHit", SpotOrder); };
     return t;
 }
 

@@ -2,6 +2,7 @@
 // floor rest and the recall's Bezier path.
 #include "aim/BallControl.h"
 
+#include "aim/BallBounce.h"
 #include "board/GameControl.h"
 #include "platform/Random.h"
 
@@ -97,14 +98,10 @@ void BallControl::FixedUpdate() {
 
     if (_angleZero) {
         _angleZero = false;
-        if (p.x >= EdgeX || p.x <= -EdgeX || p.y >= EdgeTop || p.y <= EdgeBottom) {
+        if (BallBounce::NearEdge(p)) {
             // Bouncing on one spot near the edge: head back to the newest earlier bounce point
             // that differs from the last one.
-            Vec3 target = _lastPosition;
-            while (!_stackPosition.empty() && target == _lastPosition) {
-                target = _stackPosition.top();
-                _stackPosition.pop();
-            }
+            Vec3 target = BallBounce::EarlierBouncePoint(_lastPosition, _stackPosition);
             SetVelocity((target - p).xy().Normalized() * speed);
         }
     }
@@ -118,41 +115,12 @@ void BallControl::OnCollisionEnter2D(const Collision2D& collision) {
 }
 
 Vec2 BallControl::CorrectDirection(Vec2 r) {
-    const float l = MinComponent;
-    float x;
-    if (r.x == 0 && r.y < 0)
-        x = -1;
-    else if (r.x == 0 && r.y > 0)
-        x = 1;
-    else if (-l < r.x && r.x <= 0)
-        x = -l;
-    else if (0 <= r.x && r.x < l)
-        x = l;
-    else
-        x = r.x;
-
-    float y;
-    if (r.y == 0 && x < 0)
-        y = 1;
-    else if (r.y == 0 && x > 0)
-        y = -1;
-    else if (-l < r.y && r.y <= 0)
-        y = -l;
-    else if (0 <= r.y && r.y < l)
-        y = l;
-    else
-        y = r.y;
-    return {x, y};
+    return BallBounce::CorrectDirection(r, MinComponent, BallBounce::FlatTurn::LeftUp);
 }
 
 void BallControl::Bounce(Vec3 n) {
-    Vec3 u = _lastFrameVelocity.Normalized();
-    Vec3 r = u - n * (2.f * Vec3::Dot(u, n));
-    Vec2 c = CorrectDirection(r.xy());
-    Vec3 p = GetTransform().Position();
-    _angleZero = Vec3::Angle(_lastPosition, p) == 0.f;
-    _lastPosition = p;
-    _stackPosition.push(p);
+    Vec2 c = CorrectDirection(BallBounce::Reflect(_lastFrameVelocity, n));
+    _angleZero = BallBounce::RecordBounce(GetTransform().Position(), _lastPosition, _stackPosition);
     SetVelocity(c.Normalized() * Speed());
 }
 

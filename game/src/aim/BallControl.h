@@ -11,9 +11,9 @@
 //   - Without a GameControl (never shot) it only holds still.
 #pragma once
 
-#include <stack>
 #include <vector>
 
+#include "aim/BallBounce.h"
 #include "core/Engine.h"
 
 class GameControl;
@@ -22,7 +22,8 @@ class GameControl;
 class BallControl : public Engine::Component {
 public:
     // Edge box beyond which a ball that keeps bouncing on one spot is freed.
-    static constexpr float EdgeX = 2.72f, EdgeTop = 3.32f, EdgeBottom = -3.52f;
+    static constexpr float EdgeX = BallBounce::EdgeX, EdgeTop = BallBounce::EdgeTop,
+                           EdgeBottom = BallBounce::EdgeBottom;
     // Smallest allowed component of a reflected direction.
     static constexpr float MinComponent = 0.2f;
     // Seconds a landed ball rests before it is removed.
@@ -76,7 +77,7 @@ private:
     std::vector<Engine::Vec3> _points;
     Engine::Vec2 _direction;
     Engine::Vec3 _lastPosition;
-    std::stack<Engine::Vec3, std::vector<Engine::Vec3>> _stackPosition;
+    BallBounce::Trail _stackPosition;
     bool _rest = false;
     bool _angleZero = false;
     bool _moveToBase = false;

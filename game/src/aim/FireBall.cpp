@@ -2,10 +2,9 @@
 // limit and the 3 s ending.
 #include "aim/FireBall.h"
 
+#include "aim/BallBounce.h"
 #include "aim/FireBallShadow.h"
-#include "aim/MultiBall.h"
 #include "board/GameControl.h"
-#include "platform/Random.h"
 
 using namespace Engine;
 
@@ -45,12 +44,7 @@ void FireBall::Update() {
     if (!_rb) return;
     Vec2 v = _rb->Velocity();
     _lastFrameVelocity = Vec3(v.x, v.y, 0);
-    v = v.Normalized() * Speed;
-    if (v == Vec2{}) {
-        Random& rnd = Random::Shared();
-        v = Vec2(rnd.Range(-1.f, 1.f) * Speed, rnd.Range(-1.f, 1.f) * Speed);
-    }
-    _rb->SetVelocity(v);
+    _rb->SetVelocity(BallBounce::FullSpeed(v, Speed));
 
     Vec3 p = GetTransform().Position();
     if (GameObject* floor = _floor.Get(); floor && p.y < _floorLimite)
@@ -58,12 +52,8 @@ void FireBall::Update() {
 
     if (_angleZero) {
         _angleZero = false;
-        if (p.x >= EdgeX || p.x <= -EdgeX || p.y >= EdgeTop || p.y <= EdgeBottom) {
-            Vec3 target = _lastPosition;
-            while (!_stackPosition.empty() && target == _lastPosition) {
-                target = _stackPosition.top();
-                _stackPosition.pop();
-            }
+        if (BallBounce::NearEdge(p)) {
+            Vec3 target = BallBounce::EarlierBouncePoint(_lastPosition, _stackPosition);
             // At the mode's ball speed; the next frame brings it back to 10.
             GameControl* gc = GameControl::instance.Get();
             float speed = gc ? gc->BallSpeed() : Speed;
@@ -80,13 +70,9 @@ void FireBall::OnCollisionEnter2D(const Collision2D& collision) {
 }
 
 void FireBall::Bounce(Vec3 n) {
-    Vec3 u = _lastFrameVelocity.Normalized();
-    Vec3 r = u - n * (2.f * Vec3::Dot(u, n));
-    Vec2 c = MultiBall::CorrectDirection(r.xy(), MinComponent);
-    Vec3 p = GetTransform().Position();
-    _angleZero = Vec3::Angle(_lastPosition, p) == 0.f;
-    _lastPosition = p;
-    _stackPosition.push(p);
+    Vec2 c = BallBounce::CorrectDirection(BallBounce::Reflect(_lastFrameVelocity, n), MinComponent,
+                                          BallBounce::FlatTurn::LeftDown);
+    _angleZero = BallBounce::RecordBounce(GetTransform().Position(), _lastPosition, _stackPosition);
     Vec2 v = c.Normalized() * Speed;
     if (_rb) _rb->SetVelocity(v);
     // The reflected direction holds for the rest of this frame's rules (the floor limit may

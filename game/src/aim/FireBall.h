@@ -14,9 +14,9 @@
 //   - WeakFireball() and DestroyAfterAnimation() are the animation's events.
 #pragma once
 
-#include <stack>
 #include <vector>
 
+#include "aim/BallBounce.h"
 #include "core/Engine.h"
 
 class FireBallShadow;
@@ -31,7 +31,8 @@ public:
     // Game-time seconds before the ending animation starts.
     static constexpr float LifeTime = 3.0f;
     // Edge box beyond which a fireball that keeps bouncing on one spot is freed.
-    static constexpr float EdgeX = 2.72f, EdgeTop = 3.32f, EdgeBottom = -3.52f;
+    static constexpr float EdgeX = BallBounce::EdgeX, EdgeTop = BallBounce::EdgeTop,
+                           EdgeBottom = BallBounce::EdgeBottom;
 
     // Velocity = normalise((pDirection - position) in x and y) × Speed; starts the 3 s timer.
     void ShootTo(Engine::Vec3 pDirection);
@@ -64,7 +65,7 @@ private:
     Engine::Vec3 _lastPosition;
     std::vector<Engine::ContactPoint2D> _contacPoint;
     Engine::Ref<Engine::GameObject> _floor;
-    std::stack<Engine::Vec3, std::vector<Engine::Vec3>> _stackPosition;
+    BallBounce::Trail _stackPosition;
     float _floorLimite = -1e9f;
     bool _angleZero = false;
     bool _timerStarted = false;

@@ -1,8 +1,8 @@
 // MultiBall.cpp — flight at 8 units/s, the corrected reflection, the floor rest.
 #include "aim/MultiBall.h"
 
+#include "aim/BallBounce.h"
 #include "board/GameControl.h"
-#include "platform/Random.h"
 
 using namespace Engine;
 
@@ -36,13 +36,7 @@ void MultiBall::Update() {
     }
     Vec2 v = _rb->Velocity();
     _lastFrameVelocity = Vec3(v.x, v.y, 0);
-    v = v.Normalized() * Speed;
-    if (v == Vec2{}) {
-        // Stopped dead: any direction; the next frame brings it back to full speed.
-        Random& rnd = Random::Shared();
-        v = Vec2(rnd.Range(-1.f, 1.f) * Speed, rnd.Range(-1.f, 1.f) * Speed);
-    }
-    _rb->SetVelocity(v);
+    _rb->SetVelocity(BallBounce::FullSpeed(v, Speed));
 
     GameControl* gc = GameControl::instance.Get();
     if (gc && !_lost && GetTransform().Position().y < gc->FloorLimite()) {
@@ -60,36 +54,11 @@ void MultiBall::OnCollisionEnter2D(const Collision2D& collision) {
 }
 
 Vec2 MultiBall::CorrectDirection(Vec2 r, float l) {
-    float x;
-    if (r.x == 0 && r.y < 0)
-        x = -1;
-    else if (r.x == 0 && r.y > 0)
-        x = 1;
-    else if (-l < r.x && r.x <= 0)
-        x = -l;
-    else if (0 <= r.x && r.x < l)
-        x = l;
-    else
-        x = r.x;
-
-    float y;
-    if (r.y == 0 && x < 0)
-        y = -1;
-    else if (r.y == 0 && x > 0)
-        y = 1;
-    else if (-l < r.y && r.y <= 0)
-        y = -l;
-    else if (0 <= r.y && r.y < l)
-        y = l;
-    else
-        y = r.y;
-    return {x, y};
+    return BallBounce::CorrectDirection(r, l, BallBounce::FlatTurn::LeftDown);
 }
 
 void MultiBall::Bounce(Vec3 n) {
-    Vec3 u = _lastFrameVelocity.Normalized();
-    Vec3 r = u - n * (2.f * Vec3::Dot(u, n));
-    Vec2 c = CorrectDirection(r.xy(), MinComponent);
+    Vec2 c = CorrectDirection(BallBounce::Reflect(_lastFrameVelocity, n), MinComponent);
     if (_rb) _rb->SetVelocity(c.Normalized() * Speed);
 }
 

@@ -42,7 +42,7 @@ public:
     bool IsResting() const { return _rest; }
 
     // The reflected direction r corrected with limit l so that neither component is near 0 (not
-    // normalised). Shared with the fireball (l = 0.3); a flat r turns downward when it goes left.
+    // normalised); a flat r turns downward when it goes left (the fireball's rule too, l = 0.3).
     static Engine::Vec2 CorrectDirection(Engine::Vec2 r, float l);
 
 protected:

@@ -4,8 +4,12 @@
 #include "aim/FireBall.h"
 #include "aim/FireBallShadow.h"
 #include "aim/MultiBall.h"
+#include "pieces/TemplateParts.h"
 
 using namespace Engine;
+using TemplateParts::AddBallBody;
+using TemplateParts::AddSprite;
+using TemplateParts::Ramp;
 
 namespace {
 
@@ -24,11 +28,8 @@ Template MakeMultiBallTemplate() {
     t.build = [](GameObject& o) {
         o.SetTag("multiball");
         o.SetLayer(GameCore::PhysicsLayers::MultiBall);
-        auto& sr = o.AddComponent<SpriteRenderer>();
-        sr.SetSprite(Resources::Load<Sprite>("Scene/MultiBall"));
-        sr.SetSortingOrder(BallOrder);
-        o.AddComponent<Rigidbody2D>().SetBodyType(RigidbodyType2D::Dynamic);
-        o.AddComponent<CircleCollider2D>().SetRadius(SpecialBallRadius / BallScale);
+        AddSprite(o, "Scene/MultiBall", BallOrder);
+        AddBallBody(o, SpecialBallRadius, BallScale);
         o.AddComponent<MultiBall>();
     };
     return t;
@@ -41,20 +42,15 @@ Template MakeFireBallTemplate() {
     t.build = [](GameObject& o) {
         o.SetTag("fireball");
         o.SetLayer(GameCore::PhysicsLayers::FireBall);
-        auto& sr = o.AddComponent<SpriteRenderer>();
-        sr.SetSprite(Resources::Load<Sprite>("Scene/FireBall"));
-        sr.SetSortingOrder(BallOrder);
-        o.AddComponent<Rigidbody2D>().SetBodyType(RigidbodyType2D::Dynamic);
-        o.AddComponent<CircleCollider2D>().SetRadius(SpecialBallRadius / BallScale);
+        AddSprite(o, "Scene/FireBall", BallOrder);
+        AddBallBody(o, SpecialBallRadius, BallScale);
         auto& fb = o.AddComponent<FireBall>();
 
         // The shadow has a body of its own, so that it can sit on a layer that sees bricks; a
         // static body follows its parent, moved with the fireball before every step.
         GameObject& shadow = CreateObject("FireBallShadow", &o.GetTransform());
         shadow.SetLayer(GameCore::PhysicsLayers::FireBallShadow);
-        auto& ssr = shadow.AddComponent<SpriteRenderer>();
-        ssr.SetSprite(Resources::Load<Sprite>("Scene/FireBallShadow"));
-        ssr.SetSortingOrder(ShadowOrder);
+        AddSprite(shadow, "Scene/FireBallShadow", ShadowOrder);
         shadow.AddComponent<Rigidbody2D>().SetBodyType(RigidbodyType2D::Static);
         auto& trigger = shadow.AddComponent<CircleCollider2D>();
         trigger.SetRadius(FireBallShadowRadius / BallScale);
@@ -63,18 +59,11 @@ Template MakeFireBallTemplate() {
 
         // The ending: the shadow goes harmless at once, the ball and its glow shrink and fade.
         auto& animator = o.AddComponent<Animator>();
-        AnimState end;
-        end.name = "Fireball";
-        end.length = FireBallEndSeconds;
-        end.tracks.push_back({"",
-                              AnimProperty::LocalScale,
-                              {AnimTrack::Key(0, Vec3(BallScale, BallScale, 1)),
-                               AnimTrack::Key(FireBallEndSeconds, Vec3(0.2f, 0.2f, 1))}});
-        end.tracks.push_back(
-            {"", AnimProperty::Alpha, {AnimTrack::Key(0, 1.f), AnimTrack::Key(FireBallEndSeconds, 0.f)}});
-        end.tracks.push_back({"FireBallShadow",
-                              AnimProperty::Alpha,
-                              {AnimTrack::Key(0, 1.f), AnimTrack::Key(FireBallEndSeconds, 0.f)}});
+        AnimState end = TemplateParts::State("Fireball", FireBallEndSeconds);
+        end.tracks.push_back(Ramp("", AnimProperty::LocalScale, Vec3(BallScale, BallScale, 1),
+                                  Vec3(0.2f, 0.2f, 1), FireBallEndSeconds));
+        end.tracks.push_back(Ramp("", AnimProperty::Alpha, 1.f, 0.f, FireBallEndSeconds));
+        end.tracks.push_back(Ramp("FireBallShadow", AnimProperty::Alpha, 1.f, 0.f, FireBallEndSeconds));
         FireBall* self = &fb;  // same object: lives exactly as long as the animator
         end.events.push_back({0, [self] { self->WeakFireball(); }});
         end.events.push_back({FireBallEndSeconds, [self] { self->DestroyAfterAnimation(); }});

@@ -14,8 +14,10 @@
 #include "pieces/LineLimit.h"
 #include "pieces/PieceText.h"
 #include "pieces/PowerTemplates.h"
+#include "pieces/TemplateParts.h"
 
 using namespace Engine;
+using TemplateParts::AddSprite;
 
 namespace {
 
@@ -168,9 +170,7 @@ Template MakeItemTemplate() {
     t.build = [power](GameObject& o) {
         o.SetTag("item");
         o.SetLayer(ItemLayer);
-        auto& sr = o.AddComponent<SpriteRenderer>();
-        sr.SetSprite(Resources::Load<Sprite>("ItemAtlas"));
-        sr.SetSortingOrder(PieceSorting::Item);
+        AddSprite(o, "ItemAtlas", PieceSorting::Item);
         auto& box = o.AddComponent<BoxCollider2D>();
         box.SetIsTrigger(true);
         box.SetSize(Vec2(0.5f, 0.5f));
@@ -194,9 +194,7 @@ Template MakeWarningSignTemplate() {
     t.name = "WarningSign";
     t.build = [](GameObject& o) {
         o.SetTag("warning");
-        auto& sr = o.AddComponent<SpriteRenderer>();
-        sr.SetSprite(Resources::Load<Sprite>("Scene/WarningSign"));
-        sr.SetSortingOrder(PieceSorting::WarningSign);
+        AddSprite(o, "Scene/WarningSign", PieceSorting::WarningSign);
     };
     return t;
 }
@@ -206,9 +204,7 @@ Template MakeWarningGlowTemplate() {
     t.name = "WarningGlow";
     t.build = [](GameObject& o) {
         o.SetTag("warning");
-        auto& sr = o.AddComponent<SpriteRenderer>();
-        sr.SetSprite(Resources::Load<Sprite>("Scene/WarningGlow"));
-        sr.SetSortingOrder(PieceSorting::WarningGlow);
+        AddSprite(o, "Scene/WarningGlow", PieceSorting::WarningGlow);
     };
     return t;
 }
@@ -248,9 +244,7 @@ Template MakeHitScoreTemplate() {
 }
 
 void AddLineLimit(GameObject& line, bool isEndLine) {
-    auto& sr = line.AddComponent<SpriteRenderer>();
     // Pivot at the left end, 5.625 units long: from the sensor's position across the board.
-    sr.SetSprite(Resources::Load<Sprite>(isEndLine ? "Scene/LineEnd" : "Scene/LineAlert"));
-    sr.SetSortingOrder(PieceSorting::Line);
+    AddSprite(line, isEndLine ? "Scene/LineEnd" : "Scene/LineAlert", PieceSorting::Line);
     line.AddComponent<LineLimit>();
 }

@@ -10,9 +10,14 @@
 #include "pieces/Explosion.h"
 #include "pieces/ExtraBall.h"
 #include "pieces/LaserBeam.h"
+#include "pieces/TemplateParts.h"
 #include "ui/TextMesh.h"
 
 using namespace Engine;
+using TemplateParts::AddSprite;
+using TemplateParts::Ramp;
+using TemplateParts::SpriteFrames;
+using TemplateParts::State;
 
 namespace {
 
@@ -35,13 +40,6 @@ std::vector<AnimKey> SteppedAlpha(std::initializer_list<std::pair<float, float>>
 std::vector<AnimKey> LaserAlphaKeys() {
     return SteppedAlpha({{0.f, 1.f}, {0.08f, 0.55f}, {0.16f, 1.f}, {0.32f, 0.6f}, {0.39f, 0.3f}},
                         LaserOnSeconds);
-}
-
-SpriteRenderer& AddSprite(GameObject& o, const std::string& name, int order) {
-    auto& sr = o.AddComponent<SpriteRenderer>();
-    sr.SetSprite(Resources::Load<Sprite>(name));
-    sr.SetSortingOrder(order);
-    return sr;
 }
 
 }  // namespace
@@ -73,10 +71,7 @@ Template MakeLaserVisualTemplate(bool vertical) {
         auto& animator = o.AddComponent<Animator>();
         // The arms hold still: every look of a board-long arm is a fresh image for the renderer
         // to bake (milliseconds each), so only the small centre piece flashes.
-        AnimState on;
-        on.name = "LaserOn";
-        on.length = LaserOnSeconds;
-        animator.AddState(std::move(on));
+        animator.AddState(State("LaserOn", LaserOnSeconds));
     };
     return t;
 }
@@ -94,9 +89,7 @@ Template MakeLaserBeamTemplate() {
         beam.LaserHorizontal = MakeLaserVisualTemplate(false);
         beam.LaserVertical = MakeLaserVisualTemplate(true);
         auto& animator = o.AddComponent<Animator>();
-        AnimState on;
-        on.name = "LaserOn";
-        on.length = LaserOnSeconds;
+        AnimState on = State("LaserOn", LaserOnSeconds);
         on.tracks.push_back({"", AnimProperty::Alpha, LaserAlphaKeys()});
         LaserBeam* self = &beam;  // same object: lives exactly as long as the animator
         on.events.push_back({LaserOnSeconds, [self] { self->DestroyAfterAnimation(); }});
@@ -119,15 +112,8 @@ Template MakeExplosionTemplate() {
         fx.GetTransform().SetLocalScale({1.05f, 1.05f, 1});
         AddSprite(fx, "Scene/Explosion_0", PowerSorting::Explosion);
         auto& animator = fx.AddComponent<Animator>();
-        AnimState boom;
-        boom.name = "Explosion";
-        boom.length = 0.8f;
-        AnimTrack frames{"", AnimProperty::Sprite, {}};
-        constexpr int FrameCount = 6;
-        for (int f = 0; f < FrameCount; ++f)
-            frames.keys.push_back(AnimTrack::Key(
-                0.08f * float(f), Resources::Load<Sprite>("Scene/Explosion_" + std::to_string(f))));
-        boom.tracks.push_back(std::move(frames));
+        AnimState boom = State("Explosion", 0.8f);
+        boom.tracks.push_back(SpriteFrames("Scene/Explosion_", 6, 0.08f));
         boom.tracks.push_back(
             {"",
              AnimProperty::Alpha,
@@ -143,10 +129,7 @@ Template MakeItemBallGlowTemplate() {
     t.build = [](GameObject& o) {
         o.AddComponent<SpriteRenderer>().SetSortingOrder(PowerSorting::Glow);
         auto& animator = o.AddComponent<Animator>();
-        AnimState pulse;
-        pulse.name = "ItemBallGlow";
-        pulse.length = 1.2f;
-        pulse.loop = true;
+        AnimState pulse = State("ItemBallGlow", 1.2f, true);
         pulse.tracks.push_back(
             {"",
              AnimProperty::LocalScale,
@@ -169,15 +152,10 @@ Template MakeItemBallGlowDestroyedTemplate() {
     t.build = [](GameObject& o) {
         o.AddComponent<SpriteRenderer>().SetSortingOrder(PowerSorting::Glow);
         auto& animator = o.AddComponent<Animator>();
-        AnimState burst;
-        burst.name = "ItemBallGlowDestroyed";
-        burst.length = GlowBurstSeconds;
-        burst.tracks.push_back({"",
-                                AnimProperty::LocalScale,
-                                {AnimTrack::Key(0, Vec3(0.5f, 0.5f, 1)),
-                                 AnimTrack::Key(GlowBurstSeconds, Vec3(1.2f, 1.2f, 1))}});
+        AnimState burst = State("ItemBallGlowDestroyed", GlowBurstSeconds);
         burst.tracks.push_back(
-            {"", AnimProperty::Alpha, {AnimTrack::Key(0, 1.f), AnimTrack::Key(GlowBurstSeconds, 0.f)}});
+            Ramp("", AnimProperty::LocalScale, Vec3(0.5f, 0.5f, 1), Vec3(1.2f, 1.2f, 1), GlowBurstSeconds));
+        burst.tracks.push_back(Ramp("", AnimProperty::Alpha, 1.f, 0.f, GlowBurstSeconds));
         // Nothing else removes the burst: it goes when it has played.
         GameObject* self = &o;
         burst.events.push_back({GlowBurstSeconds, [self] { Destroy(self); }});
@@ -192,15 +170,8 @@ Template MakeBombSparkTemplate() {
     t.build = [](GameObject& o) {
         AddSprite(o, "ItemFx/BombSpark_0", PowerSorting::ItemFx);
         auto& animator = o.AddComponent<Animator>();
-        AnimState spark;
-        spark.name = "BombSpark";
-        spark.length = 0.32f;
-        spark.loop = true;
-        AnimTrack frames{"", AnimProperty::Sprite, {}};
-        for (int f = 0; f < 4; ++f)
-            frames.keys.push_back(AnimTrack::Key(
-                0.08f * float(f), Resources::Load<Sprite>("ItemFx/BombSpark_" + std::to_string(f))));
-        spark.tracks.push_back(std::move(frames));
+        AnimState spark = State("BombSpark", 0.32f, true);
+        spark.tracks.push_back(SpriteFrames("ItemFx/BombSpark_", 4, 0.08f));
         animator.AddState(std::move(spark));
     };
     return t;
@@ -212,10 +183,7 @@ Template MakeBounceBallTemplate() {
     t.build = [](GameObject& o) {
         AddSprite(o, "ItemFx/BounceBall", PowerSorting::ItemFx);
         auto& animator = o.AddComponent<Animator>();
-        AnimState hop;
-        hop.name = "ItemBounceBall";
-        hop.length = 0.6f;
-        hop.loop = true;
+        AnimState hop = State("ItemBounceBall", 0.6f, true);
         // In the item's local units (items are drawn at half scale): a hop above the bar.
         hop.tracks.push_back({"",
                               AnimProperty::LocalPosition,

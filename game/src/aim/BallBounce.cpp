@@ -1,0 +1,74 @@
+// BallBounce.cpp — reflection, correction, full speed and the stuck-ball rule of the balls.
+#include "aim/BallBounce.h"
+
+#include "platform/Random.h"
+
+using namespace Engine;
+
+namespace BallBounce {
+
+Vec2 Reflect(Vec3 lastVelocity, Vec3 n) {
+    Vec3 u = lastVelocity.Normalized();
+    Vec3 r = u - n * (2.f * Vec3::Dot(u, n));
+    return r.xy();
+}
+
+Vec2 CorrectDirection(Vec2 r, float l, FlatTurn flat) {
+    float x;
+    if (r.x == 0 && r.y < 0)
+        x = -1;
+    else if (r.x == 0 && r.y > 0)
+        x = 1;
+    else if (-l < r.x && r.x <= 0)
+        x = -l;
+    else if (0 <= r.x && r.x < l)
+        x = l;
+    else
+        x = r.x;
+
+    const float flatLeft = flat == FlatTurn::LeftDown ? -1.f : 1.f;
+    float y;
+    if (r.y == 0 && x < 0)
+        y = flatLeft;
+    else if (r.y == 0 && x > 0)
+        y = -flatLeft;
+    else if (-l < r.y && r.y <= 0)
+        y = -l;
+    else if (0 <= r.y && r.y < l)
+        y = l;
+    else
+        y = r.y;
+    return {x, y};
+}
+
+Vec2 FullSpeed(Vec2 v, float speed) {
+    v = v.Normalized() * speed;
+    if (v == Vec2{}) {
+        // Stopped dead: any direction; the next frame brings it back to full speed.
+        Random& rnd = Random::Shared();
+        v = Vec2(rnd.Range(-1.f, 1.f) * speed, rnd.Range(-1.f, 1.f) * speed);
+    }
+    return v;
+}
+
+bool NearEdge(Vec3 p) {
+    return p.x >= EdgeX || p.x <= -EdgeX || p.y >= EdgeTop || p.y <= EdgeBottom;
+}
+
+bool RecordBounce(Vec3 p, Vec3& lastPosition, Trail& trail) {
+    const bool angleZero = Vec3::Angle(lastPosition, p) == 0.f;
+    lastPosition = p;
+    trail.push(p);
+    return angleZero;
+}
+
+Vec3 EarlierBouncePoint(Vec3 lastPosition, Trail& trail) {
+    Vec3 target = lastPosition;
+    while (!trail.empty() && target == lastPosition) {
+        target = trail.top();
+        trail.pop();
+    }
+    return target;
+}
+
+}  // namespace BallBounce
