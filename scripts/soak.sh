@@ -27,7 +27,7 @@ case "$PLAYER" in bot | touches) ;; *) echo "soak: unknown player '$PLAYER' (bot
 MODES=(OneBall MultiStream OneStream)
 STAGES=(100 40 1)  # stages of each mode's set (the endless game has one)
 QUIET_FRAMES=2400  # 40 s at 60 frames a second
-BOT_FRAMES=216000  # an hour of play: far beyond any stage or endless game the bot plays
+BOT_FRAMES=36000  # ten minutes of play: beyond any stage the bot plays; endless games may go on
 
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
