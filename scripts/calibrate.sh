@@ -36,6 +36,7 @@ export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 
 # One game: prints "mode stage seed status result turns score seconds".
 play_one() {
+  set -o pipefail  # the game's exit status, not the tail's
   local mode="$1" stage="$2" seed="$3"
   local data="$BV_CAL_WORK/data/$mode-$stage-$seed"
   mkdir -p "$data"
@@ -64,7 +65,7 @@ STARTED="$(date +%s.%N)"
   done
 } | xargs -P "$JOBS" -L 1 bash -c 'play_one "$@"' _ >"$WORK/results.txt"
 WALL="$(echo "$(date +%s.%N) - $STARTED" | bc)"
-echo "calibrate: $(wc -l <"$WORK/results.txt") games in ${WALL%.*} s on $JOBS processes" >&2
+echo "calibrate: $(wc -l <"$WORK/results.txt") games in $(printf '%.0f' "$WALL") s on $JOBS processes" >&2
 
 mkdir -p "$ROOT/build"
 cp "$WORK/results.txt" "$ROOT/build/calibration-results.txt"
