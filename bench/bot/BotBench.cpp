@@ -1,7 +1,8 @@
 // The bot's costs.
 //   BM_ChooseAim   one AimPolicy::ChooseAim on the last MultiStream stage's opening board
 //                  (the densest board of the sets). Goal: under 1 ms.
-//   BM_BotGame     a whole headless bot game of MultiStream stage 1, no render pass; the counter
+//   BM_BotGame     a whole headless bot game, no render pass: MultiStream stage 1 (arguments 1, 1)
+//                  and an ordinary mid-set stage, OneBall stage 50 (0, 50); the counter
 //                  "frames/s" against 60 real frames a second. Goal: over 20 × real time.
 #include <benchmark/benchmark.h>
 
@@ -79,7 +80,9 @@ void BM_BotGame(benchmark::State& state) {
     int won = 0;
     uint64_t seed = 1;
     for (auto _ : state) {
-        auto rt = OpenStage(GameCore::GameModeType::MultiStream, 0, seed++);
+        auto rt =
+            OpenStage(state.range(0) ? GameCore::GameModeType::MultiStream : GameCore::GameModeType::OneBall,
+                      int(state.range(1)) - 1, seed++);
         BotOptions options;
         BotPlayer& bot = StartBot(options);
         Ref<BotPlayer> ref(&bot);
@@ -98,7 +101,7 @@ void BM_BotGame(benchmark::State& state) {
     state.counters["frames/s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
     state.counters["won"] = double(won);
 }
-BENCHMARK(BM_BotGame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BotGame)->Args({1, 1})->Args({0, 50})->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

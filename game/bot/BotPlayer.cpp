@@ -4,10 +4,13 @@
 
 #include "aim/BaseControl.h"
 #include "board/GameControl.h"
+#include "board/PanelControl.h"
 #include "io/Application.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "report/PlayReport.h"
+#include "ui/Button.h"
+#include "ui/RectTransform.h"
 
 using namespace Engine;
 
@@ -24,8 +27,9 @@ BaseControl* FindBase() {
     return floor ? floor->GetComponent<BaseControl>() : nullptr;
 }
 
-int BallsInFlight() {
-    return int(FindGameObjectsWithTag("ball").size() + FindGameObjectsWithTag("multiball").size());
+int BallsInFlight(bool withMultiBalls = true) {
+    return int(FindGameObjectsWithTag("ball").size() +
+               (withMultiBalls ? FindGameObjectsWithTag("multiball").size() : 0));
 }
 
 }  // namespace
@@ -36,8 +40,11 @@ bool BotPlayer::ReadyToShoot() const {
     if (!gc || !base) return false;
     if (gc->IsGamePaused() || gc->ActivePanel() != GameControl::PanelType::None) return false;
     if (gc->BallStored() != gc->MaxBalls() || gc->BallReturned() != 0) return false;
-    if (base->IsTouchDown() || base->IsAiming() || base->OneTouch() || base->ReturningBalls()) return false;
-    return BallsInFlight() == 0;
+    // The recall flag stays up until the next accepted touch-down, so it does not hold a shot: the
+    // counters and the balls in flight say when the recalled balls are home.
+    if (base->IsTouchDown() || base->IsAiming() || base->OneTouch()) return false;
+    // Multi-balls that have flown a whole turn's length without landing do not hold the next shot.
+    return BallsInFlight(_turnFrames <= RecallFrames) == 0;
 }
 
 void BotPlayer::Finish() {
@@ -53,6 +60,20 @@ void BotPlayer::Finish() {
                                                                         : "stage lost") +
         " after " + std::to_string(_result.turns) + " turns");
     if (Options.quitAtEnd) _quitFrames = QuitDelayFrames;
+}
+
+bool BotPlayer::PressReturnBall() {
+    GameObject* canvas = Find("Canvas");
+    PanelControl* panel = canvas ? canvas->GetComponent<PanelControl>() : nullptr;
+    Camera* camera = Camera::Main();
+    if (!panel || !camera || !panel->IsReturnBallShown() || !panel->ButtonReturnBall) return false;
+    auto* rect = panel->ButtonReturnBall->GetGameObject().GetComponent<UI::RectTransform>();
+    if (!rect) return false;
+    const auto corners = rect->ScreenCorners(camera->ToCamera2D());
+    _touchAt = (corners[0] + corners[2]) * 0.5f;
+    Runtime::Current().Input().InjectTouchDown(_touchAt);
+    Log("bot: balls called home after " + std::to_string(_turnFrames) + " frames of one turn");
+    return true;
 }
 
 void BotPlayer::Update() {
@@ -76,6 +97,12 @@ void BotPlayer::Update() {
         case Step::Wait: {
             if (!ReadyToShoot() || !camera) {
                 _settleFrames = 0;
+                // A turn that does not end by itself is ended by the return-ball button.
+                if (BallsInFlight() > 0 && ++_turnFrames > RecallFrames && BallsInFlight(false) > 0 &&
+                    PressReturnBall()) {
+                    _turnFrames = 0;
+                    _step = Step::RecallUp;
+                }
                 return;
             }
             if (++_settleFrames < SettleFrames) return;
@@ -101,6 +128,11 @@ void BotPlayer::Update() {
             input.InjectTouchUp(_touchAt);
             _step = Step::Flying;
             _waitFrames = 0;
+            _turnFrames = 0;
+            return;
+        case Step::RecallUp:
+            input.InjectTouchUp(_touchAt);  // the release over the button is its click
+            _step = Step::Wait;
             return;
         case Step::Flying:
             if (gc->BallStored() < gc->MaxBalls() || BallsInFlight() > 0) {

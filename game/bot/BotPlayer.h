@@ -8,6 +8,9 @@
 //     of the play scene and its touches reach the aiming base in the frame they are injected.
 //   - The bot shoots once per turn, when every ball is back, the board has settled and no panel
 //     holds the scene. A turn counts when the launcher takes the shot (a refused touch is retried).
+//   - A turn whose balls are still in flight after RecallFrames is ended the way a player would:
+//     a tap on the return-ball button (a ball can settle into a loop between walls and bricks);
+//     multi-balls still up after that long no longer hold the next shot.
 //   - When the stage ends (won or lost) or the endless game is over, the bot stops; with
 //     quitAtEnd it asks the host to end the run a moment later.
 //   - BotStatus() is the bot's result so far; BotStatusJson() the same as a JSON object for the
@@ -23,6 +26,8 @@
 
 // Frames a headless bot game may last at most (over three hours of play at 60 frames a second).
 inline constexpr uint64_t BotMaxFrames = 720'000;
+// Frames of one turn (30 s of play) after which the bot calls its balls home.
+inline constexpr int RecallFrames = 1800;
 
 struct BotOptions {
     BotPolicy policy = BotPolicy::Default;
@@ -50,13 +55,16 @@ protected:
     void Update() override;
 
 private:
-    enum class Step { Wait, Drag, Release, Flying };
+    enum class Step { Wait, Drag, Release, Flying, RecallUp };
     bool ReadyToShoot() const;
     void Finish();
+    // Presses the return-ball button when it is shown; false when it is not.
+    bool PressReturnBall();
 
     Step _step = Step::Wait;
     int _settleFrames = 0;
     int _waitFrames = 0;
+    int _turnFrames = 0;  // frames since the last shot was taken
     int _quitFrames = -1;
     Engine::Vec2 _touchAt;
     AimChoice _lastChoice;

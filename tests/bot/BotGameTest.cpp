@@ -1,8 +1,13 @@
 // Whole bot games through the program, as `brickvolley --bot ... --headless --report` runs them:
-// MultiStream stage 1 is won under fixed seeds, the same seed gives the same game, other seeds
-// other games, the endless game plays to its end, and a bad policy is refused.
+// the first stage of each set is won under fixed seeds, the same seed gives the same game, other
+// seeds other games, the endless game plays to its end and its best lands in the save, and a bad
+// policy is refused.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,17 +36,20 @@ protected:
     }
 };
 
-TEST_F(BotGame, WinsMultiStreamStageOneUnderFixedSeeds) {
-    for (const char* seed : {"1", "2", "3"}) {
-        RunResult r =
-            Run({"--bot", "--mode", "MultiStream", "--stage", "1", "--seed", seed, "--headless", "--report"});
-        ASSERT_EQ(r.status, 0) << r.err;
-        std::string report = Report(r.out);
-        EXPECT_NE(BotSection(report).find("\"result\":\"won\""), std::string::npos)
-            << "seed " << seed << ": " << report;
-        EXPECT_NE(report.find("\"won\":true"), std::string::npos) << report;
-        EXPECT_NE(report.find("\"activePanel\":\"Stars\""), std::string::npos) << report;
-    }
+TEST_F(BotGame, WinsTheFirstStageOfEachSetUnderFixedSeeds) {
+    for (const char* mode : {"OneBall", "MultiStream"})
+        for (const char* seed : {"1", "2", "3"}) {
+            RunResult r =
+                Run({"--bot", "--mode", mode, "--stage", "1", "--seed", seed, "--headless", "--report"});
+            ASSERT_EQ(r.status, 0) << r.err;
+            std::string report = Report(r.out);
+            EXPECT_NE(BotSection(report).find("\"result\":\"won\""), std::string::npos)
+                << mode << " seed " << seed << ": " << report;
+            EXPECT_NE(report.find("\"won\":true"), std::string::npos) << report;
+            EXPECT_NE(report.find("\"activePanel\":\"Stars\""), std::string::npos) << report;
+            // The win is saved: the stage's record holds the score the bot made.
+            EXPECT_NE(report.find("\"saved\":true"), std::string::npos) << report;
+        }
 }
 
 TEST_F(BotGame, TheSameSeedGivesTheSameGameAndOthersDiffer) {
@@ -65,14 +73,45 @@ TEST_F(BotGame, TheSameSeedGivesTheSameGameAndOthersDiffer) {
     EXPECT_TRUE(differs) << "every seed gave the same game";
 }
 
-TEST_F(BotGame, PlaysTheEndlessGameToItsEndWithEitherPolicy) {
+// The endless row of the save (Stage 0), read straight from the database file the game wrote.
+int SavedEndlessBest(const std::filesystem::path& db) {
+    sqlite3* handle = nullptr;
+    int best = -1;
+    if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(handle, "SELECT Best FROM PlayerData WHERE Stage = 0", -1, &st, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            best = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(handle);
+    return best;
+}
+
+int Field(const std::string& json, const std::string& name) {
+    size_t at = json.find("\"" + name + "\":");
+    return at == std::string::npos ? -1 : std::atoi(json.c_str() + at + name.size() + 3);
+}
+
+TEST_F(BotGame, PlaysTheEndlessGameToItsEndAndSavesTheBest) {
+    int best = 0;
     for (const char* policy : {"default", "random"}) {
+        SCOPED_TRACE(policy);
         RunResult r = Run({"--bot", policy, "--mode", "OneStream", "--seed", "2", "--headless", "--report"});
         ASSERT_EQ(r.status, 0) << r.err;
-        std::string bot = BotSection(Report(r.out));
-        EXPECT_NE(bot.find("\"result\":\"over\""), std::string::npos) << policy << ": " << bot;
+        const std::string report = Report(r.out);
+        std::string bot = BotSection(report);
+        EXPECT_NE(bot.find("\"result\":\"over\""), std::string::npos) << bot;
         EXPECT_NE(bot.find(std::string("\"policy\":\"") + policy + "\""), std::string::npos) << bot;
         EXPECT_EQ(bot.find("\"turns\":0"), std::string::npos) << bot;
+        // The rows survived are the game's result; the save keeps the best of both games (the
+        // same data folder), and the report's record says it was stored.
+        const int rows = Field(bot, "score");
+        ASSERT_GT(rows, 0) << bot;
+        best = std::max(best, rows);
+        EXPECT_NE(report.find("\"saved\":true"), std::string::npos) << report;
+        EXPECT_EQ(SavedEndlessBest(_dir / "data.db"), best) << report;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "platform/Random.h"
@@ -122,6 +123,41 @@ int MirrorShape(int v) {
     return v;
 }
 
+// Stages whose turn of the pattern order played too hard for the bot at any hit count take
+// another pattern (an index into Patterns()): a wall of full rows leaves one ball no way up.
+int PatternOf(StageSetKind set, int number) {
+    static const std::map<int, int> oneBall = {{21, 5}, {65, 2}, {89, 2}};
+    const int turn = (number * 5 + (set == StageSetKind::OneBall ? 0 : 3)) % int(Patterns().size());
+    if (set != StageSetKind::OneBall) return turn;
+    auto it = oneBall.find(number);
+    return it == oneBall.end() ? turn : it->second;
+}
+
+// Hits scale of single stages, found by the bot's calibration: a stage whose pattern plays
+// harder than its place on the curve gets softer bricks, an easy one harder ones (1 when absent).
+float HitScale(StageSetKind set, int number) {
+    // BEGIN HIT SCALES
+    static const std::map<int, float> oneBall = {
+        {9, 0.51f},  {17, 0.60f}, {21, 0.60f}, {23, 0.64f}, {25, 0.64f}, {29, 0.80f}, {30, 2.50f},
+        {31, 1.44f}, {32, 0.51f}, {34, 1.73f}, {35, 0.64f}, {39, 2.07f}, {41, 0.80f}, {42, 2.50f},
+        {43, 1.20f}, {44, 0.61f}, {45, 1.44f}, {47, 2.49f}, {49, 0.80f}, {51, 1.73f}, {52, 2.50f},
+        {53, 0.80f}, {54, 2.50f}, {56, 1.44f}, {57, 0.96f}, {58, 1.11f}, {59, 2.07f}, {60, 0.36f},
+        {62, 1.06f}, {63, 0.96f}, {64, 2.49f}, {65, 0.60f}, {66, 2.50f}, {67, 1.73f}, {68, 0.80f},
+        {69, 2.50f}, {71, 2.50f}, {72, 0.27f}, {74, 1.73f}, {75, 2.50f}, {76, 1.20f}, {77, 0.18f},
+        {78, 2.50f}, {79, 0.96f}, {80, 0.80f}, {81, 1.33f}, {82, 1.73f}, {85, 0.38f}, {86, 1.44f},
+        {87, 1.99f}, {89, 0.60f}, {90, 2.50f}, {91, 0.80f}, {94, 1.73f}, {95, 1.44f}, {96, 0.38f},
+        {98, 0.72f}, {99, 2.50f}, {100, 0.60f}};
+    static const std::map<int, float> multi = {
+        {13, 2.49f}, {16, 1.44f}, {17, 2.39f}, {18, 2.07f}, {20, 2.50f}, {21, 1.11f},
+        {22, 2.07f}, {23, 1.38f}, {25, 1.73f}, {26, 0.92f}, {27, 2.49f}, {28, 1.20f},
+        {29, 1.20f}, {30, 0.80f}, {31, 1.38f}, {32, 1.73f}, {33, 0.88f}, {34, 1.20f},
+        {35, 1.73f}, {36, 1.20f}, {37, 1.38f}, {38, 0.60f}, {39, 1.99f}, {40, 0.72f}};
+    // END HIT SCALES
+    const auto& table = set == StageSetKind::OneBall ? oneBall : multi;
+    auto it = table.find(number);
+    return it == table.end() ? 1.f : it->second;
+}
+
 }  // namespace
 
 int SetSize(StageSetKind set) {
@@ -136,13 +172,16 @@ DesignedStage Design(StageSetKind set, int number) {
 
     const int height = one ? 8 + int(std::lround(t * 14.f)) + rnd.Range(0, 2)
                            : 8 + int(std::lround(t * 12.f)) + rnd.Range(0, 2);
-    const float density = one ? 0.68f + 0.27f * t : 0.70f + 0.28f * t;
-    const float hi = one ? 3.f + 0.5f * float(number - 1) : 13.f + 2.6f * float(number - 1);
+    // Tuned by the bot's calibration (docs/stages/calibration.md): a brick the balls of a stage
+    // cannot break in the turns the board gives is no challenge, only a loss.
+    const float density = one ? 0.60f + 0.22f * t : 0.64f + 0.22f * t;
+    const float hi =
+        (one ? 2.f + 0.12f * float(number - 1) : 10.f + 1.0f * float(number - 1)) * HitScale(set, number);
     const float lo = std::max(1.f, hi * (one ? 0.35f : 0.4f));
 
     // Patterns turn in a fixed order shifted per set, so that neighbours always differ.
     const auto& patterns = Patterns();
-    const size_t pi = (size_t(number) * 5 + (one ? 0 : 3)) % patterns.size();
+    const size_t pi = size_t(PatternOf(set, number));
     const Pattern& pattern = patterns[pi];
     DesignedStage out;
     out.title = std::string(pattern.name) + Numeral(int((number - 1) / int(patterns.size())));
