@@ -1,10 +1,10 @@
 // Scenes.cpp — the one place where the program's scenes are registered.
 #include "Scenes.h"
 
+#include "SceneNames.h"
 #include "core/Scene.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/MenuScenes.h"
-#include "SceneNames.h"
 
 void RegisterAppScenes() {
     // One line per scene: the name the game loads it by, and its builder.

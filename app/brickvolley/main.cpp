@@ -138,7 +138,8 @@ void ChoosePlay(const ProgramOptions& p) {
 }
 
 template <typename Host>
-int RunHost(const Engine::EngineOptions& options, const ProgramOptions& p, const std::optional<BotOptions>& bot) {
+int RunHost(const Engine::EngineOptions& options, const ProgramOptions& p,
+            const std::optional<BotOptions>& bot) {
     int status = 0;
     {
         Host host(options);

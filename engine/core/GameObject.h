@@ -171,7 +171,9 @@ GameObject& Instantiate(const Template& t, Vec3 position, float rotation = 0, Tr
 // seconds of game time have passed. Null is ignored.
 void Destroy(Object* object, float delay = 0);
 // Destroys an object or a component (see above).
-inline void Destroy(Object& object, float delay = 0) { Destroy(&object, delay); }
+inline void Destroy(Object& object, float delay = 0) {
+    Destroy(&object, delay);
+}
 // Destroys the object or component a reference points to (ignored when already gone).
 template <typename T>
 void Destroy(const Ref<T>& ref, float delay = 0) {

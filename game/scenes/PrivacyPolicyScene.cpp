@@ -3,12 +3,12 @@
 // policy's paragraphs in the player's language.
 #include <string>
 
+#include "SceneNames.h"
 #include "menu/MenuSupport.h"
 #include "present/PrivacyPolicyBackButton.h"
 #include "scenes/MenuSceneParts.h"
 #include "scenes/MenuScenes.h"
 #include "scenes/SceneKit.h"
-#include "SceneNames.h"
 
 using namespace Engine;
 using namespace SceneKit;

@@ -14,12 +14,12 @@
 #include <unistd.h>
 
 #include "GameCore/Core.h"
+#include "PlaySceneFixture.h"
 #include "aim/BallControl.h"
 #include "aim/BaseControl.h"
 #include "aim/ShooterControl.h"
 #include "board/GameControl.h"
 #include "core/Engine.h"
-#include "PlaySceneFixture.h"
 #include "scenes/GamePlayScene.h"
 
 class GameAimPlay : public PlaySceneFixture {

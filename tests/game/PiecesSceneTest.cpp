@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "GameCore/Core.h"
+#include "PlaySceneFixture.h"
 #include "aim/AimTemplates.h"
 #include "aim/BallControl.h"
 #include "board/GameControl.h"
@@ -18,7 +19,6 @@
 #include "pieces/HitScore.h"
 #include "pieces/ItemControl.h"
 #include "pieces/PieceText.h"
-#include "PlaySceneFixture.h"
 #include "scenes/GamePlayScene.h"
 
 using namespace Engine;
@@ -56,7 +56,6 @@ protected:
     }
     static size_t FloatingTexts() { return FindObjectsOfType<HitScore>().size(); }
     static size_t Bursts() { return FindGameObjectsWithTag("brickexplosion").size(); }
-
 };
 
 TEST_F(PiecesScene, BreakScoresOnceWithOneBurstAndOneFloatingText) {

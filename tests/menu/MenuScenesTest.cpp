@@ -2,8 +2,8 @@
 // menu's back-key table and panels, the mode buttons' scenes, the sound setting, the stage select
 // for a new player, after seven wins and after all of them, a cell's click, bad cell names, the
 // privacy page offline and online, and exit.
-#include <algorithm>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "GameCore/Core.h"
+#include "SceneNames.h"
 #include "board/GameResource.h"
 #include "core/Engine.h"
 #include "io/Application.h"
@@ -25,7 +26,6 @@
 #include "report/PlayReport.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/MenuScenes.h"
-#include "SceneNames.h"
 #include "ui/UI.h"
 
 namespace {
@@ -291,7 +291,8 @@ TEST_F(MenuScenes, ACellClickPlaysItsStageAndBadCellsAreRefused) {
     Win(1, 1);
     Open(SceneNames::StageMenu, Mode::MultiStream);
     const int count = int(Core().Stage().size());
-    EXPECT_NE(PlayReportJson().find("\"playable\":2,\"locked\":" + std::to_string(count - 2)), std::string::npos)
+    EXPECT_NE(PlayReportJson().find("\"playable\":2,\"locked\":" + std::to_string(count - 2)),
+              std::string::npos)
         << PlayReportJson();
     auto buttons = CellButtons();
     // A locked cell takes no click; a renamed one and one past the set are refused with an error.

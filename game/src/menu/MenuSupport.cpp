@@ -3,8 +3,8 @@
 
 #include "BuildSettings.h"
 #include "GameCore/Core.h"
-#include "platform/Log.h"
 #include "SceneNames.h"
+#include "platform/Log.h"
 #include "ui/UI.h"
 
 using namespace Engine;

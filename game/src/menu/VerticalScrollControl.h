@@ -2,8 +2,9 @@
 // the view's starting offset from the player's progress (InitialScrollOffset, StageGrid.h).
 //
 // Contract: creation (Start, once the view and its content exist) sets the content's height to
-// GridHeight (at least the view's height: cells stand on the content's bottom) and puts the view at InitialScrollOffset(GridHeight, stages, last won stage),
-// clamped to the view's range. Only the visible scroll view's control acts.
+// GridHeight (at least the view's height: cells stand on the content's bottom) and puts the view at
+// InitialScrollOffset(GridHeight, stages, last won stage), clamped to the view's range. Only the visible
+// scroll view's control acts.
 #pragma once
 
 #include "core/Engine.h"

@@ -279,8 +279,9 @@ std::string PlayReportJson() {
         const Ads::AdManager* ads = Ads::AdManager::InstanceOrNull();
         w.Field("adProvider", ads ? ads->ProviderName() : std::string());
         w.Field("rewardOffer", gc->IsRewardOfferShown());
-        w.Field("rewardedStatus", Ads::AdManager::RewardedStatusName(
-                                      ads ? ads->RewardedStatus() : Ads::AdManager::RewardedStatusType::None));
+        w.Field("rewardedStatus",
+                Ads::AdManager::RewardedStatusName(ads ? ads->RewardedStatus()
+                                                       : Ads::AdManager::RewardedStatusType::None));
         w.Field("rewardEarned", ads ? int(ads->Earned()) : 0);
         w.Field("bannerShown", ads && ads->IsBannerShown());
         w.Field("interstitialShowing", ads && ads->InterstitialAdShowing());
