@@ -359,6 +359,17 @@ struct Renderer::Impl {
     std::vector<SpriteDraw> prepSprites;
     std::vector<TextDraw> prepTexts;
     std::vector<std::pair<bool, uint32_t>> prepOrder;
+    // A prepared variant being baked a band of rows at a time (a large panel takes longer than a
+    // frame's budget); the rows of a variant do not depend on each other, so the pieces make the
+    // very image one build would.
+    struct PendingBake {
+        Internal::VariantKey key;
+        Internal::VariantSpec look;
+        std::shared_ptr<Texture> texture;  // keeps look.texture alive
+        Internal::Bitmap bitmap;
+        int nextRow = 0;
+    };
+    std::optional<PendingBake> pending;
 
     // Accelerated path: whole textures on the GPU, drawn with colour and alpha modulation, rotated
     // copies and an additive pass of the texture's silhouette for the hit flash (see DrawOnGpu).
@@ -786,8 +797,7 @@ bool GpuCopyable(const SpriteDraw& d) {
 }
 
 // A baked variant in its drawable form.
-CachedImage MakeVariant(SDL_Renderer* r, const Internal::VariantSpec& look, RectI bounds, uint64_t frame) {
-    Internal::Bitmap bm = Internal::BuildVariant(look, bounds);
+CachedImage MakeVariant(SDL_Renderer* r, const Internal::Bitmap& bm, uint64_t frame) {
     CachedImage ci;
     ci.x0 = bm.x0, ci.y0 = bm.y0, ci.w = bm.w, ci.h = bm.h, ci.lastFrame = frame;
     if (!bm.empty) {
@@ -871,6 +881,7 @@ void Renderer::BakePrepared() {
     // frame's own draws.
     const size_t variantRoom = _cacheBudget / 4 * 3 / 2, textRoom = _cacheBudget / 4 / 2;
     bool timeLeft = _prepareBudget > 0;
+    bool pendingSeen = false;
     auto spent = [&] {
         if (double(SDL_GetPerformanceCounter() - start) / perSecond >= _prepareBudget) timeLeft = false;
     };
@@ -901,13 +912,42 @@ void Renderer::BakePrepared() {
         Internal::VariantKey key = Internal::Quantise(look);
         if (look.w == 0 || look.h == 0) continue;
         if (m.variants.Find(key, m.frame) || !timeLeft || m.variants.Bytes() > variantRoom) continue;
-        const RectI bounds = Internal::VariantBounds(look);
-        // A rectangle far larger than the output is never cached (see DrawFrame).
-        if (double(bounds.w) * double(bounds.h) > 4.0 * double(out.w) * double(out.h)) continue;
-        m.variants.Insert(key, MakeVariant(m.sdl, look, bounds, m.frame));
+        if (m.pending && !(m.pending->key == key)) continue;  // one at a time, to its end
+        if (!m.pending) {
+            const RectI bounds = Internal::VariantBounds(look);
+            // A rectangle far larger than the output is never cached (see DrawFrame).
+            if (double(bounds.w) * double(bounds.h) > 4.0 * double(out.w) * double(out.h)) continue;
+            Impl::PendingBake pb;
+            pb.key = key;
+            pb.look = look;
+            pb.texture = d.sprite->texture;
+            pb.bitmap.x0 = bounds.x, pb.bitmap.y0 = bounds.y, pb.bitmap.w = bounds.w, pb.bitmap.h = bounds.h;
+            pb.bitmap.argb.assign(size_t(std::max(0, bounds.w)) * size_t(std::max(0, bounds.h)), 0u);
+            m.pending = std::move(pb);
+        }
+        pendingSeen = true;
+        Impl::PendingBake& pb = *m.pending;
+        Internal::Bitmap& bm = pb.bitmap;
+        constexpr int BandRows = 8;
+        while (timeLeft && pb.nextRow < bm.h) {
+            const int rows = std::min(BandRows, bm.h - pb.nextRow);
+            Internal::Bitmap band = Internal::BuildVariant(pb.look, {bm.x0, bm.y0 + pb.nextRow, bm.w, rows});
+            if (!band.empty) {
+                bm.empty = false;
+                std::copy(band.argb.begin(), band.argb.end(),
+                          bm.argb.begin() + std::ptrdiff_t(size_t(pb.nextRow) * size_t(bm.w)));
+            }
+            pb.nextRow += rows;
+            spent();
+        }
+        if (pb.nextRow < bm.h) continue;
+        m.variants.Insert(key, MakeVariant(m.sdl, bm, m.frame));
         ++_stats.prepared;
-        spent();
+        m.pending.reset();
+        pendingSeen = false;
     }
+    // A look no longer asked for (its panel went away) is not finished.
+    if (!pendingSeen && timeLeft) m.pending.reset();
     m.prepSprites.clear();
     m.prepTexts.clear();
     m.prepOrder.clear();
@@ -966,7 +1006,7 @@ void Renderer::DrawFrame() {
                 int y1 = std::min(bounds.y + bounds.h, vp.y + vp.h - ay);
                 bounds = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
             }
-            CachedImage ci = MakeVariant(r, look, bounds, m.frame);
+            CachedImage ci = MakeVariant(r, Internal::BuildVariant(look, bounds), m.frame);
             ++_stats.variantsBuilt;
             if (huge) {
                 m.transient.push_back(ci);

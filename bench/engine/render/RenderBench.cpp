@@ -11,7 +11,8 @@
 // /0 is the panel's first frame as it was; /1 the same frame after the panel was prepared while
 // hidden (the frames before it baked its looks: see Renderer::BeginPrepare).
 // BM_NewNumberText: a label whose number was never drawn before (a score, a ball counter, a brick's
-// hits), /0 plain 48 px, /1 outlined 26 px like a brick's number: the cost of one text image.
+// hits), /0 plain 48 px, /1 outlined 26 px like a brick's number; /x/1 is the same frame with the
+// number cached, so the difference is the cost of one new text image.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
@@ -323,7 +324,7 @@ BENCHMARK(BM_FirstPanelLook)
     ->ReportAggregatesOnly(true);
 
 void BM_NewNumberText(benchmark::State& state) {
-    const bool outlined = state.range(0) == 1;
+    const bool outlined = state.range(0) == 1, cached = state.range(1) == 1;
     auto r = Renderer::Offscreen(540, 960);
     r->SetFontFolder(BV_BENCH_FONT_DIR);
     TextDraw t;
@@ -334,13 +335,13 @@ void BM_NewNumberText(benchmark::State& state) {
     t.boxSize = {300, 80};
     int value = 100000;
     for (auto _ : state) {
-        t.utf8 = std::to_string(++value);
+        t.utf8 = std::to_string(cached ? value : ++value);
         r->BeginFrame(Color{0, 0, 0, 1});
         r->Submit(t);
         r->EndFrame();
         benchmark::DoNotOptimize(r->Stats().textsBuilt);
     }
 }
-BENCHMARK(BM_NewNumberText)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NewNumberText)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -91,16 +91,26 @@ TEST_F(RenderPrepare, TheBudgetSpreadsTheWorkOverFramesAndKeepsWhatIsPrepared) {
     Frame({}, later);
     EXPECT_EQ(r->Stats().prepared, 0) << "a zero budget prepares nothing";
 
-    // A budget smaller than one look still finishes one image per frame.
+    // A budget smaller than one look bakes a band of rows per frame: a large panel is spread
+    // over many frames, one image at a time.
     r->SetPrepareBudget(1e-9);
     int total = 0, frames = 0;
-    for (; frames < 20 && total < 6; ++frames) {
+    for (; frames < 2000 && total < 6; ++frames) {
         Frame({}, later);
         EXPECT_LE(r->Stats().prepared, 1);
         total += r->Stats().prepared;
     }
     EXPECT_EQ(total, 6);
-    EXPECT_EQ(frames, 6);
+    EXPECT_GT(frames, 6 * 30) << "300 rows in bands of a few";
+    Frame({later[5]}, {});
+    EXPECT_EQ(r->Stats().variantsBuilt, 0);
+    const std::vector<uint32_t> banded = Pixels();
+    auto fresh = Renderer::Offscreen(540, 960);
+    std::swap(r, fresh);
+    Frame({later[5]}, {});
+    EXPECT_EQ(r->Stats().variantsBuilt, 1);
+    EXPECT_TRUE(Pixels() == banded) << "the pieces make the very image one build makes";
+    std::swap(r, fresh);
 
     // Looks that keep being prepared stay cached long after they were baked.
     r->SetPrepareBudget(0.004);
@@ -112,6 +122,7 @@ TEST_F(RenderPrepare, TheBudgetSpreadsTheWorkOverFramesAndKeepsWhatIsPrepared) {
 
 TEST_F(RenderPrepare, AnUnchangedFrameStillPrepares) {
     r->SetSkipUnchangedFrames(true);
+    r->SetPrepareBudget(1);
     Frame({Panel(200)}, {});
     Frame({Panel(200)}, {Panel(420)});
     EXPECT_TRUE(r->Stats().unchanged);
