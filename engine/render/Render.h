@@ -22,6 +22,8 @@
 //   - Ownership: a Sprite shares its Texture. A SpriteDraw holds a raw Sprite pointer that must stay
 //     valid until EndFrame() returns. Textures are plain pixel data and may outlive the Renderer;
 //     the GPU-side copies live in the Renderer.
+//   - Preparing: draws submitted between BeginPrepare() and EndPrepare() are not drawn; their looks
+//     are baked into the caches after the frame, within a time budget, so that they are hits later.
 //   - Unchanged frames: with SetSkipUnchangedFrames(true) a frame whose queue, clear colour and
 //     output size equal the last drawn frame's is neither drawn nor presented (the window keeps
 //     showing it); Stats().unchanged says so. Invalidate() forces the next frame to be drawn
@@ -290,8 +292,8 @@ public:
     void BeginPrepare() { _preparing = true; }
     void EndPrepare() { _preparing = false; }
     // Time per frame spent baking prepared looks (default 4 ms, or $BRICKVOLLEY_PREPARE_MS;
-    // 0 turns preparing off). One look
-    // is always finished once started, so a frame may overrun by the time of one image.
+    // 0 turns preparing off). A large sprite look is baked a band of rows at a time over several
+    // frames (one look at a time); a text image is made whole, so a frame may overrun by one text.
     void SetPrepareBudget(double seconds) { _prepareBudget = seconds; }
 
     // Windowed only: keep a copy of every finished frame so SavePng / ReadPixel work (slow; off by
