@@ -7,6 +7,11 @@
 //   - Submit() draws only: never create, destroy or move objects there ("don't mix update logic
 //     with drawing"). Sprite pointers handed to the renderer must stay alive until the frame ends,
 //     which holds for sprites kept by the component.
+//   - Prepare() is the look ahead: after the frame's Submit() calls, the engine calls it on every
+//     enabled Renderable that has woken, active or not, with the renderer in prepare mode
+//     (Renderer::BeginPrepare): what it submits there is not drawn, only baked ahead within a time
+//     budget, so that a panel or label shown later is drawn from the cache the frame it appears.
+//     Submit there what an inactive part would draw once shown (the default submits nothing).
 //   - Headless runs may skip the render pass on frames that take no screenshot: never rely on
 //     Submit() being called.
 #pragma once
@@ -38,6 +43,8 @@ class Renderable : public Component {
 public:
     // Submits this frame's draws.
     virtual void Submit(RenderContext& context) = 0;
+    // Submits draws that later frames will make (see the contract); nothing by default.
+    virtual void Prepare(RenderContext& context) { (void)context; }
     // Creation order key for SpriteDraw/TextDraw::sequence.
     uint64_t Sequence() const { return InstanceId(); }
 };

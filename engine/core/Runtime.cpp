@@ -583,6 +583,12 @@ void Runtime::RenderPass(Render::Renderer& renderer) {
         if (r && !r->_removed && r->_enabled && r->_awoken && r->_gameObject->_activeInHierarchy)
             rt.Guard(r, "Submit", [&] { r->Submit(ctx); });
     }
+    renderer.BeginPrepare();
+    for (size_t i = 0, n = rt.renderables.size(); i < n; ++i) {
+        Renderable* r = rt.renderables[i];
+        if (r && !r->_removed && r->_enabled && r->_awoken) rt.Guard(r, "Prepare", [&] { r->Prepare(ctx); });
+    }
+    renderer.EndPrepare();
     renderer.EndFrame();
 }
 

@@ -22,6 +22,8 @@
 //   - Ownership: a Sprite shares its Texture. A SpriteDraw holds a raw Sprite pointer that must stay
 //     valid until EndFrame() returns. Textures are plain pixel data and may outlive the Renderer;
 //     the GPU-side copies live in the Renderer.
+//   - Preparing: draws submitted between BeginPrepare() and EndPrepare() are not drawn; their looks
+//     are baked into the caches after the frame, within a time budget, so that they are hits later.
 //   - Unchanged frames: with SetSkipUnchangedFrames(true) a frame whose queue, clear colour and
 //     output size equal the last drawn frame's is neither drawn nor presented (the window keeps
 //     showing it); Stats().unchanged says so. Invalidate() forces the next frame to be drawn
@@ -244,6 +246,7 @@ struct FrameStats {
     int textDraws = 0;       // text copies issued
     int variantsBuilt = 0;   // sprite variants built this frame (cache misses)
     int textsBuilt = 0;      // text images rendered this frame (cache misses)
+    int prepared = 0;        // images baked ahead for draws of later frames (see BeginPrepare)
     size_t cacheBytes = 0;   // pixel bytes held by the variant and text caches
 };
 
@@ -278,8 +281,20 @@ public:
     // Queues a text draw (drawn at EndFrame). A font that cannot be opened is logged once, not drawn.
     void Submit(const TextDraw& draw);
     // Sorts and draws the queued draws; presents when windowed. The frame then becomes the
-    // "last finished frame" read by SavePng / ReadPixel.
+    // "last finished frame" read by SavePng / ReadPixel. Then bakes prepared looks (below).
     void EndFrame();
+    // Between BeginPrepare() and EndPrepare(), Submit() queues draws that a later frame will make
+    // (a hidden panel, a label not shown yet) instead of drawing them. After the frame is drawn,
+    // EndFrame() bakes the looks of those not cached yet into the same caches a draw uses, oldest
+    // submission first, for at most SetPrepareBudget() of time per frame; the rest wait for the
+    // next frames (their owners submit them again). Preparing never changes a pixel: it only makes
+    // a later draw a cache hit. Prepared images stay cached while they keep being submitted.
+    void BeginPrepare() { _preparing = true; }
+    void EndPrepare() { _preparing = false; }
+    // Time per frame spent baking prepared looks (default 4 ms, or $BRICKVOLLEY_PREPARE_MS;
+    // 0 turns preparing off). A large sprite look is baked a band of rows at a time over several
+    // frames (one look at a time); a text image is made whole, so a frame may overrun by one text.
+    void SetPrepareBudget(double seconds) { _prepareBudget = seconds; }
 
     // Windowed only: keep a copy of every finished frame so SavePng / ReadPixel work (slow; off by
     // default). Offscreen renderers always keep their frame.
@@ -317,6 +332,7 @@ private:
     Renderer();
     void DrawFrame();
     void DrawText(uint32_t index);
+    void BakePrepared();
     bool SameAsLastDrawn() const;
     bool DrawOnGpu(const SpriteDraw& draw, const Internal::VariantSpec& look, Vec2 anchor);
 
@@ -327,6 +343,8 @@ private:
     bool _captureFrames = false;
     bool _software = false;
     bool _skipUnchanged = false;
+    bool _preparing = false;
+    double _prepareBudget = 0.004;
     std::string _driverName = "offscreen";
     std::string _glRendererName;
 };

@@ -10,6 +10,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -269,6 +270,35 @@ struct SpriteLook {
     }
 };
 
+// The cache key of a text draw and its outline: its width as cached and the extra pixels it
+// needs on every side. `boxW` is the box width in output pixels.
+struct TextLook {
+    TextKey key;
+    float outlineW = 0;
+    int pad = 0;
+};
+
+TextLook TextLookOf(const TextDraw& d, float boxW) {
+    TextLook t;
+    TextKey& key = t.key;
+    key.text = d.utf8;
+    key.font = d.font;
+    key.size = std::max(1, int(std::lround(d.pixelSize)));
+    key.color = (uint32_t(To8(d.color.a)) << 24) | (uint32_t(To8(d.color.r)) << 16) |
+                (uint32_t(To8(d.color.g)) << 8) | To8(d.color.b);
+    key.wrapPx = d.wrap ? std::max(1, int(std::floor(boxW))) : 0;
+    key.align = int(d.h);
+    const float outlinePx = std::isfinite(d.outlineWidth) ? std::clamp(d.outlineWidth, 0.f, 16.f) : 0.f;
+    if (outlinePx > 0 && d.outlineColor.a > 0) {
+        key.outline = std::max(1, int(std::lround(outlinePx * 8)));
+        key.outlineColor = (uint32_t(To8(d.outlineColor.a)) << 24) | (uint32_t(To8(d.outlineColor.r)) << 16) |
+                           (uint32_t(To8(d.outlineColor.g)) << 8) | To8(d.outlineColor.b);
+    }
+    t.outlineW = float(key.outline) / 8.f;
+    t.pad = key.outline ? int(std::ceil(t.outlineW)) + 1 : 0;
+    return t;
+}
+
 }  // namespace
 
 std::optional<RendererPreference> ParseRendererPreference(std::string_view text) {
@@ -325,6 +355,21 @@ struct Renderer::Impl {
     std::vector<TextDraw> texts;
     std::vector<Item> items;
     std::vector<CachedImage> transient;  // uncached one-frame images, released after the frame
+    // Draws of later frames to bake ahead (BeginPrepare), in submission order: (text?, index).
+    std::vector<SpriteDraw> prepSprites;
+    std::vector<TextDraw> prepTexts;
+    std::vector<std::pair<bool, uint32_t>> prepOrder;
+    // A prepared variant being baked a band of rows at a time (a large panel takes longer than a
+    // frame's budget); the rows of a variant do not depend on each other, so the pieces make the
+    // very image one build would.
+    struct PendingBake {
+        Internal::VariantKey key;
+        Internal::VariantSpec look;
+        std::shared_ptr<Texture> texture;  // keeps look.texture alive
+        Internal::Bitmap bitmap;
+        int nextRow = 0;
+    };
+    std::optional<PendingBake> pending;
 
     // Accelerated path: whole textures on the GPU, drawn with colour and alpha modulation, rotated
     // copies and an additive pass of the texture's silhouette for the hit flash (see DrawOnGpu).
@@ -451,6 +496,48 @@ struct Renderer::Impl {
         fonts.clear();
     }
 
+    // Renders a text (straight-alpha ARGB8888, the caller frees it); null for an empty result or a
+    // font that cannot be opened (logged once).
+    SDL_Surface* RenderText(const TextDraw& d, const TextLook& t) {
+        TTF_Font* font = nullptr;
+        try {
+            font = Font(d.font, t.key.size);
+        } catch (const std::exception& e) {
+            // Bad data inside a frame: say so once and draw nothing rather than abort the frame.
+            if (reportedFonts.insert(d.font).second) LogError(std::string("render: ") + e.what());
+            return nullptr;
+        }
+        TTF_SetFontWrappedAlign(font, d.h == HAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                      : d.h == HAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                             : TTF_WRAPPED_ALIGN_CENTER);
+        // Outlined text starts from the glyph coverage (opaque white) and colours it itself.
+        SDL_Color fg = t.pad ? SDL_Color{255, 255, 255, 255}
+                             : SDL_Color{To8(d.color.r), To8(d.color.g), To8(d.color.b), To8(d.color.a)};
+        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, d.utf8.c_str(), fg, Uint32(t.key.wrapPx));
+        if (!s) return nullptr;
+        SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(s);
+        if (!conv || !t.pad) return conv;
+        SDL_Surface* outlined = Outlined(conv, t.outlineW, t.pad, d.color, d.outlineColor);
+        SDL_FreeSurface(conv);
+        return outlined;
+    }
+
+    // The cached form of a text draw (not drawable when the text renders to nothing).
+    CachedImage MakeTextImage(const TextDraw& d, const TextLook& t) {
+        CachedImage ci;
+        ci.lastFrame = frame;
+        if (SDL_Surface* conv = RenderText(d, t)) {
+            MakeImage(sdl, ci, conv->w, conv->h, conv->pixels, conv->pitch);
+            ci.w = conv->w, ci.h = conv->h;
+            ci.x0 = ci.y0 = -t.pad;  // the outline hangs over the text's own box
+            ci.bytes = size_t(conv->w) * size_t(conv->h) * 4;
+            SDL_FreeSurface(conv);
+        }
+        ci.bytes += 64;
+        return ci;
+    }
+
     TTF_Font* Font(const std::string& name, int size) {
         auto key = std::make_pair(name, size);
         if (auto it = fonts.find(key); it != fonts.end()) return it->second;
@@ -473,6 +560,15 @@ struct Renderer::Impl {
 Renderer::Renderer() : _impl(std::make_unique<Impl>()) {
     if (TTF_Init() != 0) throw std::runtime_error(std::string("TTF_Init failed: ") + TTF_GetError());
     _impl->ttf = true;
+    // Benchmarks compare a run with and without preparing: BRICKVOLLEY_PREPARE_MS sets the budget.
+    if (const char* v = std::getenv("BRICKVOLLEY_PREPARE_MS"); v && *v) {
+        char* end = nullptr;
+        const double ms = std::strtod(v, &end);
+        if (end != v && *end == 0 && ms >= 0 && ms <= 1000)
+            _prepareBudget = ms / 1000;
+        else
+            LogError(std::string("BRICKVOLLEY_PREPARE_MS: '") + v + "' is not a time in ms (0 to 1000)");
+    }
 }
 
 Renderer::~Renderer() = default;
@@ -619,6 +715,11 @@ void Renderer::BeginFrame(Color clear) {
 void Renderer::Submit(const SpriteDraw& draw) {
     if (!draw.sprite) return;
     Impl& m = *_impl;
+    if (_preparing) {
+        m.prepOrder.push_back({false, uint32_t(m.prepSprites.size())});
+        m.prepSprites.push_back(draw);
+        return;
+    }
     m.items.push_back({draw.sortingLayer, draw.sortingOrder, draw.sequence, uint32_t(m.items.size()), false,
                        uint32_t(m.sprites.size())});
     m.sprites.push_back(draw);
@@ -627,6 +728,11 @@ void Renderer::Submit(const SpriteDraw& draw) {
 void Renderer::Submit(const TextDraw& draw) {
     if (draw.utf8.empty()) return;
     Impl& m = *_impl;
+    if (_preparing) {
+        m.prepOrder.push_back({true, uint32_t(m.prepTexts.size())});
+        m.prepTexts.push_back(draw);
+        return;
+    }
     m.items.push_back({draw.sortingLayer, draw.sortingOrder, draw.sequence, uint32_t(m.items.size()), true,
                        uint32_t(m.texts.size())});
     m.texts.push_back(draw);
@@ -645,6 +751,63 @@ Placement Place(const Camera2D& cam, bool screenSpace, Vec2 position) {
     return {cam.PixelsPerUnit(), cam.ScreenToOutput(cam.WorldToScreen(position))};
 }
 
+// The look a sprite draw bakes to and where its pivot lands (output pixels); false for a draw that
+// shows nothing or carries bad data. The frame's draws and the prepared ones share it, so that a
+// prepared look has the very key its later draw looks up.
+bool LookOf(const Camera2D& cam, const SpriteDraw& d, Internal::VariantSpec& look, Vec2& anchor) {
+    const Sprite& sp = *d.sprite;
+    if (!sp.texture || d.color.a <= 0 || sp.region.w <= 0 || sp.region.h <= 0) return false;
+    const float viewUnitsPerCanvas = float(cam.viewport.h) / 1920.f;  // the UI canvas is 1080 × 1920 units
+    Placement pl = Place(cam, d.screenSpace, d.position);
+    float ppu = sp.pixelsPerUnit > 0 ? sp.pixelsPerUnit : 100.f;
+    float upsp = d.unitsPerSourcePixel > 0 ? d.unitsPerSourcePixel
+                 : d.screenSpace           ? viewUnitsPerCanvas * 100.f / ppu
+                                           : 1.f / ppu;
+    Vec2 size = (d.size.x == 0 && d.size.y == 0) ? Vec2{float(sp.region.w) * upsp, float(sp.region.h) * upsp}
+                                                 : d.size;
+    look.texture = sp.texture.get();
+    look.region = sp.region;
+    look.pivot = d.pivot ? *d.pivot : sp.pivot;
+    look.w = size.x * d.scale.x * pl.unit * (d.flipX ? -1.f : 1.f);
+    look.h = size.y * d.scale.y * pl.unit * (d.flipY ? -1.f : 1.f);
+    look.rotationDeg = d.rotationDeg;
+    look.mode = d.mode;
+    look.kx = upsp * std::fabs(d.scale.x) * pl.unit;
+    look.ky = upsp * std::fabs(d.scale.y) * pl.unit;
+    look.border = sp.border;
+    look.tint = d.color;
+    look.material = d.material;
+    look.fill = d.fill;
+    look.fillAmount = d.fillAmount;
+    look.fillOrigin = d.fillOrigin;
+    look.fillClockwise = d.fillClockwise;
+    anchor = pl.anchor;
+    // Non-finite or absurd sizes (a million pixels across) are bad data: skip them.
+    return std::fabs(look.w) < 1e6f && std::fabs(look.h) < 1e6f && std::isfinite(pl.anchor.x) &&
+           std::isfinite(pl.anchor.y) && std::isfinite(look.rotationDeg);
+}
+
+// What the accelerated path draws as a GPU copy (see DrawOnGpu); the rest (9-slice, tiling,
+// fills, brightness and the uv effects) is baked on the CPU.
+bool GpuCopyable(const SpriteDraw& d) {
+    const MaterialParams& mat = d.material;
+    return d.mode == DrawMode::Simple && d.fill == FillMethod::None && mat.hsvBright == 1 &&
+           mat.clipUvRight == 0 && mat.mainTexOffset.x == 0 && mat.mainTexOffset.y == 0 &&
+           mat.rotateUvAmount == 0;
+}
+
+// A baked variant in its drawable form.
+CachedImage MakeVariant(SDL_Renderer* r, const Internal::Bitmap& bm, uint64_t frame) {
+    CachedImage ci;
+    ci.x0 = bm.x0, ci.y0 = bm.y0, ci.w = bm.w, ci.h = bm.h, ci.lastFrame = frame;
+    if (!bm.empty) {
+        MakeImage(r, ci, bm.w, bm.h, bm.argb.data(), bm.w * 4);
+        ci.bytes = size_t(bm.w) * size_t(bm.h) * 4;
+    }
+    ci.bytes += 64;  // bookkeeping, so that empty variants count too
+    return ci;
+}
+
 }  // namespace
 
 void Renderer::EndFrame() {
@@ -660,6 +823,7 @@ void Renderer::EndFrame() {
     // A capture needs the frame read back, so it is always drawn.
     if (_skipUnchanged && !_captureFrames && SameAsLastDrawn()) {
         _stats.unchanged = true;
+        BakePrepared();
         _stats.cacheBytes = m.variants.Bytes() + m.textImages.Bytes();
         m.sprites.clear();
         m.texts.clear();
@@ -684,6 +848,7 @@ void Renderer::EndFrame() {
     }
     for (CachedImage& t : m.transient) t.Release();
     m.transient.clear();
+    BakePrepared();
     if (_skipUnchanged) {
         m.lastLooks.clear();
         for (const SpriteDraw& d : m.sprites) m.lastLooks.push_back(SpriteLook::Of(*d.sprite));
@@ -705,6 +870,87 @@ void Renderer::EndFrame() {
     m.textImages.Trim(m.frame, MaxUnusedFrames, textBudget);
     _stats.cacheBytes = m.variants.Bytes() + m.textImages.Bytes();
     ++m.frame;
+}
+
+void Renderer::BakePrepared() {
+    Impl& m = *_impl;
+    const uint64_t start = SDL_GetPerformanceCounter();
+    const double perSecond = double(SDL_GetPerformanceFrequency());
+    const RectI out = OutputRect();
+    // Prepared images are held like drawn ones; past half the budget the cache is left to the
+    // frame's own draws.
+    const size_t variantRoom = _cacheBudget / 4 * 3 / 2, textRoom = _cacheBudget / 4 / 2;
+    bool timeLeft = _prepareBudget > 0;
+    bool pendingSeen = false;
+    auto spent = [&] {
+        if (double(SDL_GetPerformanceCounter() - start) / perSecond >= _prepareBudget) timeLeft = false;
+    };
+    for (auto [text, index] : m.prepOrder) {
+        if (text) {
+            const TextDraw& d = m.prepTexts[index];
+            if (d.color.a <= 0 || !(d.pixelSize < 4096)) continue;
+            const float boxW = d.boxSize.x * Place(_camera, d.screenSpace, d.position).unit;
+            if (!(std::fabs(boxW) < 1e6f)) continue;
+            const TextLook tl = TextLookOf(d, boxW);
+            // Looked up even when out of time, so that the images already prepared stay cached.
+            if (m.textImages.Find(tl.key, m.frame) || !timeLeft || m.textImages.Bytes() > textRoom) continue;
+            m.textImages.Insert(tl.key, m.MakeTextImage(d, tl));
+            ++_stats.prepared;
+            spent();
+            continue;
+        }
+        const SpriteDraw& d = m.prepSprites[index];
+        Internal::VariantSpec look;
+        Vec2 anchor;
+        if (!LookOf(_camera, d, look, anchor)) continue;
+        if (m.gpu && GpuCopyable(d)) {
+            // The accelerated path draws it from the whole texture: have that uploaded.
+            if (timeLeft) m.GpuFor(d.sprite->texture, d.material.hitEffectBlend > 0);
+            spent();
+            continue;
+        }
+        Internal::VariantKey key = Internal::Quantise(look);
+        if (look.w == 0 || look.h == 0) continue;
+        if (m.variants.Find(key, m.frame) || !timeLeft || m.variants.Bytes() > variantRoom) continue;
+        if (m.pending && !(m.pending->key == key)) continue;  // one at a time, to its end
+        if (!m.pending) {
+            const RectI bounds = Internal::VariantBounds(look);
+            // A rectangle far larger than the output is never cached (see DrawFrame).
+            if (double(bounds.w) * double(bounds.h) > 4.0 * double(out.w) * double(out.h)) continue;
+            Impl::PendingBake pb;
+            pb.key = key;
+            pb.look = look;
+            pb.texture = d.sprite->texture;
+            pb.bitmap.x0 = bounds.x, pb.bitmap.y0 = bounds.y, pb.bitmap.w = bounds.w, pb.bitmap.h = bounds.h;
+            pb.bitmap.argb.assign(size_t(std::max(0, bounds.w)) * size_t(std::max(0, bounds.h)), 0u);
+            m.pending = std::move(pb);
+        }
+        pendingSeen = true;
+        Impl::PendingBake& pb = *m.pending;
+        Internal::Bitmap& bm = pb.bitmap;
+        constexpr int BandRows = 8;
+        while (timeLeft && pb.nextRow < bm.h) {
+            const int rows = std::min(BandRows, bm.h - pb.nextRow);
+            Internal::Bitmap band = Internal::BuildVariant(pb.look, {bm.x0, bm.y0 + pb.nextRow, bm.w, rows});
+            if (!band.empty) {
+                bm.empty = false;
+                std::copy(band.argb.begin(), band.argb.end(),
+                          bm.argb.begin() + std::ptrdiff_t(size_t(pb.nextRow) * size_t(bm.w)));
+            }
+            pb.nextRow += rows;
+            spent();
+        }
+        if (pb.nextRow < bm.h) continue;
+        m.variants.Insert(key, MakeVariant(m.sdl, bm, m.frame));
+        ++_stats.prepared;
+        m.pending.reset();
+        pendingSeen = false;
+    }
+    // A look no longer asked for (its panel went away) is not finished.
+    if (!pendingSeen && timeLeft) m.pending.reset();
+    m.prepSprites.clear();
+    m.prepTexts.clear();
+    m.prepOrder.clear();
 }
 
 void Renderer::DrawFrame() {
@@ -729,7 +975,6 @@ void Renderer::DrawFrame() {
     }
 
     const RectI out = OutputRect();
-    const float viewUnitsPerCanvas = float(vp.h) / 1920.f;  // the UI canvas is 1080 × 1920 units
 
     for (const Impl::Item& item : m.items) {
         if (item.text) {
@@ -737,44 +982,16 @@ void Renderer::DrawFrame() {
             continue;
         }
         const SpriteDraw& d = m.sprites[item.index];
-        const Sprite& sp = *d.sprite;
-        if (!sp.texture || d.color.a <= 0 || sp.region.w <= 0 || sp.region.h <= 0) continue;
-        Placement pl = Place(_camera, d.screenSpace, d.position);
-        float ppu = sp.pixelsPerUnit > 0 ? sp.pixelsPerUnit : 100.f;
-        float upsp = d.unitsPerSourcePixel > 0 ? d.unitsPerSourcePixel
-                     : d.screenSpace           ? viewUnitsPerCanvas * 100.f / ppu
-                                               : 1.f / ppu;
-        Vec2 size = (d.size.x == 0 && d.size.y == 0)
-                        ? Vec2{float(sp.region.w) * upsp, float(sp.region.h) * upsp}
-                        : d.size;
         Internal::VariantSpec look;
-        look.texture = sp.texture.get();
-        look.region = sp.region;
-        look.pivot = d.pivot ? *d.pivot : sp.pivot;
-        look.w = size.x * d.scale.x * pl.unit * (d.flipX ? -1.f : 1.f);
-        look.h = size.y * d.scale.y * pl.unit * (d.flipY ? -1.f : 1.f);
-        look.rotationDeg = d.rotationDeg;
-        look.mode = d.mode;
-        look.kx = upsp * std::fabs(d.scale.x) * pl.unit;
-        look.ky = upsp * std::fabs(d.scale.y) * pl.unit;
-        look.border = sp.border;
-        look.tint = d.color;
-        look.material = d.material;
-        look.fill = d.fill;
-        look.fillAmount = d.fillAmount;
-        look.fillOrigin = d.fillOrigin;
-        look.fillClockwise = d.fillClockwise;
-        // Non-finite or absurd sizes (a million pixels across) are bad data: skip them.
-        if (!(std::fabs(look.w) < 1e6f && std::fabs(look.h) < 1e6f && std::isfinite(pl.anchor.x) &&
-              std::isfinite(pl.anchor.y) && std::isfinite(look.rotationDeg)))
-            continue;
-        if (m.gpu && DrawOnGpu(d, look, pl.anchor)) {
+        Vec2 anchor;
+        if (!LookOf(_camera, d, look, anchor)) continue;
+        if (m.gpu && DrawOnGpu(d, look, anchor)) {
             ++_stats.spriteDraws;
             continue;
         }
         Internal::VariantKey key = Internal::Quantise(look);
         if (look.w == 0 || look.h == 0) continue;
-        const int ax = int(std::floor(pl.anchor.x + 0.5f)), ay = int(std::floor(pl.anchor.y + 0.5f));
+        const int ax = int(std::floor(anchor.x + 0.5f)), ay = int(std::floor(anchor.y + 0.5f));
 
         CachedImage* img = m.variants.Find(key, m.frame);
         CachedImage local;
@@ -789,15 +1006,8 @@ void Renderer::DrawFrame() {
                 int y1 = std::min(bounds.y + bounds.h, vp.y + vp.h - ay);
                 bounds = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
             }
-            Internal::Bitmap bm = Internal::BuildVariant(look, bounds);
+            CachedImage ci = MakeVariant(r, Internal::BuildVariant(look, bounds), m.frame);
             ++_stats.variantsBuilt;
-            CachedImage ci;
-            ci.x0 = bm.x0, ci.y0 = bm.y0, ci.w = bm.w, ci.h = bm.h, ci.lastFrame = m.frame;
-            if (!bm.empty) {
-                MakeImage(r, ci, bm.w, bm.h, bm.argb.data(), bm.w * 4);
-                ci.bytes = size_t(bm.w) * size_t(bm.h) * 4;
-            }
-            ci.bytes += 64;  // bookkeeping, so that empty variants count too
             if (huge) {
                 m.transient.push_back(ci);
                 local = ci;
@@ -821,12 +1031,8 @@ void Renderer::DrawFrame() {
 bool Renderer::DrawOnGpu(const SpriteDraw& d, const Internal::VariantSpec& look, Vec2 anchor) {
     Impl& m = *_impl;
     const MaterialParams& mat = d.material;
-    // What modulation, a rotated copy and an additive pass can show; the rest (9-slice, tiling,
-    // fills, brightness and the uv effects) is baked on the CPU as before.
-    if (d.mode != DrawMode::Simple || d.fill != FillMethod::None || mat.hsvBright != 1 ||
-        mat.clipUvRight != 0 || mat.mainTexOffset.x != 0 || mat.mainTexOffset.y != 0 ||
-        mat.rotateUvAmount != 0)
-        return false;
+    // What modulation, a rotated copy and an additive pass can show.
+    if (!GpuCopyable(d)) return false;
     const float blend = std::clamp(mat.hitEffectBlend, 0.f, 1.f);
     Impl::GpuTexture* g = m.GpuFor(d.sprite->texture, blend > 0);
     if (!g) return false;
@@ -870,63 +1076,11 @@ void Renderer::DrawText(uint32_t index) {
     if (!(std::isfinite(pl.anchor.x) && std::isfinite(pl.anchor.y) && std::fabs(boxW) < 1e6f &&
           std::fabs(boxH) < 1e6f && std::isfinite(d.rotationDeg) && d.pixelSize < 4096))
         return;
-    TextKey key;
-    key.text = d.utf8;
-    key.font = d.font;
-    key.size = std::max(1, int(std::lround(d.pixelSize)));
-    key.color = (uint32_t(To8(d.color.a)) << 24) | (uint32_t(To8(d.color.r)) << 16) |
-                (uint32_t(To8(d.color.g)) << 8) | To8(d.color.b);
-    key.wrapPx = d.wrap ? std::max(1, int(std::floor(boxW))) : 0;
-    key.align = int(d.h);
-    const float outlinePx = std::isfinite(d.outlineWidth) ? std::clamp(d.outlineWidth, 0.f, 16.f) : 0.f;
-    if (outlinePx > 0 && d.outlineColor.a > 0) {
-        key.outline = std::max(1, int(std::lround(outlinePx * 8)));
-        key.outlineColor = (uint32_t(To8(d.outlineColor.a)) << 24) | (uint32_t(To8(d.outlineColor.r)) << 16) |
-                           (uint32_t(To8(d.outlineColor.g)) << 8) | To8(d.outlineColor.b);
-    }
-    const float outlineW = float(key.outline) / 8.f;                 // as cached
-    const int pad = key.outline ? int(std::ceil(outlineW)) + 1 : 0;  // extra pixels on every side
-
-    // Renders the text (straight-alpha ARGB8888, the caller frees it); null for an empty result.
-    auto render = [&]() -> SDL_Surface* {
-        TTF_Font* font = nullptr;
-        try {
-            font = m.Font(d.font, key.size);
-        } catch (const std::exception& e) {
-            // Bad data inside a frame: say so once and draw nothing rather than abort the frame.
-            if (m.reportedFonts.insert(d.font).second) LogError(std::string("render: ") + e.what());
-            return nullptr;
-        }
-        TTF_SetFontWrappedAlign(font, d.h == HAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                      : d.h == HAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                             : TTF_WRAPPED_ALIGN_CENTER);
-        // Outlined text starts from the glyph coverage (opaque white) and colours it itself.
-        SDL_Color fg = pad ? SDL_Color{255, 255, 255, 255}
-                           : SDL_Color{To8(d.color.r), To8(d.color.g), To8(d.color.b), To8(d.color.a)};
-        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, d.utf8.c_str(), fg, Uint32(key.wrapPx));
-        if (!s) return nullptr;
-        SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(s);
-        if (!conv || !pad) return conv;
-        SDL_Surface* outlined = Outlined(conv, outlineW, pad, d.color, d.outlineColor);
-        SDL_FreeSurface(conv);
-        return outlined;
-    };
-
-    CachedImage* img = m.textImages.Find(key, m.frame);
+    const TextLook tl = TextLookOf(d, boxW);
+    CachedImage* img = m.textImages.Find(tl.key, m.frame);
     if (!img) {
-        CachedImage ci;
-        ci.lastFrame = m.frame;
-        if (SDL_Surface* conv = render()) {
-            MakeImage(m.sdl, ci, conv->w, conv->h, conv->pixels, conv->pitch);
-            ci.w = conv->w, ci.h = conv->h;
-            ci.x0 = ci.y0 = -pad;  // the outline hangs over the text's own box
-            ci.bytes = size_t(conv->w) * size_t(conv->h) * 4;
-            SDL_FreeSurface(conv);
-        }
-        ci.bytes += 64;
+        img = m.textImages.Insert(tl.key, m.MakeTextImage(d, tl));
         ++_stats.textsBuilt;
-        img = m.textImages.Insert(key, ci);
     }
     if (!img->Drawable()) return;
     // The box in output pixels (y down), then the text (without its outline) aligned inside it.
@@ -947,7 +1101,7 @@ void Renderer::DrawText(uint32_t index) {
         SDL_RenderCopyEx(m.sdl, img->texture, nullptr, &dst, -double(d.rotationDeg), &center, SDL_FLIP_NONE);
     } else {
         // A plain surface has no rotated blit: turn the text on the CPU (rare, so not cached).
-        SDL_Surface* conv = render();
+        SDL_Surface* conv = m.RenderText(d, tl);
         if (!conv) return;
         auto tex = Texture::FromSurface(conv);
         SDL_FreeSurface(conv);

@@ -36,9 +36,11 @@ namespace {
 
 // Walks one object's subtree in draw order. The sequence counts graphics so that siblings
 // and children keep hierarchy order among equal sorting keys.
+// With `hidden` set the walk goes on below inactive objects and visits only the graphics it would
+// otherwise skip (an inactive object's, a disabled one), for Prepare.
 void Walk(const GameObject& obj, int layer, int order, uint64_t base, uint64_t& counter, bool isRoot,
-          const std::function<void(const Canvas::Entry&)>& fn) {
-    if (!obj.ActiveInHierarchy()) return;
+          const std::function<void(const Canvas::Entry&)>& fn, const bool* hidden = nullptr) {
+    if (!hidden && !obj.ActiveInHierarchy()) return;
     if (!isRoot) {
         if (const Canvas* nested = obj.GetComponent<Canvas>();
             nested && nested->Enabled() && nested->OverrideSorting())
@@ -46,13 +48,18 @@ void Walk(const GameObject& obj, int layer, int order, uint64_t base, uint64_t& 
     }
     for (const auto& c : obj.Components()) {
         auto* g = dynamic_cast<Graphic*>(c.get());
-        if (!g || !g->Enabled()) continue;
+        if (!g) continue;
+        if (hidden) {
+            if (!*hidden && obj.ActiveInHierarchy() && g->Enabled()) continue;
+        } else if (!g->Enabled()) {
+            continue;
+        }
         Canvas::Entry e{g, layer, g->SortingOrderOverride().value_or(order), base + counter++};
         fn(e);
     }
     const Transform& t = obj.GetTransform();
     for (int i = 0; i < t.ChildCount(); ++i)
-        Walk(t.GetChild(i).GetGameObject(), layer, order, base, counter, false, fn);
+        Walk(t.GetChild(i).GetGameObject(), layer, order, base, counter, false, fn, hidden);
 }
 
 }  // namespace
@@ -141,6 +148,19 @@ void Canvas::ForEachGraphic(const std::function<void(const Entry&)>& fn) const {
     uint64_t counter = 0;
     // The canvas's creation order keeps two canvases with equal sorting keys apart.
     Walk(GetGameObject(), SortingLayer(), _sortingOrder, InstanceId() << 24, counter, true, fn);
+}
+
+void Canvas::Prepare(RenderContext& context) {
+    // The parts of the UI not shown now (a result panel, a menu page) are handed to the renderer
+    // as they would draw at their present layout, so their images are baked before they appear.
+    if (!IsRootCanvas()) return;
+    GraphicDrawContext gctx{context.renderer, context.camera};
+    gctx.canvasScale = _scaleFactor;
+    const bool all = !IsActiveAndEnabled();  // a hidden canvas: every graphic of it
+    uint64_t counter = 0;
+    Walk(
+        GetGameObject(), SortingLayer(), _sortingOrder, InstanceId() << 24, counter, true,
+        [&](const Entry& e) { e.graphic->Draw(gctx); }, &all);
 }
 
 void Canvas::Submit(RenderContext& context) {

@@ -83,6 +83,8 @@ public:
     void ForEachGraphic(const std::function<void(const Entry&)>& fn) const;
 
     void Submit(RenderContext& context) override;
+    // Submits the graphics not shown now (inactive objects, disabled graphics) to be baked ahead.
+    void Prepare(RenderContext& context) override;
 
 protected:
     void OnAttached() override;

@@ -8,6 +8,11 @@
 // BM_FirstPanelLook: the first frame of a result panel in the software path: a 9-sliced panel of
 // 430 × 410 px from a 128 px image drawn at a quarter of its border size, a sliced button and a
 // full-view dimmer, each built from nothing (caches cleared). Part of the 33 ms frame goal.
+// /0 is the panel's first frame as it was; /1 the same frame after the panel was prepared while
+// hidden (the frames before it baked its looks: see Renderer::BeginPrepare).
+// BM_NewNumberText: a label whose number was never drawn before (a score, a ball counter, a brick's
+// hits), /0 plain 48 px, /1 outlined 26 px like a brick's number; /x/1 is the same frame with the
+// number cached, so the difference is the cost of one new text image.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
@@ -272,35 +277,71 @@ void BM_FirstPanelLook(benchmark::State& state) {
     };
     auto panel = art(128, 60), button = art(120, 50);
     auto white = MakeSolidSprite(*r, Color{1, 1, 1, 1}, 1, 1, 100);
+    const bool prepared = state.range(0) == 1;
+    r->SetPrepareBudget(1);
     for (auto _ : state) {
+        state.PauseTiming();
         r->ClearCaches();
-        r->BeginFrame(Color{0, 0, 0, 1});
-        SpriteDraw dim;
-        dim.sprite = white.get();
-        dim.screenSpace = true;
-        dim.position = {270, 480};
-        dim.size = {540, 960};
-        dim.color = {0, 0, 0, 0.6f};
-        r->Submit(dim);
-        SpriteDraw p;
-        p.sprite = panel.get();
-        p.screenSpace = true;
-        p.mode = DrawMode::Sliced;
-        p.position = {270, 500};
-        p.size = {430, 410};
-        p.unitsPerSourcePixel = 0.261719f;
-        p.sortingOrder = 1;
-        r->Submit(p);
-        SpriteDraw b = p;
-        b.sprite = button.get();
-        b.position = {270, 330};
-        b.size = {260, 70};
-        b.sortingOrder = 2;
-        r->Submit(b);
-        r->EndFrame();
+        state.ResumeTiming();
+        for (int pass = prepared ? 0 : 1; pass < 2; ++pass) {
+            if (pass == 0) state.PauseTiming();
+            r->BeginFrame(Color{0, 0, 0, 1});
+            if (pass == 0) r->BeginPrepare();
+            SpriteDraw dim;
+            dim.sprite = white.get();
+            dim.screenSpace = true;
+            dim.position = {270, 480};
+            dim.size = {540, 960};
+            dim.color = {0, 0, 0, 0.6f};
+            r->Submit(dim);
+            SpriteDraw p;
+            p.sprite = panel.get();
+            p.screenSpace = true;
+            p.mode = DrawMode::Sliced;
+            p.position = {270, 500};
+            p.size = {430, 410};
+            p.unitsPerSourcePixel = 0.261719f;
+            p.sortingOrder = 1;
+            r->Submit(p);
+            SpriteDraw b = p;
+            b.sprite = button.get();
+            b.position = {270, 330};
+            b.size = {260, 70};
+            b.sortingOrder = 2;
+            r->Submit(b);
+            r->EndPrepare();
+            r->EndFrame();
+            if (pass == 0) state.ResumeTiming();
+        }
         benchmark::DoNotOptimize(r->Stats().variantsBuilt);
     }
 }
-BENCHMARK(BM_FirstPanelLook)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FirstPanelLook)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_NewNumberText(benchmark::State& state) {
+    const bool outlined = state.range(0) == 1, cached = state.range(1) == 1;
+    auto r = Renderer::Offscreen(540, 960);
+    r->SetFontFolder(BV_BENCH_FONT_DIR);
+    TextDraw t;
+    t.pixelSize = outlined ? 26 : 48;
+    t.outlineWidth = outlined ? 2.5f : 0;
+    t.screenSpace = true;
+    t.position = {270, 480};
+    t.boxSize = {300, 80};
+    int value = 100000;
+    for (auto _ : state) {
+        t.utf8 = std::to_string(cached ? value : ++value);
+        r->BeginFrame(Color{0, 0, 0, 1});
+        r->Submit(t);
+        r->EndFrame();
+        benchmark::DoNotOptimize(r->Stats().textsBuilt);
+    }
+}
+BENCHMARK(BM_NewNumberText)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

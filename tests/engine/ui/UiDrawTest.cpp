@@ -185,5 +185,32 @@ TEST_F(UiDraw, WorldTextDrawsOverItsBrickAtItsTransform) {
     EXPECT_GT(Count(346, 652, 386, 692, Bright), 20);
 }
 
+TEST_F(UiDraw, AHiddenPanelIsBakedAheadAndShowsFromTheCache) {
+    // A panel made inactive before it ever showed, with a sliced background and a label.
+    auto frame = Render::MakeSolidSprite(*renderer, Blue, 48, 48, 100);
+    frame->border = {12, 12, 12, 12};
+    UI::Image& panel = AddImage("Panel", CanvasTransform(), {800, 600}, {0, 0}, Gray);
+    panel.SetSprite(frame);
+    panel.SetType(UI::Image::Type::Sliced);
+    auto& lrt =
+        AddRect("Score", panel.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 200}, {0, 0});
+    auto& label = lrt.GetGameObject().AddComponent<UI::Text>();
+    label.SetText("12345");
+    label.SetFontSize(120);
+    panel.GetGameObject().SetActive(false);
+    renderer->SetPrepareBudget(1);  // both in one frame, however slow the machine
+    Frame(renderer.get());
+    EXPECT_EQ(renderer->Stats().spriteDraws, 0);
+    EXPECT_GE(renderer->Stats().prepared, 2) << "its background and label were baked while hidden";
+
+    panel.GetGameObject().SetActive(true);
+    Frame(renderer.get());
+    EXPECT_EQ(renderer->Stats().spriteDraws, 1);
+    EXPECT_EQ(renderer->Stats().textDraws, 1);
+    EXPECT_EQ(renderer->Stats().variantsBuilt, 0) << "the frame it first shows builds nothing";
+    EXPECT_EQ(renderer->Stats().textsBuilt, 0);
+    EXPECT_TRUE(Near(At(270, 480 - 120), Color{0, 0, 0.5f, 1})) << "blue tinted grey";
+}
+
 }  // namespace
 }  // namespace UiTest
