@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "core/Resources.h"
 #include "core/Time.h"
 #include "io/Application.h"
 #include "io/ScriptedInput.h"
@@ -96,6 +97,7 @@ struct HeadlessHost::Script {
 
 HeadlessHost::HeadlessHost(EngineOptions options)
     : _options(std::move(options)), _script(std::make_unique<Script>()) {
+    Resources::PreloadArt();
     uint64_t frames = _options.frames.value_or(DefaultHeadlessFrames);
     if (_options.screenshotFrame && *_options.screenshotFrame >= frames)
         throw CommandLineError("--screenshot: frame " + std::to_string(*_options.screenshotFrame) +
@@ -227,6 +229,7 @@ void WindowHost::ShowLoading(float progress) {
 
 WindowHost::WindowHost(EngineOptions options) : _impl(std::make_unique<Impl>()) {
     _impl->options = std::move(options);
+    Resources::PreloadArt();  // decodes while the window, the loading frame and audio start
     _impl->script = LoadScript(_impl->options.inputPath);
     _impl->replay = _impl->script != nullptr;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)

@@ -1,8 +1,11 @@
 // Resources.cpp — loading packaged sprites, materials and clips by name, once per process.
 #include "core/Resources.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "platform/Paths.h"
 #include "platform/ResourceFiles.h"
@@ -145,7 +148,25 @@ std::vector<uint8_t> Resources::ReadBytes(std::string_view path) {
     return ReadResourceBytes(path);
 }
 
+void Resources::PreloadArt() {
+    // BRICKVOLLEY_PRELOAD_ART=0 loads the art on the spot, as before (to measure the difference).
+    if (const char* v = std::getenv("BRICKVOLLEY_PRELOAD_ART"); v && std::string_view(v) == "0") return;
+    std::vector<std::filesystem::path> files;
+    try {
+        for (const std::string& f : ListResourceFolder("sprites"))
+            if (f.size() > 4 && f.compare(f.size() - 4, 4, ".png") == 0)
+                files.push_back(ResourceRoot() / "sprites" / f);
+    } catch (const std::exception&) {
+        return;
+    }
+    // Decoding is the slow part of a scene load; a few cores finish the art long before the first
+    // scene asks for it, and one core still overlaps it with the window and audio start.
+    unsigned cores = std::thread::hardware_concurrency();
+    Render::PreloadImages(std::move(files), int(std::clamp(cores, 1u, 4u)));
+}
+
 void Resources::ClearCache() {
+    Render::DropPreloadedImages();
     Cache& c = TheCache();
     c.atlases.clear();
     c.clips.clear();
