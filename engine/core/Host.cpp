@@ -229,7 +229,6 @@ void WindowHost::ShowLoading(float progress) {
 
 WindowHost::WindowHost(EngineOptions options) : _impl(std::make_unique<Impl>()) {
     _impl->options = std::move(options);
-    Resources::PreloadArt();  // decodes while the window, the loading frame and audio start
     _impl->script = LoadScript(_impl->options.inputPath);
     _impl->replay = _impl->script != nullptr;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
@@ -259,6 +258,7 @@ WindowHost::WindowHost(EngineOptions options) : _impl(std::make_unique<Impl>()) 
     }
     _impl->traceStart = TraceStart();
     ShowLoading(0.1f);
+    Resources::PreloadArt();  // decodes while the fonts, the audio device and the first scene start
     PrepareFonts(*_impl->renderer);
     RuntimeOptions ro;
     ro.viewSize = {float(ViewW), float(ViewH)};

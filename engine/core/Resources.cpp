@@ -1,6 +1,8 @@
 // Resources.cpp — loading packaged sprites, materials and clips by name, once per process.
 #include "core/Resources.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -161,8 +163,11 @@ void Resources::PreloadArt() {
     }
     // Decoding is the slow part of a scene load; a few cores finish the art long before the first
     // scene asks for it, and one core still overlaps it with the window and audio start.
-    unsigned cores = std::thread::hardware_concurrency();
-    Render::PreloadImages(std::move(files), int(std::clamp(cores, 1u, 4u)));
+    cpu_set_t allowed;
+    int cores = sched_getaffinity(0, sizeof allowed, &allowed) == 0
+                    ? CPU_COUNT(&allowed)
+                    : int(std::thread::hardware_concurrency());
+    Render::PreloadImages(std::move(files), std::clamp(cores, 1, 4));
 }
 
 void Resources::ClearCache() {

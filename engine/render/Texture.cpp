@@ -1,6 +1,9 @@
 // Texture.cpp — pixel storage, image loading and the atlas manifest loader.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -163,6 +166,10 @@ private:
     static std::string Key(const std::filesystem::path& f) { return f.lexically_normal().string(); }
 
     void Work() {
+        // Below the frames' priority: on a single or busy core the loading frame and the frames keep
+        // their pace, and the decoders use the time the main thread leaves (waiting on the window,
+        // the audio device, vsync). Not idle-only: a load that waits for an image must not starve.
+        setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 10);
         for (;;) {
             std::filesystem::path file;
             {
