@@ -161,12 +161,14 @@ void Resources::PreloadArt() {
     } catch (const std::exception&) {
         return;
     }
-    // Decoding is the slow part of a scene load; a few cores finish the art long before the first
-    // scene asks for it, and one core still overlaps it with the window and audio start.
+    // Decoding is the slow part of a scene load; spare cores finish the art long before a scene
+    // asks for it. On a single core there is nothing to overlap with: decoding every atlas ahead
+    // only delays the first scene (which needs a few), so the art loads on demand there.
     cpu_set_t allowed;
     int cores = sched_getaffinity(0, sizeof allowed, &allowed) == 0
                     ? CPU_COUNT(&allowed)
                     : int(std::thread::hardware_concurrency());
+    if (cores < 2) return;
     Render::PreloadImages(std::move(files), std::clamp(cores, 1, 4));
 }
 

@@ -16,8 +16,9 @@
 //     Materials are values: LoadAll<Material> returns copies of the cached ones.
 //   - A missing or broken asset throws ResourceError naming the asset and the file looked for.
 //   - Paths that are absolute or climb out of the resource folder ("..") are refused.
-//   - PreloadArt() starts decoding every atlas image on worker threads; a later sprite load picks
-//     the decoded pixels up (the same sprites and errors as without it, only sooner).
+//   - PreloadArt() starts decoding every atlas image on worker threads (given two cores or more);
+//     a later sprite load picks the decoded pixels up (the same sprites and errors as without it,
+//     only sooner).
 //   - Main thread only.
 #pragma once
 
