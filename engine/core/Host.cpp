@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "core/Resources.h"
 #include "core/Time.h"
 #include "io/Application.h"
 #include "io/ScriptedInput.h"
@@ -96,6 +97,7 @@ struct HeadlessHost::Script {
 
 HeadlessHost::HeadlessHost(EngineOptions options)
     : _options(std::move(options)), _script(std::make_unique<Script>()) {
+    Resources::PreloadArt();
     uint64_t frames = _options.frames.value_or(DefaultHeadlessFrames);
     if (_options.screenshotFrame && *_options.screenshotFrame >= frames)
         throw CommandLineError("--screenshot: frame " + std::to_string(*_options.screenshotFrame) +
@@ -256,6 +258,7 @@ WindowHost::WindowHost(EngineOptions options) : _impl(std::make_unique<Impl>()) 
     }
     _impl->traceStart = TraceStart();
     ShowLoading(0.1f);
+    Resources::PreloadArt();  // decodes while the fonts, the audio device and the first scene start
     PrepareFonts(*_impl->renderer);
     RuntimeOptions ro;
     ro.viewSize = {float(ViewW), float(ViewH)};

@@ -1,8 +1,13 @@
 // Resources.cpp — loading packaged sprites, materials and clips by name, once per process.
 #include "core/Resources.h"
 
+#include <sched.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "platform/Paths.h"
 #include "platform/ResourceFiles.h"
@@ -145,7 +150,30 @@ std::vector<uint8_t> Resources::ReadBytes(std::string_view path) {
     return ReadResourceBytes(path);
 }
 
+void Resources::PreloadArt() {
+    // BRICKVOLLEY_PRELOAD_ART=0 loads the art on the spot, as before (to measure the difference).
+    if (const char* v = std::getenv("BRICKVOLLEY_PRELOAD_ART"); v && std::string_view(v) == "0") return;
+    std::vector<std::filesystem::path> files;
+    try {
+        for (const std::string& f : ListResourceFolder("sprites"))
+            if (f.size() > 4 && f.compare(f.size() - 4, 4, ".png") == 0)
+                files.push_back(ResourceRoot() / "sprites" / f);
+    } catch (const std::exception&) {
+        return;
+    }
+    // Decoding is the slow part of a scene load; spare cores finish the art long before a scene
+    // asks for it. On a single core there is nothing to overlap with: decoding every atlas ahead
+    // only delays the first scene (which needs a few), so the art loads on demand there.
+    cpu_set_t allowed;
+    int cores = sched_getaffinity(0, sizeof allowed, &allowed) == 0
+                    ? CPU_COUNT(&allowed)
+                    : int(std::thread::hardware_concurrency());
+    if (cores < 2) return;
+    Render::PreloadImages(std::move(files), std::clamp(cores, 1, 4));
+}
+
 void Resources::ClearCache() {
+    Render::DropPreloadedImages();
     Cache& c = TheCache();
     c.atlases.clear();
     c.clips.clear();

@@ -16,6 +16,9 @@
 //     Materials are values: LoadAll<Material> returns copies of the cached ones.
 //   - A missing or broken asset throws ResourceError naming the asset and the file looked for.
 //   - Paths that are absolute or climb out of the resource folder ("..") are refused.
+//   - PreloadArt() starts decoding every atlas image on worker threads (given two cores or more);
+//     a later sprite load picks the decoded pixels up (the same sprites and errors as without it,
+//     only sooner).
 //   - Main thread only.
 #pragma once
 
@@ -41,8 +44,11 @@ public:
     static auto LoadAll(std::string_view folder);
     // The raw bytes of a data file under the resource folder.
     static std::vector<uint8_t> ReadBytes(std::string_view path);
-    // Drops the caches (tests that swap the resource folder).
+    // Drops the caches and the pending preloads (tests that swap the resource folder).
     static void ClearCache();
+    // Starts decoding the images of sprites/ in the background (best effort: a missing folder
+    // is reported by the load that needs it, as without a preload).
+    static void PreloadArt();
 
     // Typed loaders behind Load/LoadAll.
     static SpritePtr LoadSprite(std::string_view name);

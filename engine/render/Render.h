@@ -91,6 +91,7 @@ public:
     Color PixelAt(int x, int y) const;
 
 private:
+    friend std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file);
     Texture(int w, int h, std::vector<uint32_t> premultiplied);
     int _w = 0, _h = 0;
     uint64_t _id = 0;
@@ -111,7 +112,15 @@ struct Sprite {
 };
 
 // Loads a PNG (or anything SDL_image reads) into a texture; throws naming the file on failure.
+// A file given to PreloadImages is picked up from there (waited for if still decoding): the same
+// pixels and the same errors as a load on the spot.
 std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file);
+
+// Starts decoding image files on up to `threads` worker threads (any thread may call it; files
+// already pending are skipped). Each result is kept until LoadTexture of that path takes it.
+void PreloadImages(std::vector<std::filesystem::path> files, int threads);
+// Forgets the pending preloaded images (waits for the decodes under way); tests, folder swaps.
+void DropPreloadedImages();
 // Loads <Name>.atlas (XML manifest) and its image; sprites in document order. Throws
 // std::runtime_error naming the manifest (or image) on a missing file, bad XML, a missing or
 // malformed attribute, or a region outside the image.

@@ -1,13 +1,22 @@
 // Texture.cpp — pixel storage, image loading and the atlas manifest loader.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <pugixml.hpp>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "render/Render.h"
 
@@ -41,7 +50,174 @@ bool ParseNumber(std::string_view text, T& out) {
     return true;
 }
 
+// Decoded, premultiplied pixels of one image file, or the message loading it failed with.
+struct Decoded {
+    int w = 0, h = 0;
+    std::vector<uint32_t> pixels;
+    std::string error;  // empty on success
+};
+
+// Premultiplied 0xAARRGGBB pixels of any SDL surface; throws on a failed conversion.
+Decoded FromSurfacePixels(SDL_Surface* surface) {
+    SDL_Surface* conv = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!conv) throw std::runtime_error(std::string("Texture::FromSurface: ") + SDL_GetError());
+    Decoded d;
+    d.w = conv->w;
+    d.h = conv->h;
+    d.pixels.resize(size_t(conv->w) * size_t(conv->h));
+    SDL_LockSurface(conv);
+    for (int y = 0; y < conv->h; ++y) {
+        auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(conv->pixels) + y * conv->pitch);
+        uint32_t* out = d.pixels.data() + size_t(y) * size_t(conv->w);
+        for (int x = 0; x < conv->w; ++x) out[x] = Premultiply(row[x]);
+    }
+    SDL_UnlockSurface(conv);
+    SDL_FreeSurface(conv);
+    if (d.w <= 0 || d.h <= 0) throw std::runtime_error("Texture::FromSurface: empty image");
+    return d;
+}
+
+// Reads and converts one image file; any failure is kept as the message the caller would have
+// thrown, so that a preloaded file fails exactly like one loaded on the spot.
+Decoded Decode(const std::filesystem::path& file) {
+    Decoded d;
+    if (!std::filesystem::is_regular_file(file)) {
+        d.error = file.string() + ": image file not found";
+        return d;
+    }
+    SDL_Surface* s = IMG_Load(file.string().c_str());
+    if (!s) {
+        d.error = file.string() + ": cannot read image: " + IMG_GetError();
+        return d;
+    }
+    try {
+        d = FromSurfacePixels(s);
+    } catch (const std::exception& e) {
+        d = Decoded{};
+        d.error = file.string() + ": " + e.what();
+    }
+    SDL_FreeSurface(s);
+    return d;
+}
+
+// Images decoded ahead on worker threads, waiting to be picked up by LoadTexture. The Texture
+// itself (and its id) is made at pick-up, on the loading thread, so ids come in the same order
+// whether or not an image was preloaded.
+class Preloads {
+public:
+    ~Preloads() { Drop(); }
+
+    void Start(std::vector<std::filesystem::path> files, int threads) {
+        std::lock_guard lock(_mutex);
+        for (auto& f : files) {
+            std::string key = Key(f);
+            if (_slots.count(key)) continue;
+            _slots.emplace(key, Slot{});
+            _queue.push_back(std::move(f));
+        }
+        int want = std::clamp(threads, 1, 8);
+        while (_running < want && size_t(_running) < _queue.size()) {
+            ++_running;
+            _workers.emplace_back([this] { Work(); });
+        }
+    }
+
+    // The preloaded result for file (waiting for it if still decoding), or nullopt if it was
+    // never preloaded. A result is handed out once.
+    std::optional<Decoded> Take(const std::filesystem::path& file) {
+        std::unique_lock lock(_mutex);
+        auto it = _slots.find(Key(file));
+        if (it == _slots.end()) return std::nullopt;
+        // Still queued: decode it here rather than wait behind the others.
+        auto q =
+            std::find_if(_queue.begin(), _queue.end(), [&](const auto& f) { return Key(f) == it->first; });
+        if (q != _queue.end()) {
+            std::filesystem::path mine = *q;
+            _queue.erase(q);
+            _slots.erase(it);
+            lock.unlock();
+            return Decode(mine);
+        }
+        _done.wait(lock, [&] { return it->second.ready; });
+        Decoded d = std::move(it->second.result);
+        _slots.erase(it);
+        return d;
+    }
+
+    // Forgets every pending result (finishing the decodes under way).
+    void Drop() {
+        std::vector<std::thread> workers;
+        {
+            std::lock_guard lock(_mutex);
+            _queue.clear();
+            workers.swap(_workers);
+        }
+        for (auto& t : workers) t.join();
+        std::lock_guard lock(_mutex);
+        _slots.clear();
+    }
+
+private:
+    struct Slot {
+        bool ready = false;
+        Decoded result;
+    };
+    static std::string Key(const std::filesystem::path& f) { return f.lexically_normal().string(); }
+
+    void Work() {
+        // Below the frames' priority: on a single or busy core the loading frame and the frames keep
+        // their pace, and the decoders use the time the main thread leaves (waiting on the window,
+        // the audio device, vsync). Not idle-only: a load that waits for an image must not starve.
+        setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 10);
+        for (;;) {
+            std::filesystem::path file;
+            {
+                std::lock_guard lock(_mutex);
+                if (_queue.empty()) {
+                    --_running;
+                    return;
+                }
+                file = std::move(_queue.front());
+                _queue.erase(_queue.begin());
+            }
+            Decoded d = Decode(file);
+            {
+                std::lock_guard lock(_mutex);
+                auto it = _slots.find(Key(file));
+                if (it != _slots.end()) {
+                    it->second.result = std::move(d);
+                    it->second.ready = true;
+                }
+            }
+            _done.notify_all();
+        }
+    }
+
+    std::mutex _mutex;
+    std::condition_variable _done;
+    std::map<std::string, Slot> _slots;
+    std::vector<std::filesystem::path> _queue;
+    std::vector<std::thread> _workers;
+    int _running = 0;  // workers not yet out of work
+};
+
+Preloads& ThePreloads() {
+    static Preloads p;
+    return p;
+}
+
 }  // namespace
+
+void PreloadImages(std::vector<std::filesystem::path> files, int threads) {
+    // Loaders of the image library initialise on first use; do it once here, not in a race.
+    IMG_Init(IMG_INIT_PNG);
+    ThePreloads().Start(std::move(files), threads);
+}
+
+void DropPreloadedImages() {
+    ThePreloads().Drop();
+}
 
 Texture::Texture(int w, int h, std::vector<uint32_t> premultiplied)
     : _w(w), _h(h), _id(g_nextTextureId.fetch_add(1)), _pixels(std::move(premultiplied)) {}
@@ -56,20 +232,8 @@ std::shared_ptr<Texture> Texture::FromPixels(int w, int h, const std::vector<uin
 
 std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface) {
     if (!surface) throw std::invalid_argument("Texture::FromSurface: null surface");
-    SDL_Surface* conv = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!conv) throw std::runtime_error(std::string("Texture::FromSurface: ") + SDL_GetError());
-    std::vector<uint32_t> pre(size_t(conv->w) * size_t(conv->h));
-    SDL_LockSurface(conv);
-    for (int y = 0; y < conv->h; ++y) {
-        auto* row =
-            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(conv->pixels) + y * conv->pitch);
-        for (int x = 0; x < conv->w; ++x) pre[size_t(y) * size_t(conv->w) + size_t(x)] = Premultiply(row[x]);
-    }
-    SDL_UnlockSurface(conv);
-    int w = conv->w, h = conv->h;
-    SDL_FreeSurface(conv);
-    if (w <= 0 || h <= 0) throw std::runtime_error("Texture::FromSurface: empty image");
-    return std::shared_ptr<Texture>(new Texture(w, h, std::move(pre)));
+    Decoded d = FromSurfacePixels(surface);
+    return std::shared_ptr<Texture>(new Texture(d.w, d.h, std::move(d.pixels)));
 }
 
 Color Texture::PixelAt(int x, int y) const {
@@ -86,17 +250,10 @@ Vec2 Sprite::WorldSize() const {
 }
 
 std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file) {
-    if (!std::filesystem::is_regular_file(file)) Fail(file, "image file not found");
-    SDL_Surface* s = IMG_Load(file.string().c_str());
-    if (!s) Fail(file, std::string("cannot read image: ") + IMG_GetError());
-    try {
-        auto t = Texture::FromSurface(s);
-        SDL_FreeSurface(s);
-        return t;
-    } catch (const std::exception& e) {
-        SDL_FreeSurface(s);
-        Fail(file, e.what());
-    }
+    std::optional<Decoded> pre = ThePreloads().Take(file);
+    Decoded d = pre ? std::move(*pre) : Decode(file);
+    if (!d.error.empty()) throw std::runtime_error(d.error);
+    return std::shared_ptr<Texture>(new Texture(d.w, d.h, std::move(d.pixels)));
 }
 
 std::vector<std::shared_ptr<Sprite>> LoadAtlas(Renderer& /*renderer: variants are made at draw time*/,
