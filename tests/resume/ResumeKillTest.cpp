@@ -139,7 +139,16 @@ TEST_P(ResumeAfterKill, TheResumedBoardEqualsTheLastTurnStart) {
             EXPECT_FALSE(saved) << "a finished stage left a game to resume";
             continue;
         }
-        ASSERT_TRUE(saved) << "the kill lost the game in progress";
+        if (!saved) {
+            // The stage ends inside a frame (its save goes with it) and the child notes "end" only
+            // after that frame: a kill in between leaves no save and no "end". That is a finished
+            // stage, not a lost game, when the stage's result reached the save.
+            bool resultRecorded = false;
+            for (const auto& r : GameCore::Core::Instance().GetPlayerAllData())
+                resultRecorded |= r.GameMode == int(c.mode);
+            ASSERT_TRUE(resultRecorded) << "the kill lost the game in progress";
+            continue;
+        }
         const auto last = GameCore::SavedGameState::FromText(noted.back());
         if (saved->scrollCounter == last.scrollCounter)
             EXPECT_EQ(saved->ToText(), noted.back());
