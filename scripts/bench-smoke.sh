@@ -17,7 +17,9 @@ if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then run=(xvfb-
 failed=0
 for b in "${benches[@]}"; do
   name=$(basename "$b")
-  if SDL_AUDIODRIVER=dummy "${run[@]}" "$b" --benchmark_min_time=0.001 >"$bin/$name.smoke.txt" 2>&1; then
+  # A benchmark that skips itself with an error still exits 0: its "ERROR OCCURRED" line fails it.
+  if SDL_AUDIODRIVER=dummy "${run[@]}" "$b" --benchmark_min_time=0.001 >"$bin/$name.smoke.txt" 2>&1 &&
+    ! grep -q "ERROR OCCURRED" "$bin/$name.smoke.txt"; then
     echo "bench-smoke: $name ok"
   else
     echo "bench-smoke: $name FAILED (output follows)"

@@ -198,8 +198,12 @@ void Report(benchmark::State& state, const std::vector<Change>& all, int errors)
     state.counters["errors"] = errors;
 }
 
-// Main menu -> stage select (the second step's way in is the same as a player's: One Ball).
-void BM_MainMenuToStageSelect(benchmark::State& state) {
+// One timed scene change, cold (fresh caches and renderer every time) or warm (the target scene
+// opened once in this process first): `reach` brings a fresh run to the scene the change starts
+// from, `button` finds what the player taps there, and `target` is the scene it opens.
+template <class Reach, class Button>
+void MeasureChange(benchmark::State& state, Reach reach, Button button, const char* from,
+                   const char* target) {
     const bool cold = state.range(0) == 0;
     std::vector<Change> changes;
     int errors = 0;
@@ -207,18 +211,21 @@ void BM_MainMenuToStageSelect(benchmark::State& state) {
         for (auto _ : state) {
             state.PauseTiming();
             auto run = std::make_unique<MenuRun>(cold || changes.empty());
-            GameCore::Core::Instance().SetGameStages(GameCore::GameModeType::OneBall);
-            run->Load(SceneNames::SelectGameMode);
-            run->Frames(SettleFrames);
-            if (!cold) {  // warm: the stage select has been opened once in this process
-                TapButton(*run, Require(ObjectNames::ButtonOneBall));
-                TimeChange(*run, SceneNames::StageMenu);
-                run->Load(SceneNames::SelectGameMode);
+            GameCore::Core& core = GameCore::Core::Instance();
+            core.SetGameStages(GameCore::GameModeType::OneBall);
+            // A new player's path: the stage left by the previous iteration is not offered again.
+            core.DropSavedGame(GameCore::GameModeType::OneBall);
+            reach(*run);
+            if (!cold) {  // warm: the target scene has been opened once in this process
+                TapButton(*run, button());
+                TimeChange(*run, target);
+                core.DropSavedGame(GameCore::GameModeType::OneBall);  // the play scene saved its start
+                run->Load(from);
                 run->Frames(SettleFrames);
             }
-            TapButton(*run, Require(ObjectNames::ButtonOneBall));
+            TapButton(*run, button());
             state.ResumeTiming();
-            const Change c = TimeChange(*run, SceneNames::StageMenu);
+            const Change c = TimeChange(*run, target);
             state.SetIterationTime(c.loading / 1000.0);
             changes.push_back(c);
             errors += run->Errors();
@@ -230,38 +237,29 @@ void BM_MainMenuToStageSelect(benchmark::State& state) {
     Report(state, changes, errors);
 }
 
+// Main menu -> stage select (the second step's way in is the same as a player's: One Ball).
+void BM_MainMenuToStageSelect(benchmark::State& state) {
+    MeasureChange(
+        state,
+        [](MenuRun& run) {
+            run.Load(SceneNames::SelectGameMode);
+            run.Frames(SettleFrames);
+        },
+        [] { return std::ref(Require(ObjectNames::ButtonOneBall)); }, SceneNames::SelectGameMode,
+        SceneNames::StageMenu);
+}
+
 // Stage select -> play scene on stage 1.
 void BM_StageSelectToPlay(benchmark::State& state) {
-    const bool cold = state.range(0) == 0;
-    std::vector<Change> changes;
-    int errors = 0;
-    try {
-        for (auto _ : state) {
-            state.PauseTiming();
-            auto run = std::make_unique<MenuRun>(cold || changes.empty());
-            GameCore::Core::Instance().SetGameStages(GameCore::GameModeType::OneBall);
-            run->Load(SceneNames::SelectGameMode);
-            run->Frames(SettleFrames);
-            TapButton(*run, Require(ObjectNames::ButtonOneBall));
-            TimeChange(*run, SceneNames::StageMenu);
-            if (!cold) {  // warm: the play scene has been opened once in this process
-                TapButton(*run, FirstCellButton());
-                TimeChange(*run, SceneNames::GamePlay);
-                run->Load(SceneNames::StageMenu);
-                run->Frames(SettleFrames);
-            }
-            TapButton(*run, FirstCellButton());
-            state.ResumeTiming();
-            const Change c = TimeChange(*run, SceneNames::GamePlay);
-            state.SetIterationTime(c.loading / 1000.0);
-            changes.push_back(c);
-            errors += run->Errors();
-        }
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-        return;
-    }
-    Report(state, changes, errors);
+    MeasureChange(
+        state,
+        [](MenuRun& run) {
+            run.Load(SceneNames::SelectGameMode);
+            run.Frames(SettleFrames);
+            TapButton(run, Require(ObjectNames::ButtonOneBall));
+            TimeChange(run, SceneNames::StageMenu);
+        },
+        [] { return std::ref(FirstCellButton()); }, SceneNames::StageMenu, SceneNames::GamePlay);
 }
 
 // The finger drags the grid half a view at a time and lets it coast; at either end it turns round,
