@@ -189,6 +189,62 @@ struct Sampler {
         return tex.Premultiplied(sp.region.x + x, sp.region.y + y);
     }
 
+    // Along one axis of an upright rectangle: where a sample at normalised position s (x) or t (y)
+    // lands in the texture, as the two texel indices either side of it and the weight of the
+    // second; false where the rectangle (or its clip) shows nothing. The same arithmetic as Sample,
+    // so that a variant built from these tables is the very one Sample builds.
+    struct Tap {
+        int a = 0, b = 0;
+        float f = 0;
+        bool on = false;
+    };
+    int WrapIndex(int i, int n) const {
+        if (wrap) {
+            i %= n;
+            return i < 0 ? i + n : i;
+        }
+        return std::clamp(i, 0, n - 1);
+    }
+    Tap ColumnTap(float s) const {
+        Tap tp;
+        if (!(s >= 0 && s < 1) || s > clipRight) return tp;
+        const RectI& r = sp.region;
+        float u = sp.mode == DrawMode::Sliced
+                      ? SliceAxis(s, absW, sp.kx, sp.border.left, sp.border.right, float(r.w))
+                  : sp.mode == DrawMode::Tiled ? (s - sp.pivot.x) * absW / (float(r.w) * sp.kx)
+                                               : s;
+        if (wrap) u = Wrap01(u + sp.material.mainTexOffset.x);
+        float fx = u * float(TexW()) - 0.5f;
+        float x0f = std::floor(fx);
+        tp.f = fx - x0f;
+        tp.a = WrapIndex(int(x0f), TexW());
+        tp.b = WrapIndex(int(x0f) + 1, TexW());
+        tp.on = true;
+        return tp;
+    }
+    Tap RowTap(float t) const {
+        Tap tp;
+        if (!(t >= 0 && t < 1)) return tp;
+        const RectI& r = sp.region;
+        float v = sp.mode == DrawMode::Sliced
+                      ? SliceAxis(t, absH, sp.ky, sp.border.bottom, sp.border.top, float(r.h))
+                  : sp.mode == DrawMode::Tiled ? (t - sp.pivot.y) * absH / (float(r.h) * sp.ky) + sp.pivot.y
+                                               : t;
+        if (wrap) v = Wrap01(v + sp.material.mainTexOffset.y);
+        float fy = (1 - v) * float(TexH()) - 0.5f;
+        float y0f = std::floor(fy);
+        tp.f = fy - y0f;
+        tp.a = WrapIndex(int(y0f), TexH());
+        tp.b = WrapIndex(int(y0f) + 1, TexH());
+        tp.on = true;
+        return tp;
+    }
+    // The texel at indices already wrapped or clamped.
+    uint32_t At(int x, int y) const {
+        if (level) return level->px[size_t(y) * size_t(level->w) + size_t(x)];
+        return tex.Premultiplied(sp.region.x + x, sp.region.y + y);
+    }
+
     // Adds the premultiplied colour (0..255 per channel) seen at offset (ox, oy) from the pivot.
     void Sample(float ox, float oy, float acc[4]) const {
         float rx = ox, ry = -oy;  // y up
@@ -389,6 +445,74 @@ Bitmap BuildVariant(const VariantSpec& sp, RectI bounds) {
                       UniformRegion(*sp.texture, sp.region);
     const float inX0 = *std::min_element(xs, xs + 4), inX1 = *std::max_element(xs, xs + 4);
     const float inY0 = *std::min_element(ys, ys + 4), inY1 = *std::max_element(ys, ys + 4);
+    // The pixel of accumulated samples (premultiplied 0..255 sums), tinted and with the material's
+    // effects, as straight-alpha ARGB; false when it comes out transparent.
+    auto shade = [&](const float acc[4], uint32_t& out) {
+        float a = acc[3] * inv / 255.f;
+        if (a <= 0.5f / 255.f) return false;
+        float r = acc[0] * inv / 255.f * tr, g = acc[1] * inv / 255.f * tg, b = acc[2] * inv / 255.f * tb;
+        a *= t.a;
+        if (a <= 0.5f / 255.f) return false;
+        if (bright != 1) {
+            r = std::min(r * bright, a), g = std::min(g * bright, a), b = std::min(b * bright, a);
+        }
+        if (blend > 0) {
+            r += (hit.r * a - r) * blend, g += (hit.g * a - g) * blend, b += (hit.b * a - b) * blend;
+        }
+        // Rounds half away from zero like std::lround (exact in double), at a fraction of its cost.
+        auto round8 = [](float v) { return uint32_t(double(v) + 0.5); };
+        auto to8 = [a, round8](float premul) { return round8(std::clamp(premul / a, 0.f, 1.f) * 255.f); };
+        uint32_t a8 = round8(std::min(a, 1.f) * 255.f);
+        out = (a8 << 24) | (to8(r) << 16) | (to8(g) << 8) | to8(b);
+        return true;
+    };
+
+    // Upright and without a texture rotation or fill (most sprites, panels and strips): where a
+    // sample lands depends on its column alone along x and its row alone along y, so both are
+    // worked out once into tables and each pixel only mixes its texels.
+    if (rot == 0 && !smp.rotUv && sp.fill == FillMethod::None && !flat) {
+        std::vector<Sampler::Tap> cols(size_t(bm.w) * size_t(n)), rows(static_cast<size_t>(n));
+        for (int x = 0; x < bm.w; ++x)
+            for (int i = 0; i < n; ++i) {
+                const float rx = float(bm.x0 + x) + (float(i) + 0.5f) / float(n);
+                cols[size_t(x) * size_t(n) + size_t(i)] = smp.ColumnTap(rx * smp.invW + sp.pivot.x);
+            }
+        for (int by = 0; by < bm.h; ++by) {
+            const float y0 = float(bm.y0 + by);
+            bool any = false;
+            for (int j = 0; j < n; ++j) {
+                const float ry = -(y0 + (float(j) + 0.5f) / float(n));
+                rows[size_t(j)] = smp.RowTap(ry * smp.invH + sp.pivot.y);
+                any = any || rows[size_t(j)].on;
+            }
+            if (!any) continue;
+            uint32_t* row = bm.argb.data() + size_t(by) * size_t(bm.w);
+            for (int x = 0; x < bm.w; ++x) {
+                float acc[4] = {0, 0, 0, 0};
+                for (int j = 0; j < n; ++j) {
+                    const Sampler::Tap& ty = rows[size_t(j)];
+                    if (!ty.on) continue;
+                    for (int i = 0; i < n; ++i) {
+                        const Sampler::Tap& tx = cols[size_t(x) * size_t(n) + size_t(i)];
+                        if (!tx.on) continue;
+                        const uint32_t p00 = smp.At(tx.a, ty.a), p10 = smp.At(tx.b, ty.a),
+                                       p01 = smp.At(tx.a, ty.b), p11 = smp.At(tx.b, ty.b);
+                        const float w00 = (1 - tx.f) * (1 - ty.f), w10 = tx.f * (1 - ty.f),
+                                    w01 = (1 - tx.f) * ty.f, w11 = tx.f * ty.f;
+                        for (int ch = 0; ch < 4; ++ch) {
+                            int shift = ch == 3 ? 24 : 16 - 8 * ch;  // r, g, b, a
+                            acc[ch] +=
+                                w00 * float((p00 >> shift) & 0xFF) + w10 * float((p10 >> shift) & 0xFF) +
+                                w01 * float((p01 >> shift) & 0xFF) + w11 * float((p11 >> shift) & 0xFF);
+                        }
+                    }
+                }
+                if (shade(acc, row[x])) bm.empty = false;
+            }
+        }
+        return bm;
+    }
+
     bool haveFlat = false;
     uint32_t flatPixel = 0;
     for (int by = 0; by < bm.h; ++by) {
@@ -426,22 +550,7 @@ Bitmap BuildVariant(const VariantSpec& sp, RectI bounds) {
                 for (int i = 0; i < n; ++i)
                     smp.Sample(float(x) + (float(i) + 0.5f) / float(n), y0 + (float(j) + 0.5f) / float(n),
                                acc);
-            float a = acc[3] * inv / 255.f;
-            if (a <= 0.5f / 255.f) continue;
-            float r = acc[0] * inv / 255.f * tr, g = acc[1] * inv / 255.f * tg, b = acc[2] * inv / 255.f * tb;
-            a *= t.a;
-            if (a <= 0.5f / 255.f) continue;
-            if (bright != 1) {
-                r = std::min(r * bright, a), g = std::min(g * bright, a), b = std::min(b * bright, a);
-            }
-            if (blend > 0) {
-                r += (hit.r * a - r) * blend, g += (hit.g * a - g) * blend, b += (hit.b * a - b) * blend;
-            }
-            auto to8 = [a](float premul) {
-                return uint32_t(std::lround(std::clamp(premul / a, 0.f, 1.f) * 255.f));
-            };
-            uint32_t a8 = uint32_t(std::lround(std::min(a, 1.f) * 255.f));
-            row[x - bm.x0] = (a8 << 24) | (to8(r) << 16) | (to8(g) << 8) | to8(b);
+            if (!shade(acc, row[x - bm.x0])) continue;
             bm.empty = false;
             if (inside) {
                 haveFlat = true;
