@@ -22,6 +22,14 @@ namespace Engine {
 namespace {
 constexpr float HeadlessDelta = 1.f / 60.f;
 constexpr int ViewW = 540, ViewH = 960;
+// Per frame, the time a new scene may spend baking its images while the last frame stays up: with
+// the frame's own work it keeps such frames well inside the 33 ms of a smooth 30 frames a second.
+constexpr double SceneWarmUpBudget = 0.010;
+// Art is loaded before anything asks for it: in a window during the waits between frames (less
+// this margin); headless, where frames follow each other at once, in frames that took less than
+// the budget (see Runtime::SetArtAheadBudget), a slice at a time, so they stay well under 33 ms.
+constexpr double ArtAheadBudget = 0.008;
+constexpr std::chrono::duration<double> ArtAheadMargin{0.002};
 
 std::unique_ptr<Io::ScriptedInput> LoadScript(const std::string& path) {
     if (path.empty()) return nullptr;
@@ -130,6 +138,7 @@ int HeadlessHost::Run(std::string_view firstScene) {
     int status = 0;
     FrameTimes times;
     if (times.On()) _renderEveryFrame = true;
+    if (_renderEveryFrame) rt.SetArtAheadBudget(ArtAheadBudget);  // plays like a window (below)
     auto ensureRenderer = [&]() -> Render::Renderer& {
         if (!_renderer) {
             _renderer = Render::Renderer::Offscreen(ViewW, ViewH);
@@ -153,6 +162,9 @@ int HeadlessHost::Run(std::string_view firstScene) {
         if (_script->input) _script->input->Apply(f, input, {float(ViewW), float(ViewH)});
         bool shootNow = wantShot && !shotTaken && f == shotFrame;
         Render::Renderer* r = (_renderEveryFrame || shootNow) ? &ensureRenderer() : nullptr;
+        // A run drawn frame after frame plays like a window: a new scene is held until its images
+        // are baked. A screenshot shows the whole frame.
+        if (r) r->SetWarmUpBudget(_renderEveryFrame && !shootNow ? SceneWarmUpBudget : 0);
         const Clock::time_point started = Clock::now();
         rt.Frame(HeadlessDelta, r);
         times.Add(Clock::now() - started, r);
@@ -292,6 +304,7 @@ int WindowHost::Run(std::string_view firstScene) {
     IdlePacer pacer;
     // Unchanged frames are skipped; a benchmark of frame times wants every frame drawn.
     w.renderer->SetSkipUnchangedFrames(!times.On());
+    bool artAhead = true;  // art left to load in the waits between frames
     for (uint64_t f = 0; !quit && (!frames || f < *frames); ++f) {
         // Where the 9:16 view lies: window coordinates for events, output pixels for drawing.
         int ww = 0, wh = 0;
@@ -330,6 +343,7 @@ int WindowHost::Run(std::string_view firstScene) {
         bool shootNow = wantShot && !shotTaken &&
                         (w.options.screenshotFrame ? f == *w.options.screenshotFrame : lastFrame);
         w.renderer->SetCaptureFrames(shootNow);
+        w.renderer->SetWarmUpBudget(shootNow ? 0 : SceneWarmUpBudget);  // a screenshot shows the whole frame
         rt.Frame(dt, w.renderer.get());
         times.Add(Clock::now() - now, w.renderer.get());
         if (f == 0 && w.traceStart) Log(std::string(TraceFirstSceneFrameLine));
@@ -358,7 +372,12 @@ int WindowHost::Run(std::string_view firstScene) {
         if (fps <= 0) fps = w.displayRate;
         if (fps > 0) {
             auto budget = std::chrono::duration<double>(1.0 / fps);
-            auto spent = Clock::now() - now;
+            auto spent = std::chrono::duration<double>(Clock::now() - now);
+            // The wait for the next frame loads the art nothing has asked for yet, so that the
+            // first advert or scene that needs it finds it loaded (a margin is left for the wake).
+            if (artAhead && budget - spent > ArtAheadMargin)
+                artAhead = Resources::LoadArtAhead((budget - spent - ArtAheadMargin).count());
+            spent = Clock::now() - now;
             if (spent < budget) std::this_thread::sleep_for(budget - spent);
         }
     }

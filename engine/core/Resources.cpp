@@ -4,9 +4,11 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "platform/Paths.h"
@@ -20,6 +22,9 @@ struct Cache {
     std::map<std::string, std::vector<SpritePtr>, std::less<>> atlases;
     std::map<std::string, AudioClipPtr, std::less<>> clips;
     std::map<std::string, std::vector<AudioClipPtr>, std::less<>> folders;
+    std::optional<std::vector<std::string>> ahead;  // atlases LoadArtAhead has still to try
+    std::string loadingName;                        // the atlas LoadArtAhead is part-way through
+    std::unique_ptr<Render::AtlasLoad> loading;
 };
 Cache& TheCache() {
     static Cache cache;
@@ -59,7 +64,13 @@ const std::vector<SpritePtr>& Atlas(std::string_view name) {
         throw ResourceError("missing sprite atlas '" + std::string(name) + "'" + Where(rel));
     std::vector<SpritePtr> sprites;
     try {
-        sprites = Render::LoadAtlas(LoaderRenderer(), ResourceRoot() / rel);
+        if (c.loading && c.loadingName == name) {  // part-loaded ahead: finish it
+            std::unique_ptr<Render::AtlasLoad> load = std::move(c.loading);
+            c.loadingName.clear();
+            sprites = load->Take();
+        } else {
+            sprites = Render::LoadAtlas(LoaderRenderer(), ResourceRoot() / rel);
+        }
     } catch (const std::exception& e) {
         throw ResourceError("sprite atlas '" + std::string(name) + "' could not be loaded: " + e.what());
     }
@@ -172,9 +183,50 @@ void Resources::PreloadArt() {
     Render::PreloadImages(std::move(files), std::clamp(cores, 1, 4));
 }
 
+bool Resources::LoadArtAhead(double seconds) {
+    Cache& c = TheCache();
+    if (!c.ahead) {
+        c.ahead.emplace();
+        try {
+            for (const std::string& f : ListResourceFolder("sprites"))
+                if (f.size() > 6 && f.compare(f.size() - 6, 6, ".atlas") == 0)
+                    c.ahead->push_back(f.substr(0, f.size() - 6));
+        } catch (const std::exception&) {
+            // No art folder: the loads that need one say so.
+        }
+        std::reverse(c.ahead->begin(), c.ahead->end());  // taken from the back, in name order
+    }
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    auto left = [&] { return seconds - std::chrono::duration<double>(Clock::now() - start).count(); };
+    do {
+        if (!c.loading) {
+            while (!c.ahead->empty() && c.atlases.count(c.ahead->back())) c.ahead->pop_back();
+            if (c.ahead->empty()) return false;
+            c.loadingName = std::move(c.ahead->back());
+            c.ahead->pop_back();
+            c.loading =
+                std::make_unique<Render::AtlasLoad>(ResourceRoot() / "sprites" / (c.loadingName + ".atlas"));
+        }
+        if (!c.loading->Step(std::max(0.0, left()))) return true;
+        std::unique_ptr<Render::AtlasLoad> load = std::move(c.loading);
+        std::string name = std::move(c.loadingName);
+        c.loadingName.clear();
+        try {
+            c.atlases.emplace(std::move(name), load->Take());
+        } catch (const std::exception&) {
+            // Left for the load that needs it to report, with its own context.
+        }
+    } while (left() > 0);
+    return !c.ahead->empty();
+}
+
 void Resources::ClearCache() {
     Render::DropPreloadedImages();
     Cache& c = TheCache();
+    c.ahead.reset();
+    c.loading.reset();
+    c.loadingName.clear();
     c.atlases.clear();
     c.clips.clear();
     c.folders.clear();

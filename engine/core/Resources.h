@@ -19,6 +19,9 @@
 //   - PreloadArt() starts decoding every atlas image on worker threads (given two cores or more);
 //     a later sprite load picks the decoded pixels up (the same sprites and errors as without it,
 //     only sooner).
+//   - LoadArtAhead(seconds) loads atlases nobody has asked for yet, a little per call, so that a scene
+//     or an advert showing later finds its art loaded (hosts call it once a frame through the
+//     Runtime). A broken atlas is skipped there and reported by the load that needs it.
 //   - Main thread only.
 #pragma once
 
@@ -49,6 +52,10 @@ public:
     // Starts decoding the images of sprites/ in the background (best effort: a missing folder
     // is reported by the load that needs it, as without a preload).
     static void PreloadArt();
+    // Loads atlases of sprites/ not loaded yet until `seconds` have passed, a slice of an image at
+    // a time (at least one slice per call; see Render::AtlasLoad), so a large atlas is spread over
+    // several calls. False once every atlas is loaded (or was tried).
+    static bool LoadArtAhead(double seconds);
 
     // Typed loaders behind Load/LoadAll.
     static SpritePtr LoadSprite(std::string_view name);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <map>
 #include <stdexcept>
 #include <typeinfo>
@@ -16,6 +17,7 @@
 #include "core/Animator.h"
 #include "core/Camera.h"
 #include "core/Engine.h"
+#include "core/Resources.h"
 #include "core/internal/PhysicsBinding.h"
 #include "core/internal/RuntimeImpl.h"
 #include "platform/Log.h"
@@ -270,6 +272,9 @@ Vec2 Runtime::ViewSize() const {
 void Runtime::SetViewSize(Vec2 size) {
     _impl->viewSize = size;
 }
+void Runtime::SetArtAheadBudget(double seconds) {
+    _impl->artAheadBudget = seconds;
+}
 uint64_t Runtime::FrameCount() const {
     return _impl->frameCount;
 }
@@ -506,6 +511,7 @@ void Runtime::Impl::DestroyNow(Object* target) {
 
 void Runtime::Frame(float realDelta, Render::Renderer* renderer) {
     Impl& rt = *_impl;
+    const auto started = std::chrono::steady_clock::now();
     rt.inFrame = true;
     if (realDelta < 0) realDelta = 0;
     rt.unscaledDelta = realDelta;
@@ -557,6 +563,14 @@ void Runtime::Frame(float realDelta, Render::Renderer* renderer) {
     }
 
     if (renderer) RenderPass(*renderer);
+    // Art nobody asked for yet, in frames with time to spare, so that the first advert or scene
+    // that needs it does not stall on loading it; not while a new scene is still baking its look.
+    if (rt.artAheadBudget > 0 && !rt.artAheadDone && renderer && !renderer->Stats().held) {
+        const double spare =
+            rt.artAheadBudget -
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (spare > 0) rt.artAheadDone = !Resources::LoadArtAhead(spare);
+    }
 
     rt.EndOfFrame();
     ++rt.frameCount;
@@ -574,6 +588,12 @@ void Runtime::RenderPass(Render::Renderer& renderer) {
     } else {
         rc.center = {0, 0};
         rc.halfHeight = 5;
+    }
+    if (rt.scene._loadIndex != rt.drawnLoad) {
+        // A new scene's images are many and all new: let the renderer bake them over a few frames
+        // (if its host allows) rather than stall on the first one.
+        rt.drawnLoad = rt.scene._loadIndex;
+        renderer.HoldUntilReady(SceneWarmUpFrames);
     }
     renderer.BeginFrame(cam ? cam->BackgroundColor() : Color(0, 0, 0, 1));
     Vec2 view{float(rc.viewport.w), float(rc.viewport.h)};

@@ -55,8 +55,11 @@ public:
     // updates, the render pass into renderer when given, then destructions and a scene switch.
     void Frame(float realDelta, Render::Renderer* renderer = nullptr);
     // Runs only the render pass into renderer: a picture of the current state (hosts use it when a
-    // run ends before the frame whose picture was asked for).
+    // run ends before the frame whose picture was asked for). The first pass of a newly loaded
+    // scene asks the renderer to hold it until its images are baked (Renderer::HoldUntilReady, for
+    // at most SceneWarmUpFrames frames); only a renderer given a warm-up budget does so.
     void RenderPass(Render::Renderer& renderer);
+    static constexpr int SceneWarmUpFrames = 20;
 
     // The input state the host fills before each Frame().
     Io::InputState& Input();
@@ -68,6 +71,11 @@ public:
     Vec2 ViewSize() const;
     // Sets the view size (window resize).
     void SetViewSize(Vec2 size);
+    // Art ahead of its use (Resources::LoadArtAhead): a frame that has taken less than `seconds`
+    // once its scene is drawn loads atlases until it has taken that long (a slice of an image at
+    // a time, at least one). Hosts that draw every frame set it; 0 (the default) loads art only
+    // when asked for.
+    void SetArtAheadBudget(double seconds);
     // Frames completed so far.
     uint64_t FrameCount() const;
     // The running scene.

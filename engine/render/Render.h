@@ -92,6 +92,7 @@ public:
 
 private:
     friend std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file);
+    friend class AtlasLoad;
     Texture(int w, int h, std::vector<uint32_t> premultiplied);
     int _w = 0, _h = 0;
     uint64_t _id = 0;
@@ -121,10 +122,34 @@ std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file);
 void PreloadImages(std::vector<std::filesystem::path> files, int threads);
 // Forgets the pending preloaded images (waits for the decodes under way); tests, folder swaps.
 void DropPreloadedImages();
+// The pixel cache of an image: <Name>.pix beside <Name>.png, its decoded pixels packed so that a
+// load skips the PNG decoder. LoadTexture uses it when it was made from the image as it is now and
+// decodes the image otherwise. WritePixelCache (a build step) makes or refreshes it; it throws
+// naming the file when the image cannot be read or the cache written.
+std::filesystem::path PixelCachePath(const std::filesystem::path& image);
+void WritePixelCache(const std::filesystem::path& image);
 // Loads <Name>.atlas (XML manifest) and its image; sprites in document order. Throws
 // std::runtime_error naming the manifest (or image) on a missing file, bad XML, a missing or
 // malformed attribute, or a region outside the image.
 std::vector<std::shared_ptr<Sprite>> LoadAtlas(Renderer& renderer, const std::filesystem::path& manifest);
+// An atlas loaded a piece at a time, so that a large one can be spread over several frames: each
+// Step() works for about the given time (at least a slice of the image) and says whether the
+// work is done; Take() finishes what is left and returns what LoadAtlas would, throwing as it
+// would. The image's pixels are unpacked a slice of rows per step from its pixel cache; a PNG
+// without one, or a preloaded image, comes in one step.
+class AtlasLoad {
+public:
+    explicit AtlasLoad(std::filesystem::path manifest);
+    ~AtlasLoad();
+    AtlasLoad(const AtlasLoad&) = delete;
+    AtlasLoad& operator=(const AtlasLoad&) = delete;
+    bool Step(double seconds);
+    std::vector<std::shared_ptr<Sprite>> Take();
+
+private:
+    struct State;
+    std::unique_ptr<State> _s;
+};
 // A w × h sprite of one colour (pivot centred), for tests and placeholders.
 std::shared_ptr<Sprite> MakeSolidSprite(Renderer& renderer, Color color, int w, int h, float ppu);
 
@@ -251,6 +276,7 @@ bool ChooseAccelerated(RendererPreference preference, std::string_view glRendere
 // Counters of the last finished frame (for benchmarks and debugging).
 struct FrameStats {
     bool unchanged = false;  // the frame equalled the last drawn one and was skipped
+    bool held = false;       // not drawn: its images were still being baked (see HoldUntilReady)
     int spriteDraws = 0;     // sprite copies issued
     int textDraws = 0;       // text copies issued
     int variantsBuilt = 0;   // sprite variants built this frame (cache misses)
@@ -305,6 +331,15 @@ public:
     // frames (one look at a time); a text image is made whole, so a frame may overrun by one text.
     void SetPrepareBudget(double seconds) { _prepareBudget = seconds; }
 
+    // For a new scene: the next frames (at most `maxFrames`) are drawn only once every image they
+    // need is cached. Each of them first bakes the missing images for at most SetWarmUpBudget() of
+    // time (one image may overrun it) and, while any is still missing, is not drawn: the last
+    // finished frame stays on screen and Stats().held is set. A scene's first look is thus built
+    // over a few short frames instead of one long one. With a zero budget (the default) every
+    // frame is drawn at once; 0 frames ends a hold.
+    void HoldUntilReady(int maxFrames) { _holdFrames = maxFrames; }
+    void SetWarmUpBudget(double seconds) { _warmUpBudget = seconds; }
+
     // Windowed only: keep a copy of every finished frame so SavePng / ReadPixel work (slow; off by
     // default). Offscreen renderers always keep their frame.
     void SetCaptureFrames(bool on) { _captureFrames = on; }
@@ -342,6 +377,7 @@ private:
     void DrawFrame();
     void DrawText(uint32_t index);
     void BakePrepared();
+    bool BakeMissing();
     bool SameAsLastDrawn() const;
     bool DrawOnGpu(const SpriteDraw& draw, const Internal::VariantSpec& look, Vec2 anchor);
 
@@ -354,6 +390,8 @@ private:
     bool _skipUnchanged = false;
     bool _preparing = false;
     double _prepareBudget = 0.004;
+    double _warmUpBudget = 0;
+    int _holdFrames = 0;
     std::string _driverName = "offscreen";
     std::string _glRendererName;
 };

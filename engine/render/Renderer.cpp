@@ -819,6 +819,23 @@ void Renderer::EndFrame() {
         if (a.sequence != b.sequence) return a.sequence < b.sequence;
         return a.submission < b.submission;
     });
+    // A new scene waits, showing the last frame, until its images are baked (a few frames at most).
+    if (_holdFrames > 0) {
+        --_holdFrames;
+        if (_warmUpBudget > 0 && _holdFrames > 0 && !BakeMissing()) {
+            _stats.held = true;
+            _stats.cacheBytes = m.variants.Bytes() + m.textImages.Bytes();
+            m.sprites.clear();
+            m.texts.clear();
+            m.items.clear();
+            m.prepSprites.clear();
+            m.prepTexts.clear();
+            m.prepOrder.clear();
+            ++m.frame;
+            return;
+        }
+        _holdFrames = 0;
+    }
     // A window keeps showing its last frame: an unchanged one costs neither drawing nor presenting.
     // A capture needs the frame read back, so it is always drawn.
     if (_skipUnchanged && !_captureFrames && SameAsLastDrawn()) {
@@ -951,6 +968,59 @@ void Renderer::BakePrepared() {
     m.prepSprites.clear();
     m.prepTexts.clear();
     m.prepOrder.clear();
+}
+
+bool Renderer::BakeMissing() {
+    Impl& m = *_impl;
+    const uint64_t start = SDL_GetPerformanceCounter();
+    const double perSecond = double(SDL_GetPerformanceFrequency());
+    const RectI out = OutputRect();
+    // At least one image a frame, so that any budget gets there.
+    bool built = false;
+    auto timeLeft = [&] {
+        return !built || double(SDL_GetPerformanceCounter() - start) / perSecond < _warmUpBudget;
+    };
+    // The same keys, and the same images, as DrawFrame and DrawText would make on a miss.
+    for (const Impl::Item& item : m.items) {
+        if (item.text) {
+            const TextDraw& d = m.texts[item.index];
+            if (d.color.a <= 0 || !(d.pixelSize < 4096)) continue;
+            const float boxW = d.boxSize.x * Place(_camera, d.screenSpace, d.position).unit;
+            if (!(std::fabs(boxW) < 1e6f)) continue;
+            const TextLook tl = TextLookOf(d, boxW);
+            if (m.textImages.Find(tl.key, m.frame)) continue;
+            if (!timeLeft()) return false;
+            m.textImages.Insert(tl.key, m.MakeTextImage(d, tl));
+            ++_stats.textsBuilt;
+            built = true;
+            continue;
+        }
+        const SpriteDraw& d = m.sprites[item.index];
+        Internal::VariantSpec look;
+        Vec2 anchor;
+        if (!LookOf(_camera, d, look, anchor)) continue;
+        if (m.gpu && GpuCopyable(d)) {
+            const bool flash = d.material.hitEffectBlend > 0;
+            auto it = m.gpuTextures.find(d.sprite->texture->Id());
+            if (it != m.gpuTextures.end() &&
+                (it->second.failed || (it->second.image && (!flash || it->second.silhouette))))
+                continue;
+            if (!timeLeft()) return false;
+            m.GpuFor(d.sprite->texture, flash);
+            built = true;
+            continue;
+        }
+        Internal::VariantKey key = Internal::Quantise(look);
+        if (look.w == 0 || look.h == 0 || m.variants.Find(key, m.frame)) continue;
+        const RectI bounds = Internal::VariantBounds(look);
+        // A rectangle far larger than the output is built per frame at draw time (see DrawFrame).
+        if (double(bounds.w) * double(bounds.h) > 4.0 * double(out.w) * double(out.h)) continue;
+        if (!timeLeft()) return false;
+        m.variants.Insert(key, MakeVariant(m.sdl, Internal::BuildVariant(look, bounds), m.frame));
+        ++_stats.variantsBuilt;
+        built = true;
+    }
+    return true;
 }
 
 void Renderer::DrawFrame() {

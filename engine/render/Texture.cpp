@@ -4,12 +4,16 @@
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <zstd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
+#include <fstream>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -78,15 +82,72 @@ Decoded FromSurfacePixels(SDL_Surface* surface) {
     return d;
 }
 
-// Reads and converts one image file; any failure is kept as the message the caller would have
-// thrown, so that a preloaded file fails exactly like one loaded on the spot.
-Decoded Decode(const std::filesystem::path& file) {
+// ---- pixel cache -----------------------------------------------------------------------------
+// <Name>.pix beside <Name>.png holds the image's decoded, premultiplied pixels, zstd-compressed
+// (smaller than the PNG and about fifteen times quicker to unpack). It names the PNG it was made
+// from by size and hash, so a cache older than its image is ignored and the PNG decoded instead.
+// Layout (little-endian): "BVPX", u32 version, u32 width, u32 height, u64 PNG size, u64 PNG hash,
+// then one zstd frame of width * height 0xAARRGGBB pixels.
+constexpr char PixMagic[4] = {'B', 'V', 'P', 'X'};
+constexpr uint32_t PixVersion = 1;
+constexpr size_t PixHeaderSize = 4 + 4 * 3 + 8 * 2;
+constexpr int PixLevel = 9;  // packs once at build time; unpacking is as quick at any level
+
+uint64_t Fnv1a(const std::vector<uint8_t>& bytes) {
+    uint64_t h = 1469598103934665603ull;
+    for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
+bool ReadFile(const std::filesystem::path& file, std::vector<uint8_t>& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    std::streamoff n = in.tellg();
+    if (n < 0) return false;
+    in.seekg(0);
+    out.resize(size_t(n));
+    return bool(in.read(reinterpret_cast<char*>(out.data()), n));
+}
+
+template <typename T>
+T Get(const uint8_t* p) {
+    T v{};
+    std::memcpy(&v, p, sizeof v);  // the machines we run on are little-endian, like the file
+    return v;
+}
+
+template <typename T>
+void Put(uint8_t*& at, T v) {
+    std::memcpy(at, &v, sizeof v);
+    at += sizeof v;
+}
+
+// A pixel cache made from exactly these PNG bytes, read whole: its size, then its packed pixels
+// from PixHeaderSize on. Nothing when there is none or it is out of date.
+struct PackedPixels {
+    int w = 0, h = 0;
+    std::vector<uint8_t> file;
+};
+
+std::optional<PackedPixels> OpenPixelCache(const std::filesystem::path& image,
+                                           const std::vector<uint8_t>& png) {
+    PackedPixels pk;
+    if (!ReadFile(PixelCachePath(image), pk.file) || pk.file.size() < PixHeaderSize) return std::nullopt;
+    const uint8_t* p = pk.file.data();
+    if (std::memcmp(p, PixMagic, 4) != 0 || Get<uint32_t>(p + 4) != PixVersion) return std::nullopt;
+    const uint32_t w = Get<uint32_t>(p + 8), h = Get<uint32_t>(p + 12);
+    if (Get<uint64_t>(p + 16) != png.size() || Get<uint64_t>(p + 24) != Fnv1a(png)) return std::nullopt;
+    if (w == 0 || h == 0 || w > 16384 || h > 16384) return std::nullopt;
+    pk.w = int(w);
+    pk.h = int(h);
+    return pk;
+}
+
+// Decodes the PNG bytes of `file`; failures are kept as messages (see Decode).
+Decoded DecodePng(const std::filesystem::path& file, const std::vector<uint8_t>& png) {
     Decoded d;
-    if (!std::filesystem::is_regular_file(file)) {
-        d.error = file.string() + ": image file not found";
-        return d;
-    }
-    SDL_Surface* s = IMG_Load(file.string().c_str());
+    SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(png.data(), int(png.size())), 1);
     if (!s) {
         d.error = file.string() + ": cannot read image: " + IMG_GetError();
         return d;
@@ -99,6 +160,86 @@ Decoded Decode(const std::filesystem::path& file) {
     }
     SDL_FreeSurface(s);
     return d;
+}
+
+// One image decoded a piece at a time: from its pixel cache a slice of rows per step (the pixels
+// are unpacked in place, so that even the memory is first touched a slice at a time); from a PNG,
+// or a cache that turns out broken, in one step.
+class ImageSteps {
+public:
+    explicit ImageSteps(std::filesystem::path file) : _file(std::move(file)) {}
+    ~ImageSteps() {
+        if (_ctx) ZSTD_freeDCtx(_ctx);
+    }
+    ImageSteps(const ImageSteps&) = delete;
+    ImageSteps& operator=(const ImageSteps&) = delete;
+
+    // Works for about `seconds` (at least one slice); true once the image is decoded or failed.
+    bool Step(double seconds, std::optional<Decoded> (*preloaded)(const std::filesystem::path&)) {
+        if (_done) return true;
+        const uint64_t start = SDL_GetPerformanceCounter();
+        const double perSecond = double(SDL_GetPerformanceFrequency());
+        if (!_packed) {
+            if (std::optional<Decoded> pre = preloaded(_file)) return Finish(std::move(*pre));
+            std::vector<uint8_t> png;
+            if (!std::filesystem::is_regular_file(_file) || !ReadFile(_file, png)) {
+                Decoded d;
+                d.error = _file.string() + ": image file not found";
+                return Finish(std::move(d));
+            }
+            _packed = OpenPixelCache(_file, png);
+            if (!_packed || !(_ctx = ZSTD_createDCtx())) return Finish(DecodePng(_file, png));
+            _png = std::move(png);
+            _d.w = _packed->w;
+            _d.h = _packed->h;
+            _d.pixels.reserve(size_t(_d.w) * size_t(_d.h));
+        }
+        const size_t total = size_t(_d.w) * size_t(_d.h) * sizeof(uint32_t);
+        ZSTD_inBuffer in{_packed->file.data() + PixHeaderSize, _packed->file.size() - PixHeaderSize, _read};
+        do {
+            const size_t slice = std::min<size_t>(SliceBytes, total - _written);
+            _d.pixels.resize((_written + slice) / sizeof(uint32_t));
+            ZSTD_outBuffer out{_d.pixels.data(), _written + slice, _written};
+            const size_t rc = ZSTD_decompressStream(_ctx, &out, &in);
+            _written = out.pos;
+            _read = in.pos;
+            if (ZSTD_isError(rc) || (out.pos < out.size && in.pos == in.size))
+                return Finish(DecodePng(_file, _png));
+            if (_written == total) return Finish(std::move(_d));
+        } while (double(SDL_GetPerformanceCounter() - start) / perSecond < seconds);
+        return false;
+    }
+
+    // The result (after Step has said it is done).
+    Decoded Take() { return std::move(_d); }
+
+private:
+    static constexpr size_t SliceBytes = 1u << 20;
+    bool Finish(Decoded d) {
+        _d = std::move(d);
+        _done = true;
+        _packed.reset();
+        _png = {};
+        return true;
+    }
+
+    std::filesystem::path _file;
+    std::optional<PackedPixels> _packed;
+    std::vector<uint8_t> _png;  // kept for the fallback
+    ZSTD_DCtx* _ctx = nullptr;
+    Decoded _d;
+    size_t _read = 0, _written = 0;
+    bool _done = false;
+};
+
+// Reads and converts one image file (from its pixel cache when that is current); any failure is
+// kept as the message the caller would have thrown, so that a preloaded file fails exactly like
+// one loaded on the spot.
+Decoded Decode(const std::filesystem::path& file) {
+    ImageSteps steps(file);
+    steps.Step(std::numeric_limits<double>::infinity(),
+               [](const std::filesystem::path&) { return std::optional<Decoded>(); });
+    return steps.Take();
 }
 
 // Images decoded ahead on worker threads, waiting to be picked up by LoadTexture. The Texture
@@ -219,6 +360,50 @@ void DropPreloadedImages() {
     ThePreloads().Drop();
 }
 
+std::filesystem::path PixelCachePath(const std::filesystem::path& image) {
+    std::filesystem::path p = image;
+    return p.replace_extension(".pix");
+}
+
+void WritePixelCache(const std::filesystem::path& image) {
+    std::vector<uint8_t> png;
+    if (!ReadFile(image, png)) Fail(image, "image file not found");
+    SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(png.data(), int(png.size())), 1);
+    if (!s) Fail(image, std::string("cannot read image: ") + IMG_GetError());
+    Decoded d;
+    try {
+        d = FromSurfacePixels(s);
+    } catch (...) {
+        SDL_FreeSurface(s);
+        throw;
+    }
+    SDL_FreeSurface(s);
+    const size_t raw = d.pixels.size() * sizeof(uint32_t);
+    std::vector<uint8_t> out(PixHeaderSize + ZSTD_compressBound(raw));
+    uint8_t* at = out.data();
+    std::memcpy(at, PixMagic, 4);
+    at += 4;
+    Put(at, PixVersion);
+    Put(at, uint32_t(d.w));
+    Put(at, uint32_t(d.h));
+    Put(at, uint64_t(png.size()));
+    Put(at, Fnv1a(png));
+    size_t n =
+        ZSTD_compress(out.data() + PixHeaderSize, out.size() - PixHeaderSize, d.pixels.data(), raw, PixLevel);
+    if (ZSTD_isError(n)) Fail(image, std::string("cannot pack pixels: ") + ZSTD_getErrorName(n));
+    out.resize(PixHeaderSize + n);
+    // Written aside and renamed, so that a reader never meets half a cache.
+    const std::filesystem::path target = PixelCachePath(image);
+    std::filesystem::path tmp = target;
+    tmp += ".tmp";
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        if (!f.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size())) || !f.flush())
+            Fail(tmp, "cannot write the pixel cache");
+    }
+    std::filesystem::rename(tmp, target);
+}
+
 Texture::Texture(int w, int h, std::vector<uint32_t> premultiplied)
     : _w(w), _h(h), _id(g_nextTextureId.fetch_add(1)), _pixels(std::move(premultiplied)) {}
 
@@ -256,37 +441,71 @@ std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file) {
     return std::shared_ptr<Texture>(new Texture(d.w, d.h, std::move(d.pixels)));
 }
 
-std::vector<std::shared_ptr<Sprite>> LoadAtlas(Renderer& /*renderer: variants are made at draw time*/,
-                                               const std::filesystem::path& manifest) {
+struct AtlasLoad::State {
+    std::filesystem::path manifest;
     pugi::xml_document doc;
-    if (!std::filesystem::is_regular_file(manifest)) Fail(manifest, "atlas manifest not found");
-    pugi::xml_parse_result parsed = doc.load_file(manifest.string().c_str());
-    if (!parsed) {
-        std::ostringstream m;
-        m << "XML error at offset " << parsed.offset << ": " << parsed.description();
-        Fail(manifest, m.str());
-    }
-    pugi::xml_node root = doc.child("atlas");
-    if (!root) Fail(manifest, "root element <atlas> missing");
-    std::string image = root.attribute("image").as_string();
-    if (image.empty()) Fail(manifest, "<atlas> attribute 'image' is missing");
-    // The image name is a plain file beside the manifest: refuse paths that climb out of it.
-    std::filesystem::path imageRel(image);
-    if (imageRel.is_absolute() || imageRel.has_parent_path())
-        Fail(manifest, "<atlas> attribute 'image' must be a file name beside the manifest: '" + image + "'");
+    std::filesystem::path image;
     float ppu = 100;
-    if (pugi::xml_attribute a = root.attribute("pixelsPerUnit")) {
-        if (!ParseNumber(a.value(), ppu) || ppu <= 0)
-            Fail(manifest, std::string("<atlas> attribute 'pixelsPerUnit' is not a positive number: '") +
-                               a.value() + "'");
-    }
+    std::optional<ImageSteps> steps;  // set once the manifest is read
+    std::exception_ptr error;         // what Take throws
 
-    std::shared_ptr<Texture> texture;
-    try {
-        texture = LoadTexture(manifest.parent_path() / imageRel);
-    } catch (const std::exception& e) {
-        Fail(manifest, e.what());
+    // Reads and checks the manifest's root; throws naming the manifest.
+    void ReadManifest() {
+        if (!std::filesystem::is_regular_file(manifest)) Fail(manifest, "atlas manifest not found");
+        pugi::xml_parse_result parsed = doc.load_file(manifest.string().c_str());
+        if (!parsed) {
+            std::ostringstream m;
+            m << "XML error at offset " << parsed.offset << ": " << parsed.description();
+            Fail(manifest, m.str());
+        }
+        pugi::xml_node root = doc.child("atlas");
+        if (!root) Fail(manifest, "root element <atlas> missing");
+        std::string name = root.attribute("image").as_string();
+        if (name.empty()) Fail(manifest, "<atlas> attribute 'image' is missing");
+        // The image name is a plain file beside the manifest: refuse paths that climb out of it.
+        std::filesystem::path rel(name);
+        if (rel.is_absolute() || rel.has_parent_path())
+            Fail(manifest,
+                 "<atlas> attribute 'image' must be a file name beside the manifest: '" + name + "'");
+        if (pugi::xml_attribute a = root.attribute("pixelsPerUnit")) {
+            if (!ParseNumber(a.value(), ppu) || ppu <= 0)
+                Fail(manifest, std::string("<atlas> attribute 'pixelsPerUnit' is not a positive number: '") +
+                                   a.value() + "'");
+        }
+        image = manifest.parent_path() / rel;
+        steps.emplace(image);
     }
+};
+
+AtlasLoad::AtlasLoad(std::filesystem::path manifest) : _s(std::make_unique<State>()) {
+    _s->manifest = std::move(manifest);
+}
+
+AtlasLoad::~AtlasLoad() = default;
+
+bool AtlasLoad::Step(double seconds) {
+    State& st = *_s;
+    if (st.error) return true;
+    try {
+        if (!st.steps) st.ReadManifest();
+        return st.steps->Step(seconds, [](const std::filesystem::path& f) { return ThePreloads().Take(f); });
+    } catch (...) {
+        st.error = std::current_exception();
+        return true;
+    }
+}
+
+std::vector<std::shared_ptr<Sprite>> AtlasLoad::Take() {
+    while (!Step(std::numeric_limits<double>::infinity())) {
+    }
+    State& st = *_s;
+    if (st.error) std::rethrow_exception(st.error);
+    const std::filesystem::path& manifest = st.manifest;
+    const float ppu = st.ppu;
+    Decoded d = st.steps->Take();
+    if (!d.error.empty()) Fail(manifest, d.error);
+    std::shared_ptr<Texture> texture(new Texture(d.w, d.h, std::move(d.pixels)));
+    pugi::xml_node root = st.doc.child("atlas");
 
     std::vector<std::shared_ptr<Sprite>> sprites;
     int index = 0;
@@ -339,6 +558,11 @@ std::vector<std::shared_ptr<Sprite>> LoadAtlas(Renderer& /*renderer: variants ar
         ++index;
     }
     return sprites;
+}
+
+std::vector<std::shared_ptr<Sprite>> LoadAtlas(Renderer& /*renderer: variants are made at draw time*/,
+                                               const std::filesystem::path& manifest) {
+    return AtlasLoad(manifest).Take();
 }
 
 std::shared_ptr<Sprite> MakeSolidSprite(Renderer& /*renderer*/, Color color, int w, int h, float ppu) {

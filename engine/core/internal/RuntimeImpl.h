@@ -94,6 +94,9 @@ struct Runtime::Impl {
     // Scenes.
     Scene scene;
     int loadCount = 0;
+    int drawnLoad = 0;
+    double artAheadBudget = 0;  // seconds per frame (SetArtAheadBudget)
+    bool artAheadDone = false;  // the scene load the renderer last drew (a new one first warms its images up)
     std::optional<std::string> pendingScene;
     std::shared_ptr<AsyncOperation> async;
 

@@ -1,6 +1,7 @@
 // Prepared looks: a draw submitted in prepare mode is baked after the frame without being drawn,
 // its later draw is a cache hit with the very pixels of an unprepared draw, and the time budget
-// holds the rest back for later frames.
+// holds the rest back for later frames. A new scene held until ready keeps the last frame on
+// screen while its images are baked, then shows exactly what a direct draw shows.
 #include "RenderTestUtil.h"
 
 namespace RenderTest {
@@ -127,6 +128,50 @@ TEST_F(RenderPrepare, AnUnchangedFrameStillPrepares) {
     Frame({Panel(200)}, {Panel(420)});
     EXPECT_TRUE(r->Stats().unchanged);
     EXPECT_EQ(r->Stats().prepared, 1);
+}
+
+TEST_F(RenderPrepare, AHeldSceneKeepsTheLastFrameUntilItsImagesAreBaked) {
+    Frame({Panel(120)}, {});
+    const std::vector<uint32_t> before = Pixels();
+    // Six panel looks, each alone over the tiniest budget: one is baked per frame.
+    std::vector<SpriteDraw> scene;
+    for (int i = 0; i < 6; ++i) scene.push_back(Panel(200 + 40 * float(i)));
+    TextDraw label = Number("42");
+    r->SetWarmUpBudget(1e-9);
+    r->HoldUntilReady(20);
+    int held = 0;
+    for (; held < 20; ++held) {
+        Frame(scene, {}, {}, {label});
+        if (!r->Stats().held) break;
+        ASSERT_TRUE(Pixels() == before) << "a held frame leaves the last one on screen";
+    }
+    EXPECT_EQ(held, 6) << "six looks and a text, one a frame: the seventh frame bakes the last and shows";
+    EXPECT_EQ(r->Stats().variantsBuilt + r->Stats().textsBuilt, 1);
+    const std::vector<uint32_t> shown = Pixels();
+    auto fresh = Renderer::Offscreen(540, 960);
+    std::swap(r, fresh);
+    r->SetFontFolder(BV_TEST_FONT_DIR);
+    Frame(scene, {}, {}, {label});
+    EXPECT_TRUE(Pixels() == shown) << "held or not, the scene looks the same";
+    std::swap(r, fresh);
+
+    // The hold ends after its frames whatever is left, and without a budget there is none.
+    struct Case {
+        double budget;
+        int frames, drawnAt;
+    } cases[] = {{1e-9, 3, 2}, {0, 20, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.budget);
+        r->ClearCaches();
+        r->SetWarmUpBudget(c.budget);
+        r->HoldUntilReady(c.frames);
+        int f = 0;
+        for (;; ++f) {
+            Frame(scene, {}, {}, {label});
+            if (!r->Stats().held) break;
+        }
+        EXPECT_EQ(f, c.drawnAt);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,129 @@
+// Pixel caches and stepped atlas loads: a current cache gives the PNG's very pixels, one that is
+// stale or damaged is passed over for the PNG, and an atlas loaded a slice at a time is the atlas
+// LoadAtlas gives, failing the same way.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <fstream>
+
+#include "RenderTestUtil.h"
+
+namespace RenderTest {
+namespace {
+
+// A w × h PNG whose pixels depend on `seed`, with every alpha level (premultiplying shows).
+void WritePng(const std::filesystem::path& file, int w, int h, int seed) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(s, nullptr);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < w; ++x)
+            row[x] = (uint32_t((x + y + seed) & 0xFF) << 24) | (uint32_t((x * 7 + seed) & 0xFF) << 16) |
+                     (uint32_t(y * 13 & 0xFF) << 8) | uint32_t((x ^ y) & 0xFF);
+    }
+    ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+}
+
+std::vector<uint32_t> PixelsOf(const Texture& t) {
+    std::vector<uint32_t> px;
+    for (int y = 0; y < t.Height(); ++y)
+        for (int x = 0; x < t.Width(); ++x) px.push_back(t.Premultiplied(x, y));
+    return px;
+}
+
+class RenderPixelCache : public ::testing::Test {
+protected:
+    void SetUp() override { dir = TempFolder(); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::filesystem::path dir;
+};
+
+TEST_F(RenderPixelCache, ACurrentCacheGivesThePngsPixelsAndAnyOtherIsPassedOver) {
+    const std::filesystem::path image = dir / "Art.png", cache = PixelCachePath(image);
+    EXPECT_EQ(cache, dir / "Art.pix");
+    struct Case {
+        const char* what;
+        void (*spoil)(const std::filesystem::path& png, const std::filesystem::path& pix);
+    } cases[] = {
+        {"current", [](const auto&, const auto&) {}},
+        {"none", [](const auto&, const auto& pix) { std::filesystem::remove(pix); }},
+        {"the image redrawn since", [](const auto& png, const auto&) { WritePng(png, 40, 30, 99); }},
+        {"cut short",
+         [](const auto&, const auto& pix) {
+             std::filesystem::resize_file(pix, std::filesystem::file_size(pix) - 9);
+         }},
+        {"packed bytes damaged",
+         [](const auto&, const auto& pix) {
+             std::fstream f(pix, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(40);
+             f.write("\xde\xad\xbe\xef", 4);
+         }},
+        {"another format", [](const auto&, const auto& pix) { std::ofstream(pix) << "not a pixel cache"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WritePng(image, 40, 30, 1);
+        WritePixelCache(image);
+        c.spoil(image, cache);
+        // What the PNG alone gives: decoded with no cache beside it.
+        const std::filesystem::path alone = dir / "alone";
+        std::filesystem::create_directories(alone);
+        std::filesystem::copy_file(image, alone / "Art.png", std::filesystem::copy_options::overwrite_existing);
+        EXPECT_EQ(PixelsOf(*LoadTexture(image)), PixelsOf(*LoadTexture(alone / "Art.png")));
+    }
+    // The cache is what saves the decoding: smaller than the raw pixels it holds.
+    WritePng(image, 40, 30, 1);
+    WritePixelCache(image);
+    EXPECT_LT(std::filesystem::file_size(cache), 40u * 30u * 4u);
+}
+
+TEST_F(RenderPixelCache, AnAtlasLoadedASliceAtATimeIsTheAtlasLoadAtlasGives) {
+    // 600 × 600 pixels are more than one slice of unpacking.
+    WritePng(dir / "Big.png", 600, 600, 3);
+    WritePixelCache(dir / "Big.png");
+    std::ofstream(dir / "Big.atlas") << R"(<atlas image="Big.png" pixelsPerUnit="150">
+  <sprite name="A" x="0" y="0" w="300" h="600"/><sprite name="B" x="300" y="10" w="300" h="200" pivotX="0"/>
+</atlas>)";
+    auto r = Renderer::Offscreen(8, 8);
+    const auto direct = LoadAtlas(*r, dir / "Big.atlas");
+    AtlasLoad load(dir / "Big.atlas");
+    int steps = 1;
+    while (!load.Step(0)) ++steps;
+    EXPECT_GT(steps, 1) << "a zero budget still moves on, a slice a step";
+    const auto stepped = load.Take();
+    ASSERT_EQ(stepped.size(), direct.size());
+    for (size_t i = 0; i < direct.size(); ++i) {
+        EXPECT_EQ(stepped[i]->name, direct[i]->name);
+        EXPECT_EQ(stepped[i]->region, direct[i]->region);
+        EXPECT_EQ(stepped[i]->pivot.x, direct[i]->pivot.x);
+        EXPECT_EQ(stepped[i]->pixelsPerUnit, direct[i]->pixelsPerUnit);
+    }
+    EXPECT_EQ(PixelsOf(*stepped[0]->texture), PixelsOf(*direct[0]->texture));
+
+    // Broken atlases fail at Take with LoadAtlas's message, however far they were stepped.
+    std::ofstream(dir / "NoImage.atlas") << R"(<atlas image="Missing.png"><sprite name="A" x="0" y="0" w="1" h="1"/></atlas>)";
+    std::ofstream(dir / "Outside.atlas") << R"(<atlas image="Big.png"><sprite name="A" x="590" y="0" w="20" h="1"/></atlas>)";
+    for (const char* name : {"NoImage.atlas", "Outside.atlas", "Absent.atlas"}) {
+        SCOPED_TRACE(name);
+        std::string expected, got;
+        try {
+            LoadAtlas(*r, dir / name);
+        } catch (const std::exception& e) {
+            expected = e.what();
+        }
+        AtlasLoad broken(dir / name);
+        while (!broken.Step(0)) {
+        }
+        try {
+            broken.Take();
+        } catch (const std::exception& e) {
+            got = e.what();
+        }
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(got, expected);
+    }
+}
+
+}  // namespace
+}  // namespace RenderTest
