@@ -1,9 +1,11 @@
-// bv_stage_frames_bench: the worst frame and the 99th percentile of a whole scripted MultiStream
-// stage 1 (every turn, the board scrolling, the result panel's first appearance), its "Next" and
-// the first turn of stage 2, drawn every frame. Each iteration runs the real program with
-// BRICKVOLLEY_FRAME_TIMES and reads back the duration of every frame. Goal: no frame over 33 ms, in the
-// headless software path and, where a display is there (xvfb-run works), in the window path; a window replay
-// is paced at the display's rate, so that case takes about a minute.
+// bv_stage_frames_bench: the worst frame and the 99th percentile of scripted games drawn every
+// frame: BM_StageFrames plays a whole MultiStream stage 1 (every turn, the board scrolling, the
+// result panel's first appearance, the house banner), its "Next" and the first turn of stage 2;
+// BM_PlayerPath a new player's whole path from the main menu (stage select, stage 1 won, Next,
+// pause, back to the stage select and the main menu, options, the exit confirmation). Each iteration runs the
+// real program with BRICKVOLLEY_FRAME_TIMES and reads back the duration of every frame. Goal: no frame over
+// 33 ms, in the headless software path and, where a display is there (xvfb-run works), in the window path; a
+// window replay is paced at the display's rate, so that case takes about a minute.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -21,13 +23,20 @@ extern char** environ;
 
 namespace {
 
-// Runs the stage once; the frame durations in milliseconds (empty on failure, with error set).
-std::vector<double> RunStage(bool window, const std::filesystem::path& dir, std::string& error) {
+// The game's options for each scripted run.
+const std::vector<std::string> StageRun{"--mode", "MultiStream", "--stage", "1",       "--seed",
+                                        "1",      "--frames",    "3700",    "--input", BV_STAGE_SCRIPT};
+const std::vector<std::string> PlayerPathRun{"--seed",   "1",    "--ads",   "off",
+                                             "--frames", "3000", "--input", BV_PLAYER_PATH_SCRIPT};
+
+// Runs the game once; the frame durations in milliseconds (empty on failure, with error set).
+std::vector<double> RunGame(bool window, const std::vector<std::string>& options,
+                            const std::filesystem::path& dir, std::string& error) {
     const std::filesystem::path times = dir / "frames.txt";
     ::setenv("BRICKVOLLEY_FRAME_TIMES", times.c_str(), 1);
-    std::vector<std::string> args{BV_GAME_EXE, "--mode", "MultiStream", "--stage",      "1", "--seed", "1",
-                                  "--frames",  "3700",   "--input",     BV_STAGE_SCRIPT};
-    if (!window) args.insert(args.begin() + 1, "--headless");
+    std::vector<std::string> args{BV_GAME_EXE};
+    if (!window) args.push_back("--headless");
+    args.insert(args.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -46,7 +55,7 @@ std::vector<double> RunStage(bool window, const std::filesystem::path& dir, std:
     int status = 0;
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        error = "the stage run failed (exit " + std::to_string(WEXITSTATUS(status)) + ")";
+        error = "the scripted run failed (exit " + std::to_string(WEXITSTATUS(status)) + ")";
         return {};
     }
     std::vector<double> ms;
@@ -58,7 +67,7 @@ std::vector<double> RunStage(bool window, const std::filesystem::path& dir, std:
     return ms;
 }
 
-void BM_StageFrames(benchmark::State& state, bool window) {
+void BM_Frames(benchmark::State& state, bool window, const std::vector<std::string>* options) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("bv_stage_bench_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -69,7 +78,9 @@ void BM_StageFrames(benchmark::State& state, bool window) {
     int runs = 0;
     for (auto _ : state) {
         std::string error;
-        std::vector<double> ms = RunStage(window, dir, error);
+        std::filesystem::remove_all(dir);  // every run from a fresh save
+        std::filesystem::create_directories(dir);
+        std::vector<double> ms = RunGame(window, *options, dir, error);
         if (ms.empty()) {
             state.SkipWithError(error.c_str());
             break;
@@ -95,15 +106,17 @@ void BM_StageFrames(benchmark::State& state, bool window) {
 }
 
 void Register() {
-    benchmark::RegisterBenchmark("BM_StageFrames/headless", BM_StageFrames, false)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
-    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))
-        benchmark::RegisterBenchmark("BM_StageFrames/window", BM_StageFrames, true)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1);
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    for (auto [name, options] :
+         {std::pair{"BM_StageFrames", &StageRun}, std::pair{"BM_PlayerPath", &PlayerPathRun}})
+        for (bool window : {false, true}) {
+            if (window && !display) continue;
+            benchmark::RegisterBenchmark((std::string(name) + (window ? "/window" : "/headless")).c_str(),
+                                         BM_Frames, window, options)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
+        }
 }
 
 }  // namespace

@@ -336,7 +336,8 @@ bool ChooseAccelerated(RendererPreference preference, std::string_view glRendere
 struct Renderer::Impl {
     SDL_Renderer* sdl = nullptr;
     SDL_Window* window = nullptr;    // not owned
-    SDL_Surface* target = nullptr;   // offscreen output (owned)
+    SDL_Surface* target = nullptr;   // offscreen output (owned), or the window's own surface
+    bool windowTarget = false;       // target is the window's surface (SDL's, replaced on a resize)
     SDL_Surface* capture = nullptr;  // windowed copy of the last frame (owned)
     bool haveFrame = false;
     bool ttf = false;
@@ -370,6 +371,42 @@ struct Renderer::Impl {
         int nextRow = 0;
     };
     std::optional<PendingBake> pending;
+
+    void StartBake(const Internal::VariantKey& key, const Internal::VariantSpec& look,
+                   std::shared_ptr<Texture> texture, RectI bounds) {
+        PendingBake pb;
+        pb.key = key;
+        pb.look = look;
+        pb.texture = std::move(texture);
+        pb.bitmap.x0 = bounds.x, pb.bitmap.y0 = bounds.y, pb.bitmap.w = bounds.w, pb.bitmap.h = bounds.h;
+        pb.bitmap.argb.assign(size_t(std::max(0, bounds.w)) * size_t(std::max(0, bounds.h)), 0u);
+        pending = std::move(pb);
+    }
+    // Bakes bands of the pending look while `more()` says there is time (it is asked after each
+    // band); true once the look is whole and cached.
+    template <typename More>
+    bool BakeBands(More&& more) {
+        PendingBake& pb = *pending;
+        Internal::Bitmap& bm = pb.bitmap;
+        constexpr int BandRows = 8;
+        bool go = true;
+        while (go && pb.nextRow < bm.h) {
+            const int rows = std::min(BandRows, bm.h - pb.nextRow);
+            Internal::Bitmap band = Internal::BuildVariant(pb.look, {bm.x0, bm.y0 + pb.nextRow, bm.w, rows});
+            if (!band.empty) {
+                bm.empty = false;
+                std::copy(band.argb.begin(), band.argb.end(),
+                          bm.argb.begin() + std::ptrdiff_t(size_t(pb.nextRow) * size_t(bm.w)));
+            }
+            pb.nextRow += rows;
+            go = more();
+        }
+        if (pb.nextRow < bm.h) return false;
+        variants.Insert(pb.key, MakeVariantOf(bm));
+        pending.reset();
+        return true;
+    }
+    CachedImage MakeVariantOf(const Internal::Bitmap& bm);
 
     // Accelerated path: whole textures on the GPU, drawn with colour and alpha modulation, rotated
     // copies and an additive pass of the texture's silhouette for the hit flash (see DrawOnGpu).
@@ -459,6 +496,27 @@ struct Renderer::Impl {
     SDL_Surface* LaneFor(const SDL_Surface* image) const {
         return lanes[size_t((uint64_t(uintptr_t(image)) * 0x9E3779B97F4A7C15ull) >> 57)];
     }
+    // (Re)makes the lanes over the target's pixels; false if SDL cannot.
+    bool MakeLanes() {
+        for (SDL_Surface*& l : lanes) {
+            if (l) SDL_FreeSurface(l);
+            l = SDL_CreateRGBSurfaceWithFormatFrom(target->pixels, target->w, target->h, 32, target->pitch,
+                                                   SDL_PIXELFORMAT_ARGB8888);
+            if (!l) return false;
+        }
+        return true;
+    }
+    // The software window draws onto the window's surface (shared memory with the display) the
+    // way the offscreen path draws onto its own; the surface is replaced when the window is
+    // resized, and then the lanes follow it. False when there is none to draw on.
+    bool AttachWindowSurface() {
+        SDL_Surface* s = SDL_GetWindowSurface(window);
+        if (!s || SDL_BYTESPERPIXEL(s->format->format) != 4) return false;
+        const bool same = s == target && lanes[0] && lanes[0]->pixels == s->pixels && lanes[0]->w == s->w &&
+                          lanes[0]->h == s->h && lanes[0]->pitch == s->pitch;
+        target = s;
+        return same || MakeLanes();
+    }
     // Sets the clip rectangle of the offscreen target (and its lanes); null clears it.
     void ClipTarget(const SDL_Rect* r) {
         SDL_SetClipRect(target, r);
@@ -486,7 +544,7 @@ struct Renderer::Impl {
         if (sdl) SDL_DestroyRenderer(sdl);
         for (SDL_Surface* l : lanes)
             if (l) SDL_FreeSurface(l);
-        if (target) SDL_FreeSurface(target);
+        if (target && !windowTarget) SDL_FreeSurface(target);
         if (capture) SDL_FreeSurface(capture);
         if (ttf) TTF_Quit();
     }
@@ -629,9 +687,24 @@ std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, bool vsync, Re
             }
         }
     }
-    if (!m.sdl) m.sdl = CreateSoftware(window);
-    if (!m.sdl) throw std::runtime_error(std::string("SDL_CreateRenderer failed: ") + SDL_GetError());
     m.window = window;
+    if (!m.sdl) {
+        // Straight onto the window's surface, RLE-blitted like the offscreen path (much cheaper
+        // than SDL's software renderer); that renderer only where the surface cannot be used.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        m.windowTarget = true;
+        if (m.AttachWindowSurface()) {
+            r->_software = true;
+            r->_driverName = "software";
+            r->_camera.viewport =
+                Camera2D::Letterbox(r->OutputRect().w, r->OutputRect().h, r->_camera.aspect);
+            return r;
+        }
+        m.windowTarget = false;
+        m.target = nullptr;
+        m.sdl = CreateSoftware(window);
+    }
+    if (!m.sdl) throw std::runtime_error(std::string("SDL_CreateRenderer failed: ") + SDL_GetError());
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(m.sdl, &info);
     r->_software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -655,11 +728,7 @@ std::unique_ptr<Renderer> Renderer::Offscreen(int w, int h) {
     std::unique_ptr<Renderer> r(new Renderer());
     r->_impl->target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!r->_impl->target) throw std::runtime_error(std::string("offscreen surface: ") + SDL_GetError());
-    SDL_Surface* t = r->_impl->target;
-    for (SDL_Surface*& l : r->_impl->lanes) {
-        l = SDL_CreateRGBSurfaceWithFormatFrom(t->pixels, w, h, 32, t->pitch, SDL_PIXELFORMAT_ARGB8888);
-        if (!l) throw std::runtime_error(std::string("offscreen surface: ") + SDL_GetError());
-    }
+    if (!r->_impl->MakeLanes()) throw std::runtime_error(std::string("offscreen surface: ") + SDL_GetError());
     // No SDL_Renderer: images are blitted straight onto the surface (see CachedImage).
     r->_software = true;
     r->_camera.viewport = Camera2D::Letterbox(w, h, r->_camera.aspect);
@@ -673,6 +742,11 @@ void Renderer::SetFontFolder(std::filesystem::path folder) {
 }
 
 RectI Renderer::OutputRect() const {
+    if (_impl->windowTarget) {  // the window's size now, even before its surface follows a resize
+        int w = 0, h = 0;
+        SDL_GetWindowSizeInPixels(_impl->window, &w, &h);
+        return {0, 0, w, h};
+    }
     if (_impl->target) return {0, 0, _impl->target->w, _impl->target->h};
     int w = 0, h = 0;
     if (_impl->sdl) SDL_GetRendererOutputSize(_impl->sdl, &w, &h);
@@ -707,6 +781,8 @@ bool Renderer::SameAsLastDrawn() const {
 // Frame
 
 void Renderer::BeginFrame(Color clear) {
+    if (_impl->windowTarget && !_impl->AttachWindowSurface())
+        LogError(std::string("render: no window surface to draw on: ") + SDL_GetError());
     _impl->clear = clear;
     RectI out = OutputRect();
     _camera.viewport = Camera2D::Letterbox(out.w, out.h, _camera.aspect);
@@ -810,6 +886,10 @@ CachedImage MakeVariant(SDL_Renderer* r, const Internal::Bitmap& bm, uint64_t fr
 
 }  // namespace
 
+CachedImage Renderer::Impl::MakeVariantOf(const Internal::Bitmap& bm) {
+    return MakeVariant(sdl, bm, frame);
+}
+
 void Renderer::EndFrame() {
     Impl& m = *_impl;
     _stats = {};
@@ -849,7 +929,21 @@ void Renderer::EndFrame() {
         return;
     }
     DrawFrame();
-    if (m.window) {
+    if (m.windowTarget) {
+        if (_captureFrames) {  // the window's surface may lack alpha: keep an ARGB copy
+            RectI out = OutputRect();
+            if (!m.capture || m.capture->w != m.target->w || m.capture->h != m.target->h) {
+                if (m.capture) SDL_FreeSurface(m.capture);
+                m.capture =
+                    SDL_CreateRGBSurfaceWithFormat(0, m.target->w, m.target->h, 32, SDL_PIXELFORMAT_ARGB8888);
+            }
+            m.haveFrame = m.capture && out.w == m.target->w &&
+                          SDL_ConvertPixels(m.target->w, m.target->h, m.target->format->format,
+                                            m.target->pixels, m.target->pitch, SDL_PIXELFORMAT_ARGB8888,
+                                            m.capture->pixels, m.capture->pitch) == 0;
+        }
+        SDL_UpdateWindowSurface(m.window);
+    } else if (m.window) {
         if (_captureFrames) {
             RectI out = OutputRect();
             if (!m.capture || m.capture->w != out.w || m.capture->h != out.h) {
@@ -934,33 +1028,15 @@ void Renderer::BakePrepared() {
             const RectI bounds = Internal::VariantBounds(look);
             // A rectangle far larger than the output is never cached (see DrawFrame).
             if (double(bounds.w) * double(bounds.h) > 4.0 * double(out.w) * double(out.h)) continue;
-            Impl::PendingBake pb;
-            pb.key = key;
-            pb.look = look;
-            pb.texture = d.sprite->texture;
-            pb.bitmap.x0 = bounds.x, pb.bitmap.y0 = bounds.y, pb.bitmap.w = bounds.w, pb.bitmap.h = bounds.h;
-            pb.bitmap.argb.assign(size_t(std::max(0, bounds.w)) * size_t(std::max(0, bounds.h)), 0u);
-            m.pending = std::move(pb);
+            m.StartBake(key, look, d.sprite->texture, bounds);
         }
         pendingSeen = true;
-        Impl::PendingBake& pb = *m.pending;
-        Internal::Bitmap& bm = pb.bitmap;
-        constexpr int BandRows = 8;
-        while (timeLeft && pb.nextRow < bm.h) {
-            const int rows = std::min(BandRows, bm.h - pb.nextRow);
-            Internal::Bitmap band = Internal::BuildVariant(pb.look, {bm.x0, bm.y0 + pb.nextRow, bm.w, rows});
-            if (!band.empty) {
-                bm.empty = false;
-                std::copy(band.argb.begin(), band.argb.end(),
-                          bm.argb.begin() + std::ptrdiff_t(size_t(pb.nextRow) * size_t(bm.w)));
-            }
-            pb.nextRow += rows;
-            spent();
-        }
-        if (pb.nextRow < bm.h) continue;
-        m.variants.Insert(key, MakeVariant(m.sdl, bm, m.frame));
+        if (!m.BakeBands([&] {
+                spent();
+                return timeLeft;
+            }))
+            continue;
         ++_stats.prepared;
-        m.pending.reset();
         pendingSeen = false;
     }
     // A look no longer asked for (its panel went away) is not finished.
@@ -969,6 +1045,11 @@ void Renderer::BakePrepared() {
     m.prepTexts.clear();
     m.prepOrder.clear();
 }
+
+namespace {
+// Looks at least this large are baked in bands while a new scene is held.
+constexpr int BandedPixels = 128 * 1024;
+}  // namespace
 
 bool Renderer::BakeMissing() {
     Impl& m = *_impl;
@@ -1016,9 +1097,20 @@ bool Renderer::BakeMissing() {
         // A rectangle far larger than the output is built per frame at draw time (see DrawFrame).
         if (double(bounds.w) * double(bounds.h) > 4.0 * double(out.w) * double(out.h)) continue;
         if (!timeLeft()) return false;
-        m.variants.Insert(key, MakeVariant(m.sdl, Internal::BuildVariant(look, bounds), m.frame));
         ++_stats.variantsBuilt;
-        built = true;
+        if (double(bounds.w) * double(bounds.h) < double(BandedPixels)) {
+            m.variants.Insert(key, MakeVariant(m.sdl, Internal::BuildVariant(look, bounds), m.frame));
+            built = true;
+            continue;
+        }
+        // A large look (a full-screen background) is itself spread over frames, a band at a time.
+        if (m.pending && !(m.pending->key == key)) m.pending.reset();  // a prepared one starts again later
+        if (!m.pending) m.StartBake(key, look, d.sprite->texture, bounds);
+        const bool whole = m.BakeBands([&] {
+            built = true;
+            return timeLeft();
+        });
+        if (!whole) return false;
     }
     return true;
 }
@@ -1220,7 +1312,7 @@ Vec2 Renderer::MeasureText(std::string_view utf8, const std::string& font, float
 // Capture
 
 bool Renderer::SavePng(const std::filesystem::path& file) {
-    SDL_Surface* s = _impl->target ? _impl->target : _impl->capture;
+    SDL_Surface* s = _impl->target && !_impl->windowTarget ? _impl->target : _impl->capture;
     if (!s || !_impl->haveFrame) {
         SDL_SetError("no finished frame to save");
         return false;
@@ -1279,7 +1371,7 @@ void CheckFontFile(const std::filesystem::path& file) {
 }
 
 Color Renderer::ReadPixel(int x, int y) const {
-    SDL_Surface* s = _impl->target ? _impl->target : _impl->capture;
+    SDL_Surface* s = _impl->target && !_impl->windowTarget ? _impl->target : _impl->capture;
     if (!s || !_impl->haveFrame || x < 0 || y < 0 || x >= s->w || y >= s->h) return {0, 0, 0, 0};
     uint32_t p =
         *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4);

@@ -69,7 +69,8 @@ TEST_F(RenderPixelCache, ACurrentCacheGivesThePngsPixelsAndAnyOtherIsPassedOver)
         // What the PNG alone gives: decoded with no cache beside it.
         const std::filesystem::path alone = dir / "alone";
         std::filesystem::create_directories(alone);
-        std::filesystem::copy_file(image, alone / "Art.png", std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(image, alone / "Art.png",
+                                   std::filesystem::copy_options::overwrite_existing);
         EXPECT_EQ(PixelsOf(*LoadTexture(image)), PixelsOf(*LoadTexture(alone / "Art.png")));
     }
     // The cache is what saves the decoding: smaller than the raw pixels it holds.
@@ -102,8 +103,10 @@ TEST_F(RenderPixelCache, AnAtlasLoadedASliceAtATimeIsTheAtlasLoadAtlasGives) {
     EXPECT_EQ(PixelsOf(*stepped[0]->texture), PixelsOf(*direct[0]->texture));
 
     // Broken atlases fail at Take with LoadAtlas's message, however far they were stepped.
-    std::ofstream(dir / "NoImage.atlas") << R"(<atlas image="Missing.png"><sprite name="A" x="0" y="0" w="1" h="1"/></atlas>)";
-    std::ofstream(dir / "Outside.atlas") << R"(<atlas image="Big.png"><sprite name="A" x="590" y="0" w="20" h="1"/></atlas>)";
+    std::ofstream(dir / "NoImage.atlas")
+        << R"(<atlas image="Missing.png"><sprite name="A" x="0" y="0" w="1" h="1"/></atlas>)";
+    std::ofstream(dir / "Outside.atlas")
+        << R"(<atlas image="Big.png"><sprite name="A" x="590" y="0" w="20" h="1"/></atlas>)";
     for (const char* name : {"NoImage.atlas", "Outside.atlas", "Absent.atlas"}) {
         SCOPED_TRACE(name);
         std::string expected, got;
