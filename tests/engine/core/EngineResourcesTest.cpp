@@ -114,3 +114,45 @@ TEST_F(EngineResources, EngineResourcesMissingAssetsNameWhatWasAsked) {
         }
     }
 }
+
+TEST_F(EngineResources, ArtLoadedAheadIsTheArtLoadedOnDemand) {
+    // A large atlas with a pixel cache (unpacked over several calls) and a broken one beside Test.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 600, 600, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 600; ++x)
+            static_cast<uint32_t*>(s->pixels)[y * s->pitch / 4 + x] =
+                0xFF000000u | uint32_t(x * 977 + y * 131);
+    SDL_SaveBMP(s, (root / "sprites" / "Big.bmp").string().c_str());
+    SDL_FreeSurface(s);
+    Render::WritePixelCache(root / "sprites" / "Big.bmp");
+    std::ofstream(root / "sprites" / "Big.atlas")
+        << R"(<atlas image="Big.bmp"><sprite name="A" x="0" y="0" w="600" h="600"/></atlas>)";
+    std::ofstream(root / "sprites" / "Broken.atlas") << "<atlas image=\"Missing.bmp\">";
+    auto r = Render::Renderer::Offscreen(1, 1);
+    const auto direct = Render::LoadAtlas(*r, root / "sprites" / "Big.atlas");
+    auto samePixels = [&](const SpritePtr& sp) {
+        for (int y = 0; y < 600; y += 7)
+            for (int x = 0; x < 600; x += 5)
+                if (sp->texture->Premultiplied(x, y) != direct[0]->texture->Premultiplied(x, y)) return false;
+        return true;
+    };
+
+    // Ahead, a slice at a time, never failing: then the loads find everything ready.
+    int calls = 1;
+    while (Resources::LoadArtAhead(0)) ++calls;
+    EXPECT_GT(calls, 3) << "three atlases, the large one over more than one call";
+    EXPECT_FALSE(Resources::LoadArtAhead(1));
+    const SpritePtr big = Resources::Load<Sprite>("Big/A");
+    EXPECT_TRUE(samePixels(big));
+    EXPECT_EQ(Resources::Load<Sprite>("Test/alpha")->name, "alpha");
+    // The broken atlas is still reported, by the load that needs it.
+    EXPECT_THROW(Resources::Load<Sprite>("Broken"), ResourceError);
+
+    // Asked for while part-loaded: finished there, the same art.
+    Resources::ClearCache();
+    EXPECT_TRUE(Resources::LoadArtAhead(0));  // "Big" comes first and takes more than one slice
+    EXPECT_TRUE(samePixels(Resources::Load<Sprite>("Big/A")));
+    while (Resources::LoadArtAhead(0)) {
+    }
+    EXPECT_EQ(Resources::LoadAll<Sprite>("Big").size(), 1u);
+}
