@@ -19,7 +19,7 @@ settle=${IDLE_SETTLE:-3}
 window=${IDLE_WINDOW:-10}
 data=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$data"' EXIT
-BRICKVOLLEY_DATA_DIR=$data SDL_AUDIODRIVER=dummy "$game" --mode OneBall --stage 1 "$@" >"$data/log.txt" 2>&1 &
+BRICKVOLLEY_DATA_DIR=$data SDL_AUDIODRIVER=dummy "$game" ${IDLE_START:---mode OneBall --stage 1} "$@" >"$data/log.txt" 2>&1 &
 pid=$!
 sleep "$settle"
 kill -0 "$pid" 2>/dev/null || { echo "idle-cpu: the game ended early:" >&2; cat "$data/log.txt" >&2; exit 1; }

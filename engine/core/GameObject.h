@@ -21,6 +21,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Component.h"
@@ -28,6 +30,23 @@
 #include "core/Transform.h"
 
 namespace Engine {
+
+// `c` as a T, or null: dynamic_cast's answer, found once per dynamic type. (A dynamic_cast that
+// misses compares type names character by character; UI walks ask it of every component of every
+// object each frame.) Main thread only, like the objects.
+template <typename T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+        if (!c) return nullptr;
+        static std::unordered_map<const std::type_info*, bool> isT;
+        const std::type_info* type = &typeid(*c);
+        auto it = isT.find(type);
+        if (it == isT.end()) it = isT.emplace(type, dynamic_cast<T*>(c) != nullptr).first;
+        return it->second ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);  // an interface beside Component: a cross-cast
+    }
+}
 
 // A node of the scene: name, tag, layer, active flag, transform and components.
 class GameObject : public Object {
@@ -77,7 +96,7 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentAs<T>(c.get())) return t;
         return nullptr;
     }
     // Every component of type T, in the order they were added.
@@ -85,7 +104,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
         return out;
     }
     // The first T on this object or its children, depth-first; inactive objects are skipped

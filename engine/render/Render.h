@@ -50,6 +50,7 @@
 
 struct SDL_Window;
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace Engine::Render {
 
@@ -277,6 +278,7 @@ bool ChooseAccelerated(RendererPreference preference, std::string_view glRendere
 struct FrameStats {
     bool unchanged = false;  // the frame equalled the last drawn one and was skipped
     bool held = false;       // not drawn: its images were still being baked (see HoldUntilReady)
+    int redrawnRects = 0;    // software path: redrawn only inside these rectangles (0: the whole frame)
     int spriteDraws = 0;     // sprite copies issued
     int textDraws = 0;       // text copies issued
     int variantsBuilt = 0;   // sprite variants built this frame (cache misses)
@@ -365,7 +367,9 @@ public:
     // for a GL one, the GL renderer's name as the driver reports it (else empty).
     const std::string& DriverName() const { return _driverName; }
     const std::string& GlRendererName() const { return _glRendererName; }
-    // Skip frames equal to the last drawn one (see the contract); off by default.
+    // Skip frames equal to the last drawn one (see the contract); off by default. On the software
+    // path (a window's surface or offscreen) it also redraws a changed frame only around the
+    // draws that changed, when they are few, and a window then presents only those rectangles.
     void SetSkipUnchangedFrames(bool on) { _skipUnchanged = on; }
     // The next frame is drawn even if unchanged (the window's content was lost or resized).
     void Invalidate();
@@ -374,8 +378,11 @@ public:
 
 private:
     Renderer();
-    void DrawFrame();
+    void DrawFrame(const std::vector<SDL_Rect>* only = nullptr);
+    void DrawItems(const SDL_Rect* only);
     void DrawText(uint32_t index);
+    void PlaceItems();
+    bool DirtyRects(std::vector<SDL_Rect>& out) const;
     void BakePrepared();
     bool BakeMissing();
     bool SameAsLastDrawn() const;

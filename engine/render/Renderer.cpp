@@ -470,6 +470,9 @@ struct Renderer::Impl {
         }
     }
 
+    // Where each item of the frame lands on the output (in sorted order), and those of the last
+    // drawn frame: the software path redraws only around what changed.
+    std::vector<SDL_Rect> rects, lastRects;
     // The last drawn frame, to recognise an unchanged one.
     std::vector<SpriteDraw> lastSprites;
     std::vector<SpriteLook> lastLooks;
@@ -928,7 +931,14 @@ void Renderer::EndFrame() {
         ++m.frame;
         return;
     }
-    DrawFrame();
+    // The software path keeps its last frame in its target: when only a few draws changed, only
+    // the rectangles around them (where they were and where they are) are drawn again.
+    std::vector<SDL_Rect> dirty;
+    const bool surfaces = m.target && !m.sdl;
+    if (surfaces && _skipUnchanged) PlaceItems();
+    const bool partial = surfaces && _skipUnchanged && DirtyRects(dirty);
+    DrawFrame(partial ? &dirty : nullptr);
+    _stats.redrawnRects = partial ? int(dirty.size()) : 0;
     if (m.windowTarget) {
         if (_captureFrames) {  // the window's surface may lack alpha: keep an ARGB copy
             RectI out = OutputRect();
@@ -942,7 +952,12 @@ void Renderer::EndFrame() {
                                             m.target->pixels, m.target->pitch, SDL_PIXELFORMAT_ARGB8888,
                                             m.capture->pixels, m.capture->pitch) == 0;
         }
-        SDL_UpdateWindowSurface(m.window);
+        if (partial && dirty.empty())
+            ;  // nothing on screen changed
+        else if (partial)
+            SDL_UpdateWindowSurfaceRects(m.window, dirty.data(), int(dirty.size()));
+        else
+            SDL_UpdateWindowSurface(m.window);
     } else if (m.window) {
         if (_captureFrames) {
             RectI out = OutputRect();
@@ -966,6 +981,7 @@ void Renderer::EndFrame() {
         std::swap(m.sprites, m.lastSprites);
         std::swap(m.texts, m.lastTexts);
         std::swap(m.items, m.lastItems);
+        std::swap(m.rects, m.lastRects);
         m.lastClear = m.clear;
         m.lastOutput = OutputRect();
         m.haveLast = true;
@@ -973,6 +989,7 @@ void Renderer::EndFrame() {
     m.sprites.clear();
     m.texts.clear();
     m.items.clear();
+    m.rects.clear();
     // Trimmed every frame (a trim visits only the images it drops), so that images age out a
     // handful at a time: a once-a-second trim of hundreds of stale numbers made a 10 ms frame.
     size_t variantBudget = _cacheBudget / 4 * 3, textBudget = _cacheBudget / 4;
@@ -1115,11 +1132,130 @@ bool Renderer::BakeMissing() {
     return true;
 }
 
-void Renderer::DrawFrame() {
+void Renderer::PlaceItems() {
+    Impl& m = *_impl;
+    const RectI vp = _camera.viewport;
+    const RectI out = OutputRect();
+    m.rects.assign(m.items.size(), SDL_Rect{0, 0, 0, 0});
+    for (size_t k = 0; k < m.items.size(); ++k) {
+        const Impl::Item& item = m.items[k];
+        SDL_Rect& rc = m.rects[k];
+        if (item.text) {
+            // Where DrawText puts the image (which it then finds made); a turned one is bounded
+            // by the circle around its anchor.
+            const TextDraw& d = m.texts[item.index];
+            if (d.color.a <= 0) continue;
+            Placement pl = Place(_camera, d.screenSpace, d.position);
+            const float boxW = d.boxSize.x * pl.unit, boxH = d.boxSize.y * pl.unit;
+            if (!(std::isfinite(pl.anchor.x) && std::isfinite(pl.anchor.y) && std::fabs(boxW) < 1e6f &&
+                  std::fabs(boxH) < 1e6f && std::isfinite(d.rotationDeg) && d.pixelSize < 4096))
+                continue;
+            const TextLook tl = TextLookOf(d, boxW);
+            CachedImage* img = m.textImages.Find(tl.key, m.frame);
+            if (!img) {
+                img = m.textImages.Insert(tl.key, m.MakeTextImage(d, tl));
+                ++_stats.textsBuilt;
+            }
+            if (!img->Drawable()) continue;
+            const float textW = float(img->w + 2 * img->x0), textH = float(img->h + 2 * img->y0);
+            float left = pl.anchor.x - d.pivot.x * boxW, top = pl.anchor.y - (1 - d.pivot.y) * boxH;
+            float x = d.h == HAlign::Left    ? left
+                      : d.h == HAlign::Right ? left + boxW - textW
+                                             : left + (boxW - textW) / 2;
+            float y = d.v == VAlign::Top      ? top
+                      : d.v == VAlign::Bottom ? top + boxH - textH
+                                              : top + (boxH - textH) / 2;
+            rc = {int(std::floor(x + 0.5f)) + img->x0, int(std::floor(y + 0.5f)) + img->y0, img->w, img->h};
+            if (d.rotationDeg != 0) {
+                const int reach =
+                    int(std::ceil(std::hypot(float(std::abs(rc.x - int(pl.anchor.x))) + float(rc.w),
+                                             float(std::abs(rc.y - int(pl.anchor.y))) + float(rc.h)))) +
+                    2;
+                rc = {int(pl.anchor.x) - reach, int(pl.anchor.y) - reach, 2 * reach, 2 * reach};
+            }
+            continue;
+        }
+        const SpriteDraw& d = m.sprites[item.index];
+        Internal::VariantSpec look;
+        Vec2 anchor;
+        if (!LookOf(_camera, d, look, anchor)) continue;
+        Internal::Quantise(look);
+        if (look.w == 0 || look.h == 0) continue;
+        const RectI b = Internal::VariantBounds(look);
+        if (double(b.w) * double(b.h) > 4.0 * double(out.w) * double(out.h)) {
+            rc = {vp.x, vp.y, vp.w, vp.h};  // a huge zoom covers the view
+            continue;
+        }
+        const int ax = int(std::floor(anchor.x + 0.5f)), ay = int(std::floor(anchor.y + 0.5f));
+        rc = {ax + b.x, ay + b.y, b.w, b.h};
+    }
+}
+
+bool Renderer::DirtyRects(std::vector<SDL_Rect>& out) const {
+    const Impl& m = *_impl;
+    if (!m.haveLast || !(m.clear == m.lastClear) || !(OutputRect() == m.lastOutput) ||
+        m.items.size() != m.lastItems.size() || m.lastRects.size() != m.items.size() ||
+        m.lastLooks.size() != m.lastSprites.size())
+        return false;
+    const RectI vp = _camera.viewport;
+    const SDL_Rect view{vp.x, vp.y, vp.w, vp.h};
+    constexpr size_t MaxChanged = 48;  // beyond this a whole frame costs less than the bookkeeping
+    std::vector<SDL_Rect> changed;
+    auto add = [&](const SDL_Rect& r) {
+        SDL_Rect c;
+        if (r.w > 0 && r.h > 0 && SDL_IntersectRect(&r, &view, &c)) changed.push_back(c);
+    };
+    for (size_t k = 0; k < m.items.size(); ++k) {
+        const Impl::Item &a = m.items[k], &b = m.lastItems[k];
+        const bool same = a.text == b.text &&
+                          (a.text ? SameTextDraw(m.texts[a.index], m.lastTexts[b.index])
+                                  : SameSpriteDraw(m.sprites[a.index], m.lastSprites[b.index]) &&
+                                        SpriteLook::Of(*m.sprites[a.index].sprite) == m.lastLooks[b.index]);
+        if (same) continue;
+        add(m.lastRects[k]);
+        add(m.rects[k]);
+        if (changed.size() > 2 * MaxChanged) return false;
+    }
+    // Overlapping (or nearly touching) rectangles become one, so that no pixel is drawn twice.
+    std::vector<SDL_Rect> merged;
+    for (SDL_Rect r : changed) {
+        for (size_t i = 0; i < merged.size();) {
+            SDL_Rect grown{merged[i].x - 4, merged[i].y - 4, merged[i].w + 8, merged[i].h + 8};
+            if (SDL_HasIntersection(&grown, &r)) {
+                SDL_UnionRect(&r, &merged[i], &r);
+                merged.erase(merged.begin() + std::ptrdiff_t(i));
+                i = 0;
+                continue;
+            }
+            ++i;
+        }
+        merged.push_back(r);
+    }
+    double area = 0;
+    for (const SDL_Rect& r : merged) area += double(r.w) * double(r.h);
+    if (area > 0.5 * double(vp.w) * double(vp.h)) return false;
+    out = std::move(merged);
+    return true;
+}
+
+void Renderer::DrawFrame(const std::vector<SDL_Rect>* only) {
     Impl& m = *_impl;
     SDL_Renderer* r = m.sdl;  // null when blitting straight onto the offscreen surface
     const RectI vp = _camera.viewport;
     SDL_Rect view{vp.x, vp.y, vp.w, vp.h};
+    const uint32_t clear8 =
+        0xFF000000u | uint32_t(To8(m.clear.r)) << 16 | uint32_t(To8(m.clear.g)) << 8 | To8(m.clear.b);
+    if (only) {
+        // Each rectangle from the clear colour up, with the draws that reach into it.
+        for (const SDL_Rect& rect : *only) {
+            m.ClipTarget(&rect);
+            SDL_Rect fill = rect;
+            SDL_FillRect(m.target, &fill, clear8);
+            DrawItems(&rect);
+        }
+        m.ClipTarget(nullptr);
+        return;
+    }
     if (r) {
         SDL_RenderSetClipRect(r, nullptr);
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
@@ -1130,15 +1266,24 @@ void Renderer::DrawFrame() {
     } else {
         m.ClipTarget(nullptr);
         SDL_FillRect(m.target, nullptr, 0xFF000000u);
-        SDL_FillRect(
-            m.target, &view,
-            0xFF000000u | uint32_t(To8(m.clear.r)) << 16 | uint32_t(To8(m.clear.g)) << 8 | To8(m.clear.b));
+        SDL_FillRect(m.target, &view, clear8);
         m.ClipTarget(&view);
     }
+    DrawItems(nullptr);
+    if (r)
+        SDL_RenderSetClipRect(r, nullptr);
+    else
+        m.ClipTarget(nullptr);
+}
 
+void Renderer::DrawItems(const SDL_Rect* only) {
+    Impl& m = *_impl;
+    SDL_Renderer* r = m.sdl;
+    const RectI vp = _camera.viewport;
     const RectI out = OutputRect();
-
-    for (const Impl::Item& item : m.items) {
+    for (size_t k = 0; k < m.items.size(); ++k) {
+        const Impl::Item& item = m.items[k];
+        if (only && !SDL_HasIntersection(&m.rects[k], only)) continue;
         if (item.text) {
             DrawText(item.index);
             continue;
@@ -1184,10 +1329,6 @@ void Renderer::DrawFrame() {
         m.Blit(*img, dst.x, dst.y);
         ++_stats.spriteDraws;
     }
-    if (r)
-        SDL_RenderSetClipRect(r, nullptr);
-    else
-        m.ClipTarget(nullptr);
 }
 
 bool Renderer::DrawOnGpu(const SpriteDraw& d, const Internal::VariantSpec& look, Vec2 anchor) {

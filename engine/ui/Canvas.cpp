@@ -47,7 +47,7 @@ void Walk(const GameObject& obj, int layer, int order, uint64_t base, uint64_t& 
             order = nested->SortingOrder();
     }
     for (const auto& c : obj.Components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
+        auto* g = ComponentAs<Graphic>(c.get());
         if (!g) continue;
         if (hidden) {
             if (!*hidden && obj.ActiveInHierarchy() && g->Enabled()) continue;

@@ -125,19 +125,30 @@ TEST_F(AppTest, SameSeedAndScriptGiveTheSameReport) {
 }
 
 // A replay in a window (whatever video driver the environment gives: SDL's dummy one under ctest,
-// X under xvfb-run) runs on the same fixed frame times and seed as the headless one.
-TEST_F(AppTest, WindowReplayGivesTheHeadlessReport) {
+// X under xvfb-run) runs on the same fixed frame times and seed as the headless one, and shows the
+// same picture (the window redraws only around what changed, the headless run whole frames).
+TEST_F(AppTest, WindowReplayGivesTheHeadlessReportAndPicture) {
     std::vector<std::string> args{
         "--mode",   "MultiStream", "--seed",  "7",
         "--frames", "300",         "--input", Script("multistream_stage1_clear.txt"),
         "--report"};
-    std::vector<std::string> headless{"--headless"};
+    const std::string windowShot = (_dir / "window.png").string(),
+                      headlessShot = (_dir / "headless.png").string();
+    std::vector<std::string> headless{"--headless", "--screenshot", headlessShot};
     headless.insert(headless.end(), args.begin(), args.end());
+    args.insert(args.end(), {"--screenshot", windowShot});
     RunResult window = Run(args), still = Run(headless);
     ASSERT_EQ(still.status, 0) << still.err;
     ASSERT_EQ(window.status, 0) << window.err;
     ASSERT_FALSE(window.out.empty());
     EXPECT_EQ(window.out, still.out);
+    auto bytes = [](const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    ASSERT_FALSE(bytes(windowShot).empty()) << window.err;
+    EXPECT_TRUE(bytes(windowShot) == bytes(headlessShot))
+        << "the window's picture differs from the headless one";
 }
 
 TEST_F(AppTest, ScriptedPlayClearsAMultiStreamStage) {

@@ -1,5 +1,6 @@
-// The window's drawing path chosen from the GL driver's name, and frames that are skipped when
-// nothing in them changed (and drawn again the moment anything does).
+// The window's drawing path chosen from the GL driver's name, frames that are skipped when
+// nothing in them changed (and drawn again the moment anything does), and changed frames redrawn
+// only around what changed, pixel for pixel the frame a full redraw makes.
 #include "RenderTestUtil.h"
 
 namespace RenderTest {
@@ -113,6 +114,64 @@ TEST_F(RenderSkip, EveryFrameIsDrawnUnlessAsked) {
     a.sprite = white.get();
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(Drawn(*r, {a})) << "frame " << i;
     EXPECT_EQ(r->Stats().spriteDraws, 1);
+}
+
+TEST_F(RenderSkip, AFrameRedrawnAroundWhatChangedIsTheWholeFrame) {
+    r->SetFontFolder(BV_TEST_FONT_DIR);
+    r->SetSkipUnchangedFrames(true);
+    auto full = Renderer::Offscreen(540, 960);  // the same frames, each drawn whole
+    full->SetFontFolder(BV_TEST_FONT_DIR);
+    auto ball = PaintedSprite(32, 32, Ppu, [](int x, int y) {
+        const float dx = float(x) - 15.5f, dy = float(y) - 15.5f;
+        return dx * dx + dy * dy < 225 ? Color{1, 0.8f, 0.2f, 0.8f} : Color{0, 0, 0, 0};
+    });
+    auto board = MakeSolidSprite(*r, Blue, 8, 8, 1);
+    auto draws = [&](int f) {
+        std::vector<SpriteDraw> v;
+        SpriteDraw back;  // under everything, the size of the view
+        back.sprite = board.get();
+        back.screenSpace = true;
+        back.position = {270, 480};
+        back.size = {540, 960};
+        back.color = {0.2f, 0.3f, 0.5f, 1};
+        v.push_back(back);
+        for (int i = 0; i < 6; ++i) {  // balls moving over each other, one turning
+            SpriteDraw b;
+            b.sprite = ball.get();
+            b.position = {-1.5f + 0.5f * float(i) + 0.07f * float(f * (i % 3)), -1.f + 0.11f * float(f)};
+            b.rotationDeg = i == 4 ? 13.f * float(f) : 0.f;
+            b.sortingOrder = i;
+            v.push_back(b);
+        }
+        return v;
+    };
+    auto label = [](int f) {
+        TextDraw t;
+        t.utf8 = "x" + std::to_string(100 + f / 2);
+        t.pixelSize = 40;
+        t.outlineWidth = 2;
+        t.position = {1, 3};
+        t.rotationDeg = f >= 6 ? 20.f : 0.f;
+        return t;
+    };
+    int partial = 0;
+    for (int f = 0; f < 10; ++f) {
+        SCOPED_TRACE(f);
+        std::vector<SpriteDraw> v = draws(f);
+        if (f == 8) v.pop_back();  // one draw fewer: drawn whole
+        Drawn(*r, v, {label(f)});
+        Drawn(*full, v, {label(f)});
+        if (r->Stats().redrawnRects > 0) ++partial;
+        if (f == 0 || f == 8) {
+            EXPECT_EQ(r->Stats().redrawnRects, 0);
+        }
+        for (int y = 0; y < 960; ++y) {
+            for (int x = 0; x < 540; ++x) {
+                ASSERT_EQ(Argb(r->ReadPixel(x, y)), Argb(full->ReadPixel(x, y))) << "at " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GE(partial, 7) << "all but the first frame and the one with a draw fewer";
 }
 
 }  // namespace
