@@ -3,6 +3,8 @@
 # X display with no GPU, so the GL driver is a software one), lets it settle, then reads the
 # process's CPU time over 10 seconds. Prints the share of one core, the thread count and the
 # resident memory. Extra arguments go to the game (e.g. --renderer gpu to force the GL path).
+# IDLE_START sets where the game starts (default "--mode OneBall --stage 1", the aim screen;
+# "--scene StageMenu" the stage select, "--scene SelectGameMode" the still main menu).
 # Usage: scripts/idle-cpu.sh [build dir, default build/release] [game options...]
 set -euo pipefail
 cd "$(dirname "$0")/.."

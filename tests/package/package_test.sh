@@ -41,10 +41,13 @@ root=$tmp/root
 dpkg-deb -x "$deb" "$root"
 id=org.brickvolley.BrickVolley
 for f in usr/bin/brickvolley usr/share/brickvolley/resources/Data/c1b usr/share/brickvolley/resources/icon.png \
-  usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml usr/share/man/man6/brickvolley.6.gz; do
+  usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml usr/share/man/man6/brickvolley.6.gz \
+  usr/share/doc/brickvolley/copyright; do
   [ -f "$root/$f" ] || fail "missing /$f"
 done
 [ -x "$root/usr/bin/brickvolley" ] || fail "/usr/bin/brickvolley is not executable"
+grep -q '^ The above copyright and trademark notices' "$root/usr/share/doc/brickvolley/copyright" ||
+  fail "the copyright file lacks the packaged fonts' licence"
 [ -e "$root/usr/bin/resources" ] && fail "resources were installed beside the program"
 for n in 16 22 24 32 48 64 128 256 512; do
   icon=$root/usr/share/icons/hicolor/${n}x${n}/apps/$id.png
