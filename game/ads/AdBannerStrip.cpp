@@ -29,8 +29,13 @@ void AdBannerStrip::Build(const AdContent& ad, Engine::SpritePtr art, float heig
     text.SetBestFitMinSize(heightUnits * 0.18f);
     text.SetAlignment(Engine::UI::TextAnchor::MiddleLeft);
     text.SetRaycastTarget(false);
-    auto& badge = detail::MakeLabel("AdBadge", GetTransform(), {1, 1}, {1, 1}, {70, 36}, {-6, -4}, 26, "Ad");
+    // The badge's word is longer in some languages ("Anuncio"): it shrinks to its corner.
+    auto& badge = detail::MakeLabel("AdBadge", GetTransform(), {1, 1}, {1, 1}, {90, 36}, {-6, -4}, 26,
+                                    CurrentAdWords().badge);
     badge.SetColor({1, 0.85f, 0.3f, 1});
+    badge.SetAlignment(Engine::UI::TextAnchor::MiddleRight);
+    badge.SetBestFit(true);
+    badge.SetBestFitMinSize(14);
 }
 
 void AdBannerStrip::Tap() {

@@ -44,6 +44,18 @@ AdCatalogue AdCatalogue::Parse(std::string_view xml, std::string_view source) {
         ad.image = node.attribute("image").as_string();
         ad.link = node.attribute("link").as_string();
         if (ad.title.empty()) Fail(source, place + " has no title");
+        // <in lang="espanol" title="..." text="..."/>: the same words in another language.
+        for (pugi::xml_node in : node.children("in")) {
+            std::string lang = in.attribute("lang").as_string();
+            AdContent::Words words{in.attribute("title").as_string(), in.attribute("text").as_string()};
+            if (lang.empty()) Fail(source, place + ": an <in> element has no lang");
+            if (words.title.empty()) Fail(source, place + ": its " + lang + " words have no title");
+            if (words.text.empty() != ad.text.empty())
+                Fail(source,
+                     place + ": its " + lang + " words " + (ad.text.empty() ? "have" : "lack") + " a text");
+            if (!ad.translations.emplace(lang, std::move(words)).second)
+                Fail(source, place + ": " + lang + " is given twice");
+        }
         if (ad.image.empty()) Fail(source, place + " has no image");
         if (!Engine::Io::IsOpenableUrl(ad.link))
             Fail(source, place + ": link '" + ad.link + "' is not a plain http(s) or mailto address");
@@ -71,7 +83,7 @@ std::optional<AdContent> AdCatalogue::Next(AdFormat format) {
     if (matching.empty()) return std::nullopt;
     const AdContent& chosen = *matching[turn % matching.size()];
     ++turn;
-    return chosen;
+    return chosen.In(CurrentAdWords().language);
 }
 
 }  // namespace Ads

@@ -145,8 +145,10 @@ void BuildFullScreenFrame(Engine::Component& view, const AdContent& ad, Engine::
                            44, ad.text);
     text.SetFont("DejaVuSans");
     text.SetColor({0.85f, 0.88f, 1, 1});
-    auto& badge = MakeLabel("AdBadge", view.GetTransform(), {0, 1}, {0, 1}, {110, 60}, {30, -30}, 40, "Ad");
+    auto& badge = MakeLabel("AdBadge", view.GetTransform(), {0, 1}, {0, 1}, {240, 60}, {30, -30}, 40,
+                            CurrentAdWords().badge);
     badge.SetColor({1, 0.85f, 0.3f, 1});
+    badge.SetAlignment(Engine::UI::TextAnchor::MiddleLeft);
 }
 
 // The close button: a light square in the top-right corner with a "×".

@@ -9,7 +9,13 @@ namespace Ads {
 
 namespace {
 std::string CountdownText(float left) {
-    return "Reward in " + std::to_string(int(std::ceil(left))) + " s";
+    std::string text = CurrentAdWords().rewardIn;
+    const std::string seconds = std::to_string(int(std::ceil(left)));
+    if (size_t at = text.find("xx"); at != std::string::npos)
+        text.replace(at, 2, seconds);
+    else
+        text += " " + seconds;
+    return text;
 }
 }  // namespace
 
@@ -34,7 +40,7 @@ void AdRewardedView::Update() {
     }
     _left = 0;
     _earned = true;
-    if (_progress) _progress->SetText("Reward earned!");
+    if (_progress) _progress->SetText(CurrentAdWords().rewardEarned);
     if (_callbacks.earned) _callbacks.earned(_ad.reward);
 }
 

@@ -3,8 +3,36 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace Ads {
+
+namespace {
+std::mutex g_wordsMutex;
+AdWords& Words() {
+    static AdWords words;
+    return words;
+}
+}  // namespace
+
+AdContent AdContent::In(std::string_view language) const {
+    AdContent local = *this;
+    if (auto it = translations.find(language); it != translations.end()) {
+        local.title = it->second.title;
+        local.text = it->second.text;
+    }
+    return local;
+}
+
+void SetAdWords(AdWords words) {
+    std::lock_guard lock(g_wordsMutex);
+    Words() = std::move(words);
+}
+
+AdWords CurrentAdWords() {
+    std::lock_guard lock(g_wordsMutex);
+    return Words();
+}
 
 std::string_view FormatName(AdFormat format) {
     switch (format) {

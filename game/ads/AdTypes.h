@@ -7,6 +7,7 @@
 //     device ever goes into a request.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,7 +43,27 @@ struct AdContent {
     std::string link;   // opened when the player taps the advert (http, https or mailto)
     double reward = 0;  // rewarded adverts: the amount paid when watched to the end
     float seconds = 0;  // interstitial: wait before the close button; rewarded: watch time
+    // The headline and body line in other languages, by the game's language name ("espanol").
+    struct Words {
+        std::string title, text;
+    };
+    std::map<std::string, Words, std::less<>> translations;
+
+    // This advert with its headline and body line in `language` where it has them.
+    AdContent In(std::string_view language) const;
 };
+
+// The words the advert views show around an advert, in the player's language: the game sets them
+// from its text table (English until then). `rewardIn` holds "xx" where the seconds go. Any
+// thread may read them (a provider localises what it delivers).
+struct AdWords {
+    std::string language = "english";
+    std::string badge = "Ad";
+    std::string rewardIn = "Reward in xx s";
+    std::string rewardEarned = "Reward earned!";
+};
+void SetAdWords(AdWords words);
+AdWords CurrentAdWords();
 
 // The answer of one load: an advert, an error, or (from a broken provider) both or neither.
 struct LoadResult {

@@ -1,5 +1,5 @@
-// AdCatalogueTest.cpp — catalogue checks (every fault named with its place), rotation, and the
-// scripted provider's script text.
+// AdCatalogueTest.cpp — catalogue checks (every fault named with its place), rotation, adverts in
+// the player's language, and the scripted provider's script text.
 #include <gtest/gtest.h>
 
 #include "AdCatalogue.h"
@@ -36,6 +36,17 @@ TEST(AdCatalogue, EveryFaultIsNamedWithItsPlace) {
         {One("id='r' format='rewarded' title='T' image='i' link='https://a.example/' seconds='5' "
              "reward='1e9'"),
          "reward must be between 1 and 1000"},
+        {"<adCatalogue><ad " + Good + "seconds='3'><in title='X'/></ad></adCatalogue>",
+         "an <in> element has no lang"},
+        {"<adCatalogue><ad " + Good + "seconds='3'><in lang='espanol'/></ad></adCatalogue>",
+         "its espanol words have no title"},
+        {"<adCatalogue><ad " + Good +
+             "text='B' seconds='3'><in lang='espanol' title='X'/></ad></adCatalogue>",
+         "its espanol words lack a text"},
+        {"<adCatalogue><ad " + Good +
+             "seconds='3'><in lang='espanol' title='X'/><in lang='espanol' title='Y'/>"
+             "</ad></adCatalogue>",
+         "espanol is given twice"},
     };
     for (const Case& c : cases) {
         try {
@@ -61,6 +72,31 @@ TEST(AdCatalogue, AdvertsOfAFormatComeInTurn) {
     for (int i = 0; i < 3; ++i) ids.push_back(catalogue.Next(Ads::AdFormat::Banner)->id);
     EXPECT_EQ(ids, (std::vector<std::string>{"b1", "b2", "b1"}));
     EXPECT_FALSE(catalogue.Next(Ads::AdFormat::Rewarded));
+}
+
+TEST(AdCatalogue, AdvertsComeInThePlayersLanguage) {
+    auto catalogue = Ads::AdCatalogue::Parse(
+        "<adCatalogue><ad id='i' format='interstitial' title='Endless' text='How far?' image='i' "
+        "link='https://a.example/' seconds='3'><in lang='espanol' title='Sin fin' text='¿Hasta dónde?'/></ad>"
+        "</adCatalogue>",
+        "t");
+    struct Case {
+        const char* language;
+        const char* title;
+        const char* text;
+    } cases[] = {{"espanol", "Sin fin", "¿Hasta dónde?"},
+                 {"english", "Endless", "How far?"},
+                 {"portugues", "Endless", "How far?"}};  // a language the advert lacks: its own words
+    for (const Case& c : cases) {
+        Ads::AdWords words;
+        words.language = c.language;
+        Ads::SetAdWords(words);
+        auto ad = catalogue.Next(Ads::AdFormat::Interstitial);
+        ASSERT_TRUE(ad) << c.language;
+        EXPECT_EQ(ad->title, c.title) << c.language;
+        EXPECT_EQ(ad->text, c.text) << c.language;
+    }
+    Ads::SetAdWords({});
 }
 
 TEST(ScriptedAnswers, ScriptTextAndItsFaults) {

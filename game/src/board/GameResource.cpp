@@ -1,8 +1,10 @@
 // GameResource.cpp — loading the shared art and sound once per process, the layer table.
 #include "board/GameResource.h"
 
+#include "AdTypes.h"
 #include "GameCore/Core.h"
 #include "GameCore/PhysicsLayers.h"
+#include "board/GameControlText.h"
 #include "pieces/PieceTemplates.h"
 
 using namespace Engine;
@@ -40,6 +42,13 @@ void GameResource::Awake() {
     instance = this;
 
     ApplyLayerCollisionTable();
+    // The adverts speak the player's language: their own catalogue words and the views' words.
+    Ads::AdWords words;
+    words.language = GameCore::Core::Instance().LanguageName();
+    words.badge = GameText("ad_badge");
+    words.rewardIn = GameText("ad_reward_in");
+    words.rewardEarned = GameText("ad_reward_earned");
+    Ads::SetAdWords(std::move(words));
     DontDestroyOnLoad(GetGameObject());
 }
 
