@@ -1132,6 +1132,38 @@ bool Renderer::BakeMissing() {
     return true;
 }
 
+namespace {
+// Where a text draw's image lands (output pixels) and the image, made if new (counted in stats);
+// null when the draw shows nothing or carries bad data.
+CachedImage* PlaceText(Renderer::Impl& m, const Camera2D& camera, FrameStats& stats, const TextDraw& d,
+                       SDL_Rect& dst, Placement& pl) {
+    if (d.color.a <= 0) return nullptr;
+    pl = Place(camera, d.screenSpace, d.position);
+    const float boxW = d.boxSize.x * pl.unit, boxH = d.boxSize.y * pl.unit;
+    if (!(std::isfinite(pl.anchor.x) && std::isfinite(pl.anchor.y) && std::fabs(boxW) < 1e6f &&
+          std::fabs(boxH) < 1e6f && std::isfinite(d.rotationDeg) && d.pixelSize < 4096))
+        return nullptr;
+    const TextLook tl = TextLookOf(d, boxW);
+    CachedImage* img = m.textImages.Find(tl.key, m.frame);
+    if (!img) {
+        img = m.textImages.Insert(tl.key, m.MakeTextImage(d, tl));
+        ++stats.textsBuilt;
+    }
+    if (!img->Drawable()) return nullptr;
+    // The box in output pixels (y down), then the text (without its outline) aligned inside it.
+    const float textW = float(img->w + 2 * img->x0), textH = float(img->h + 2 * img->y0);
+    float left = pl.anchor.x - d.pivot.x * boxW, top = pl.anchor.y - (1 - d.pivot.y) * boxH;
+    float x = d.h == HAlign::Left    ? left
+              : d.h == HAlign::Right ? left + boxW - textW
+                                     : left + (boxW - textW) / 2;
+    float y = d.v == VAlign::Top      ? top
+              : d.v == VAlign::Bottom ? top + boxH - textH
+                                      : top + (boxH - textH) / 2;
+    dst = {int(std::floor(x + 0.5f)) + img->x0, int(std::floor(y + 0.5f)) + img->y0, img->w, img->h};
+    return img;
+}
+}  // namespace
+
 void Renderer::PlaceItems() {
     Impl& m = *_impl;
     const RectI vp = _camera.viewport;
@@ -1141,31 +1173,14 @@ void Renderer::PlaceItems() {
         const Impl::Item& item = m.items[k];
         SDL_Rect& rc = m.rects[k];
         if (item.text) {
-            // Where DrawText puts the image (which it then finds made); a turned one is bounded
-            // by the circle around its anchor.
+            // Where DrawText puts the image (made here if new); a turned one is bounded by the
+            // circle around its anchor.
             const TextDraw& d = m.texts[item.index];
-            if (d.color.a <= 0) continue;
-            Placement pl = Place(_camera, d.screenSpace, d.position);
-            const float boxW = d.boxSize.x * pl.unit, boxH = d.boxSize.y * pl.unit;
-            if (!(std::isfinite(pl.anchor.x) && std::isfinite(pl.anchor.y) && std::fabs(boxW) < 1e6f &&
-                  std::fabs(boxH) < 1e6f && std::isfinite(d.rotationDeg) && d.pixelSize < 4096))
+            Placement pl;
+            if (!PlaceText(m, _camera, _stats, d, rc, pl)) {
+                rc = {0, 0, 0, 0};
                 continue;
-            const TextLook tl = TextLookOf(d, boxW);
-            CachedImage* img = m.textImages.Find(tl.key, m.frame);
-            if (!img) {
-                img = m.textImages.Insert(tl.key, m.MakeTextImage(d, tl));
-                ++_stats.textsBuilt;
             }
-            if (!img->Drawable()) continue;
-            const float textW = float(img->w + 2 * img->x0), textH = float(img->h + 2 * img->y0);
-            float left = pl.anchor.x - d.pivot.x * boxW, top = pl.anchor.y - (1 - d.pivot.y) * boxH;
-            float x = d.h == HAlign::Left    ? left
-                      : d.h == HAlign::Right ? left + boxW - textW
-                                             : left + (boxW - textW) / 2;
-            float y = d.v == VAlign::Top      ? top
-                      : d.v == VAlign::Bottom ? top + boxH - textH
-                                              : top + (boxH - textH) / 2;
-            rc = {int(std::floor(x + 0.5f)) + img->x0, int(std::floor(y + 0.5f)) + img->y0, img->w, img->h};
             if (d.rotationDeg != 0) {
                 const int reach =
                     int(std::ceil(std::hypot(float(std::abs(rc.x - int(pl.anchor.x))) + float(rc.w),
@@ -1373,29 +1388,10 @@ bool Renderer::DrawOnGpu(const SpriteDraw& d, const Internal::VariantSpec& look,
 void Renderer::DrawText(uint32_t index) {
     Impl& m = *_impl;
     const TextDraw& d = m.texts[index];
-    if (d.color.a <= 0) return;
-    Placement pl = Place(_camera, d.screenSpace, d.position);
-    const float boxW = d.boxSize.x * pl.unit, boxH = d.boxSize.y * pl.unit;
-    if (!(std::isfinite(pl.anchor.x) && std::isfinite(pl.anchor.y) && std::fabs(boxW) < 1e6f &&
-          std::fabs(boxH) < 1e6f && std::isfinite(d.rotationDeg) && d.pixelSize < 4096))
-        return;
-    const TextLook tl = TextLookOf(d, boxW);
-    CachedImage* img = m.textImages.Find(tl.key, m.frame);
-    if (!img) {
-        img = m.textImages.Insert(tl.key, m.MakeTextImage(d, tl));
-        ++_stats.textsBuilt;
-    }
-    if (!img->Drawable()) return;
-    // The box in output pixels (y down), then the text (without its outline) aligned inside it.
-    const float textW = float(img->w + 2 * img->x0), textH = float(img->h + 2 * img->y0);
-    float left = pl.anchor.x - d.pivot.x * boxW, top = pl.anchor.y - (1 - d.pivot.y) * boxH;
-    float x = d.h == HAlign::Left    ? left
-              : d.h == HAlign::Right ? left + boxW - textW
-                                     : left + (boxW - textW) / 2;
-    float y = d.v == VAlign::Top      ? top
-              : d.v == VAlign::Bottom ? top + boxH - textH
-                                      : top + (boxH - textH) / 2;
-    SDL_Rect dst{int(std::floor(x + 0.5f)) + img->x0, int(std::floor(y + 0.5f)) + img->y0, img->w, img->h};
+    SDL_Rect dst;
+    Placement pl;
+    CachedImage* img = PlaceText(m, _camera, _stats, d, dst, pl);
+    if (!img) return;
     if (d.rotationDeg == 0) {
         if (!Intersects(dst, _camera.viewport)) return;
         m.Blit(*img, dst.x, dst.y);
@@ -1404,7 +1400,7 @@ void Renderer::DrawText(uint32_t index) {
         SDL_RenderCopyEx(m.sdl, img->texture, nullptr, &dst, -double(d.rotationDeg), &center, SDL_FLIP_NONE);
     } else {
         // A plain surface has no rotated blit: turn the text on the CPU (rare, so not cached).
-        SDL_Surface* conv = m.RenderText(d, tl);
+        SDL_Surface* conv = m.RenderText(d, TextLookOf(d, d.boxSize.x * pl.unit));
         if (!conv) return;
         auto tex = Texture::FromSurface(conv);
         SDL_FreeSurface(conv);
