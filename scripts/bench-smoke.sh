@@ -15,6 +15,8 @@ fi
 run=()
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then run=(xvfb-run -a); fi
 failed=0
+# Benchmarks that replay a whole scripted game play only its first seconds here.
+export BRICKVOLLEY_BENCH_SMOKE=1
 for b in "${benches[@]}"; do
   name=$(basename "$b")
   # A benchmark that skips itself with an error still exits 0: its "ERROR OCCURRED" line fails it.

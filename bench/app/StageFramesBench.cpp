@@ -37,6 +37,10 @@ std::vector<double> RunGame(bool window, const std::vector<std::string>& options
     std::vector<std::string> args{BV_GAME_EXE};
     if (!window) args.push_back("--headless");
     args.insert(args.end(), options.begin(), options.end());
+    // The benchmark smoke (scripts/bench-smoke.sh) only wants to see a run start and finish.
+    if (const char* smoke = std::getenv("BRICKVOLLEY_BENCH_SMOKE"); smoke && *smoke == '1')
+        for (size_t i = 0; i + 1 < args.size(); ++i)
+            if (args[i] == "--frames") args[i + 1] = "240";
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
