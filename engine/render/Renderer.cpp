@@ -745,7 +745,9 @@ void Renderer::SetFontFolder(std::filesystem::path folder) {
 }
 
 RectI Renderer::OutputRect() const {
-    if (_impl->windowTarget) {  // the window's size now, even before its surface follows a resize
+    if (_impl->windowTarget) {
+        // The window's surface as it is now (SDL replaces it after a resize): what is drawn on.
+        if (_impl->AttachWindowSurface()) return {0, 0, _impl->target->w, _impl->target->h};
         int w = 0, h = 0;
         SDL_GetWindowSizeInPixels(_impl->window, &w, &h);
         return {0, 0, w, h};
