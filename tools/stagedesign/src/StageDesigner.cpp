@@ -151,7 +151,7 @@ float HitScale(StageSetKind set, int number) {
         {13, 2.49f}, {16, 1.44f}, {17, 2.39f}, {18, 2.07f}, {20, 2.50f}, {21, 1.11f},
         {22, 2.07f}, {23, 1.38f}, {25, 1.73f}, {26, 0.92f}, {27, 2.49f}, {28, 1.20f},
         {29, 1.20f}, {30, 0.80f}, {31, 1.38f}, {32, 1.73f}, {33, 0.88f}, {34, 1.20f},
-        {35, 1.73f}, {36, 1.20f}, {37, 1.38f}, {38, 0.60f}, {39, 1.99f}, {40, 0.72f}};
+        {35, 1.73f}, {36, 1.20f}, {37, 1.38f}, {38, 0.60f}, {39, 1.99f}, {40, 0.64f}};
     // END HIT SCALES
     const auto& table = set == StageSetKind::OneBall ? oneBall : multi;
     auto it = table.find(number);
