@@ -206,36 +206,33 @@ struct Sampler {
         return std::clamp(i, 0, n - 1);
     }
     Tap ColumnTap(float s) const {
-        Tap tp;
-        if (!(s >= 0 && s < 1) || s > clipRight) return tp;
+        if (!(s >= 0 && s < 1) || s > clipRight) return {};
         const RectI& r = sp.region;
         float u = sp.mode == DrawMode::Sliced
                       ? SliceAxis(s, absW, sp.kx, sp.border.left, sp.border.right, float(r.w))
                   : sp.mode == DrawMode::Tiled ? (s - sp.pivot.x) * absW / (float(r.w) * sp.kx)
                                                : s;
         if (wrap) u = Wrap01(u + sp.material.mainTexOffset.x);
-        float fx = u * float(TexW()) - 0.5f;
-        float x0f = std::floor(fx);
-        tp.f = fx - x0f;
-        tp.a = WrapIndex(int(x0f), TexW());
-        tp.b = WrapIndex(int(x0f) + 1, TexW());
-        tp.on = true;
-        return tp;
+        return TapAt(u * float(TexW()) - 0.5f, TexW());
     }
     Tap RowTap(float t) const {
-        Tap tp;
-        if (!(t >= 0 && t < 1)) return tp;
+        if (!(t >= 0 && t < 1)) return {};
         const RectI& r = sp.region;
         float v = sp.mode == DrawMode::Sliced
                       ? SliceAxis(t, absH, sp.ky, sp.border.bottom, sp.border.top, float(r.h))
                   : sp.mode == DrawMode::Tiled ? (t - sp.pivot.y) * absH / (float(r.h) * sp.ky) + sp.pivot.y
                                                : t;
         if (wrap) v = Wrap01(v + sp.material.mainTexOffset.y);
-        float fy = (1 - v) * float(TexH()) - 0.5f;
-        float y0f = std::floor(fy);
-        tp.f = fy - y0f;
-        tp.a = WrapIndex(int(y0f), TexH());
-        tp.b = WrapIndex(int(y0f) + 1, TexH());
+        return TapAt((1 - v) * float(TexH()) - 0.5f, TexH());
+    }
+    // The two texels either side of texel position `p` (0.5 past a texel's corner is its centre)
+    // along an axis of `n` texels, and the weight of the second.
+    Tap TapAt(float p, int n) const {
+        Tap tp;
+        const float p0 = std::floor(p);
+        tp.f = p - p0;
+        tp.a = WrapIndex(int(p0), n);
+        tp.b = WrapIndex(int(p0) + 1, n);
         tp.on = true;
         return tp;
     }
