@@ -444,7 +444,6 @@ std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file) {
 struct AtlasLoad::State {
     std::filesystem::path manifest;
     pugi::xml_document doc;
-    std::filesystem::path image;
     float ppu = 100;
     std::optional<ImageSteps> steps;  // set once the manifest is read
     std::exception_ptr error;         // what Take throws
@@ -472,8 +471,7 @@ struct AtlasLoad::State {
                 Fail(manifest, std::string("<atlas> attribute 'pixelsPerUnit' is not a positive number: '") +
                                    a.value() + "'");
         }
-        image = manifest.parent_path() / rel;
-        steps.emplace(image);
+        steps.emplace(manifest.parent_path() / rel);
     }
 };
 
