@@ -78,7 +78,8 @@ AdWords CurrentAdWords();
 struct LoadResult {
     std::optional<AdContent> ad;
     std::optional<AdError> error;
-    int delayFrames = 0;  // deterministic providers: frames the answer takes to arrive
+    int delayFrames = 0;       // deterministic providers: frames the answer takes to arrive
+    bool interrupted = false;  // the load stopped early when asked to (no advert, no error)
 };
 
 // A banner size in density-independent units (1.5 screen pixels each on the reference phone).
