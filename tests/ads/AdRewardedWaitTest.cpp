@@ -1,12 +1,16 @@
 // AdRewardedWaitTest.cpp — a rewarded advert against a loopback ad server that accepts and never
 // answers: the rewarded request goes ahead of the banner and interstitial loads, the play scene
 // holds play behind the radial indicator, and five seconds after the tap the request counts as
-// failed to load.
+// failed to load. And the advertising starts at the main menu, so play finds its banner and
+// interstitial already asked for.
 #include "../game/PlaySceneFixture.h"
 #include "AdsTestSupport.h"
 #include "HttpProvider.h"
+#include "SceneNames.h"
+#include "ScriptedProvider.h"
 #include "SilentAdServer.h"
 #include "board/PanelControl.h"
+#include "scenes/MenuScenes.h"
 #include "ui/UI.h"
 
 using namespace std::chrono_literals;
@@ -75,6 +79,7 @@ class RewardedWait : public PlaySceneFixture {
 protected:
     void SetUp() override {
         PlaySceneFixture::SetUp();
+        Engine::RegisterScene(SceneNames::SelectGameMode, BuildSelectGameModeScene);
         Engine::Io::SetReachabilityOverride(Engine::Io::Reachability::ReachableViaLocalAreaNetwork);
     }
     void TearDown() override {
@@ -127,4 +132,33 @@ TEST_F(RewardedWait, TheOfferHoldsPlayBehindTheIndicatorForFiveSecondsAtMost) {
     EXPECT_EQ(gc.MaxBalls(), maxBalls);
     EXPECT_EQ(gc.BallStored(), stored);
     EXPECT_FALSE(gc.IsRewarded());
+}
+
+TEST_F(RewardedWait, TheMainMenuStartsTheAdvertisingBeforePlay) {
+    auto provider = std::make_shared<Ads::ScriptedProvider>();
+    Ads::AdManager::UseProvider(provider);
+    Engine::RuntimeOptions options;
+    options.seed = 3;
+    _runtime = std::make_unique<Engine::Runtime>(options);
+    _runtime->LoadSceneNow(SceneNames::SelectGameMode);
+    Frames(1);
+    ASSERT_TRUE(Ads::AdManager::HasInstance()) << "the main menu creates the ad manager";
+    ASSERT_TRUE(FramesUntil([] { return Ads().IsStarted() && Ads().IsInterstitialLoad(); }, 30));
+    EXPECT_FALSE(Ads().IsBannerDestroyed());
+    EXPECT_FALSE(Ads().IsBannerShown()) << "the menu shows no banner";
+    EXPECT_EQ(provider->Loads(), 2);
+
+    // Play uses what the menu asked for: its stage start loads no banner of its own.
+    GameCore::Core::Instance().SetGameStages(Mode::OneBall);
+    GameCore::Core::Instance().PlayStage(0);
+    _runtime->LoadSceneNow(SceneNames::GamePlay);
+    ASSERT_TRUE(FramesUntil([] { return Ads().IsBannerShown(); }, 300));
+    EXPECT_EQ(provider->Loads(), 2);
+    // So the rewarded request is the only load when the offer is taken.
+    GameControl& gc = *GameControl::instance;
+    gc.SetRewardVisible(true);
+    gc.ButtonReward->OnClick().Invoke();
+    Frames(1);
+    EXPECT_EQ(provider->Loads(), 3);
+    EXPECT_TRUE(Ads().IsRewardedShowing()) << "loaded on the next frame, and shown";
 }

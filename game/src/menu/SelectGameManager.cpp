@@ -1,6 +1,7 @@
 // SelectGameManager.cpp — the main menu's start-up, handlers, back key and scene load.
 #include "menu/SelectGameManager.h"
 
+#include "AdManager.h"
 #include "GameCore/Core.h"
 #include "SceneNames.h"
 #include "board/GameResource.h"
@@ -22,6 +23,9 @@ void SelectGameManager::Awake() {
     _showPanel = PanelType::None;
     GameCore::Core& core = GameCore::Core::Instance();
     GameResource* res = GameResource::instance.Get();
+    // The advertising starts here, the first scene: its banner and interstitial are loaded (or
+    // given up) before play, where a rewarded request should not queue behind them.
+    Ads::AdManager::Instance();
 
     _sound = core.GetSound();
     AudioListener::SetPause(!_sound);
