@@ -23,8 +23,8 @@ void SelectGameManager::Awake() {
     _showPanel = PanelType::None;
     GameCore::Core& core = GameCore::Core::Instance();
     GameResource* res = GameResource::instance.Get();
-    // The advertising starts here, the first scene: its banner and interstitial are loaded (or
-    // given up) before play, where a rewarded request should not queue behind them.
+    // The advertising starts in this first scene: the readiness check and the first banner and
+    // interstitial loads run here, not in play, ahead of a rewarded request.
     Ads::AdManager::Instance();
 
     _sound = core.GetSound();
