@@ -23,10 +23,9 @@ void AdBannerStrip::Build(const AdContent& ad, Engine::SpritePtr art, float heig
     auto& title =
         detail::MakeRect("AdTitle", GetTransform(), {0.28f, 0}, {0.91f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     auto& text = title.GetGameObject().AddComponent<Engine::UI::Text>();
-    text.SetText(ad.title);
-    text.SetFontSize(heightUnits * 0.36f);
-    text.SetBestFit(true);
-    text.SetBestFitMinSize(heightUnits * 0.18f);
+    // In at most two lines, and never out of the strip over the board.
+    const Vec2 box{(0.91f - 0.28f) * Engine::UI::Canvas::ReferenceResolution.x, heightUnits};
+    detail::FitWords(text, ad.title, box, heightUnits * 0.36f, 2);
     text.SetAlignment(Engine::UI::TextAnchor::MiddleLeft);
     text.SetRaycastTarget(false);
     // The badge's word is longer in some languages ("Anuncio"): it shrinks to its corner.

@@ -39,15 +39,17 @@ AdCatalogue AdCatalogue::Parse(std::string_view xml, std::string_view source) {
         auto format = ParseFormat(node.attribute("format").as_string());
         if (!format) Fail(source, place + ": format must be banner, interstitial or rewarded");
         ad.format = *format;
-        ad.title = node.attribute("title").as_string();
-        ad.text = node.attribute("text").as_string();
+        // A catalogue or a server may send any length; the views are made for these.
+        ad.title = CapText(node.attribute("title").as_string(), MaxTitleChars);
+        ad.text = CapText(node.attribute("text").as_string(), MaxTextChars);
         ad.image = node.attribute("image").as_string();
         ad.link = node.attribute("link").as_string();
         if (ad.title.empty()) Fail(source, place + " has no title");
         // <in lang="espanol" title="..." text="..."/>: the same words in another language.
         for (pugi::xml_node in : node.children("in")) {
             std::string lang = in.attribute("lang").as_string();
-            AdContent::Words words{in.attribute("title").as_string(), in.attribute("text").as_string()};
+            AdContent::Words words{CapText(in.attribute("title").as_string(), MaxTitleChars),
+                                   CapText(in.attribute("text").as_string(), MaxTextChars)};
             if (lang.empty()) Fail(source, place + ": an <in> element has no lang");
             if (words.title.empty()) Fail(source, place + ": its " + lang + " words have no title");
             if (words.text.empty() != ad.text.empty())

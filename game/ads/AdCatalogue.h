@@ -10,7 +10,8 @@
 //   - Parse() checks every advert (unique id, known format, a title, an image name, a link the safe
 //     link opener accepts, seconds within 1..30, rewarded adverts with a reward within 1..1000) and
 //     throws CatalogueError naming the source and the advert at the first fault: a catalogue is
-//     used whole or not at all.
+//     used whole or not at all. Titles longer than MaxTitleChars and texts longer than
+//     MaxTextChars (in every language) are cut to those lengths with an ellipsis (CapText).
 //   - Next() rotates through the adverts of a format in catalogue order; thread-safe.
 #pragma once
 

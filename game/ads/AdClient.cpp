@@ -27,16 +27,25 @@ std::string_view DependencyStatusName(DependencyStatus status) {
     return "UnavailableOther";
 }
 
-void detail::ClientCore::SubmitLoad(AdRequest request, std::function<void(LoadResult)> done) {
-    if (!worker) return;
+std::shared_ptr<AdWorker::Ticket> detail::ClientCore::SubmitLoad(AdRequest request,
+                                                                 std::function<void(LoadResult)> done) {
+    if (!worker) return nullptr;
+    // The player waits for a rewarded advert; banners and interstitials are for later.
+    const JobPriority priority =
+        request.format == AdFormat::Rewarded ? JobPriority::Urgent : JobPriority::Ordinary;
     // The job holds the provider and the queue, never the core: the core dies on the main thread.
     const uint64_t next = pumps + 1;
-    worker->Submit([provider = provider, queue = queue, next, request = std::move(request),
-                    done = std::move(done)] {
-        LoadResult result = provider->Load(request);
-        const uint64_t due = provider->Deterministic() ? next + uint64_t(std::max(result.delayFrames, 0)) : 0;
-        queue->Post([result = std::move(result), done] { done(result); }, due);
-    });
+    return worker->Submit(
+        [provider = provider, queue = queue, next, request = std::move(request),
+         done = std::move(done)](const LoadStop& stop) {
+            LoadResult result = provider->Load(request, stop);
+            if (result.interrupted) return false;  // the worker runs it again, or it was given up
+            const uint64_t due =
+                provider->Deterministic() ? next + uint64_t(std::max(result.delayFrames, 0)) : 0;
+            queue->Post([result = std::move(result), done] { done(result); }, due);
+            return true;
+        },
+        priority);
 }
 
 // ---- client
@@ -61,10 +70,12 @@ std::string AdClient::ProviderName() const {
 
 void AdClient::CheckDependencies(std::function<void(DependencyStatus)> done) {
     const uint64_t next = _core->pumps + 1;
-    _worker.Submit([provider = _core->provider, queue = _core->queue, next, done = std::move(done)] {
-        DependencyStatus status = provider->CheckDependencies();
-        queue->Post([status, done] { done(status); }, provider->Deterministic() ? next : 0);
-    });
+    _worker.Submit(
+        [provider = _core->provider, queue = _core->queue, next, done = std::move(done)](const LoadStop&) {
+            DependencyStatus status = provider->CheckDependencies();
+            queue->Post([status, done] { done(status); }, provider->Deterministic() ? next : 0);
+            return true;
+        });
 }
 
 void AdClient::Initialize(std::function<void()> done) {
@@ -108,10 +119,11 @@ void AdClient::LoadInterstitial(
     });
 }
 
-void AdClient::LoadRewarded(const std::string& adUnitId,
-                            std::function<void(std::shared_ptr<RewardedAd>, std::optional<AdError>)> done) {
+std::shared_ptr<AdWorker::Ticket> AdClient::LoadRewarded(
+    const std::string& adUnitId,
+    std::function<void(std::shared_ptr<RewardedAd>, std::optional<AdError>)> done) {
     std::weak_ptr<detail::ClientCore> weak = _core;
-    _core->SubmitLoad({adUnitId, AdFormat::Rewarded}, [weak, done = std::move(done)](LoadResult r) {
+    return _core->SubmitLoad({adUnitId, AdFormat::Rewarded}, [weak, done = std::move(done)](LoadResult r) {
         DeliverFullScreen<RewardedAd>(weak, r, AdFormat::Rewarded, done);
     });
 }

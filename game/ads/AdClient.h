@@ -37,9 +37,10 @@ struct ClientCore {
     std::vector<std::weak_ptr<AdPresentation>> presentations;
     // Registers a presentation for the per-frame tick.
     void Track(const std::shared_ptr<AdPresentation>& p) { presentations.push_back(p); }
-    // Runs the provider's load on the worker; `done` gets the result on the main thread. Without a
-    // worker (the client is gone) nothing happens.
-    void SubmitLoad(AdRequest request, std::function<void(LoadResult)> done);
+    // Runs the provider's load on the worker, a rewarded one before any banner or interstitial;
+    // `done` gets the result on the main thread. Without a worker (the client is gone) nothing
+    // happens and the ticket is null.
+    std::shared_ptr<AdWorker::Ticket> SubmitLoad(AdRequest request, std::function<void(LoadResult)> done);
 };
 }  // namespace detail
 
@@ -63,9 +64,12 @@ public:
     // Loads an interstitial; `done` gets the advert or an error (main thread).
     void LoadInterstitial(const std::string& adUnitId,
                           std::function<void(std::shared_ptr<InterstitialAd>, std::optional<AdError>)> done);
-    // Loads a rewarded advert; `done` gets the advert or an error (main thread).
-    void LoadRewarded(const std::string& adUnitId,
-                      std::function<void(std::shared_ptr<RewardedAd>, std::optional<AdError>)> done);
+    // Loads a rewarded advert ahead of every banner and interstitial load (the one running is
+    // interrupted and runs again after it); `done` gets the advert or an error (main thread).
+    // Cancelling the ticket gives the load up (an answer already on its way still comes).
+    std::shared_ptr<AdWorker::Ticket> LoadRewarded(
+        const std::string& adUnitId,
+        std::function<void(std::shared_ptr<RewardedAd>, std::optional<AdError>)> done);
     // Delivers finished work and ticks the adverts on screen (main thread, once per frame).
     void Pump();
 
@@ -73,6 +77,8 @@ public:
     MainThreadQueue& Queue() { return *_core->queue; }
     // The worker's thread id.
     std::thread::id WorkerThreadId() const { return _worker.ThreadId(); }
+    // Loads that made way for a rewarded one and ran again (tests).
+    uint64_t Preemptions() const { return _worker.Preemptions(); }
 
 private:
     std::shared_ptr<detail::ClientCore> _core;

@@ -4,12 +4,15 @@
 // Sections: singleton · start-up · banner · interstitial · rewarded · pump.
 #include "AdManager.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <utility>
 
 #include "AdPump.h"
 #include "AdSettings.h"
 #include "core/Runtime.h"
+#include "core/Time.h"
 #include "io/Application.h"
 #include "platform/Log.h"
 
@@ -20,6 +23,15 @@ namespace {
 std::shared_ptr<AdProvider>& ChosenProvider() {
     static std::shared_ptr<AdProvider> provider;
     return provider;
+}
+
+// The clock of the rewarded load's limit: the engine's unscaled time (real time in the window,
+// the frames' time in a headless run, so a replay gives up on the same frame), else the
+// process's steady clock.
+double ClockSeconds() {
+    if (Engine::Runtime::CurrentOrNull()) return double(Engine::Time::UnscaledTime());
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
 // The screen width in pixels: the running engine's view, else the reference phone's.
@@ -215,17 +227,38 @@ void AdManager::LoadRewarded() {
         _rewardedAd->Destroy();
         _rewardedAd.reset();
     }
+    if (_rewardedTicket) _rewardedTicket->Cancel();
     unsigned load = ++_rewardedLoad;
+    _rewardedLoadStarted = ClockSeconds();
     std::weak_ptr<bool> alive = _alive;
-    _client->LoadRewarded(adIdRewarded,
-                          [this, alive, load](std::shared_ptr<RewardedAd> ad, std::optional<AdError> error) {
-                              if (alive.expired()) return;
-                              if (load != _rewardedLoad) {
-                                  if (ad) ad->Destroy();  // answer to a superseded request
-                                  return;
-                              }
-                              RewardCallback(std::move(ad), std::move(error));
-                          });
+    _rewardedTicket = _client->LoadRewarded(
+        adIdRewarded, [this, alive, load](std::shared_ptr<RewardedAd> ad, std::optional<AdError> error) {
+            if (alive.expired()) return;
+            if (load != _rewardedLoad) {
+                if (ad) ad->Destroy();  // answer to a superseded request
+                return;
+            }
+            _rewardedTicket.reset();
+            RewardCallback(std::move(ad), std::move(error));
+        });
+}
+
+float AdManager::RewardedLoadWaited() const {
+    if (!_rewardedTicket || _rewardedStatus != RewardedStatusType::None) return 0;
+    return float(std::max(0.0, ClockSeconds() - _rewardedLoadStarted));
+}
+
+void AdManager::GiveUpSlowRewardedLoad() {
+    if (!_rewardedTicket || _rewardedStatus != RewardedStatusType::None) return;
+    if (ClockSeconds() - _rewardedLoadStarted < RewardedLoadTimeLimit) return;
+    // The player holds play for this answer: past the limit it counts as no advert, the worker is
+    // freed for the other loads and a late answer is dropped.
+    _rewardedTicket->Cancel();
+    _rewardedTicket.reset();
+    ++_rewardedLoad;
+    _rewardedStatus = RewardedStatusType::FailToLoad;
+    Engine::LogWarning("adverts: rewarded advert failed to load: no answer within " +
+                       std::to_string(int(RewardedLoadTimeLimit)) + " s");
 }
 
 void AdManager::RewardCallback(std::shared_ptr<RewardedAd> rewardedAd, std::optional<AdError> loadAdError) {
@@ -301,6 +334,7 @@ const char* AdManager::RewardedStatusName(RewardedStatusType status) {
 
 void AdManager::Pump() {
     _client->Pump();
+    GiveUpSlowRewardedLoad();
 }
 
 std::string AdManager::ProviderName() const {

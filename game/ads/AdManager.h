@@ -10,7 +10,9 @@
 //   - Results reach the manager on the main thread, in Pump(). While an engine Runtime exists, a
 //     small persistent object ("AdManager") pumps once per frame; without one (tools, tests) call
 //     Pump() yourself.
-//   - Rewarded status: LoadRewarded() → None; load → Loaded or FailToLoad; ShowRewarded() → Show
+//   - Rewarded status: LoadRewarded() → None; load → Loaded or FailToLoad; a load with no answer
+//     RewardedLoadTimeLimit seconds (the engine's unscaled time) after LoadRewarded() is given up
+//     as FailToLoad, and its late answer dropped; ShowRewarded() → Show
 //     while the advert is on screen; watched → Earned (Earned() = the amount); closed → Closed,
 //     then OnRewardedClose. ClaimReward() turns a watched-and-closed advert into Paid exactly once.
 //     Reports about an advert that was closed, destroyed or replaced are dropped.
@@ -85,8 +87,13 @@ public:
     // Raised (main thread) when the interstitial closes.
     AdEvent OnInterstitialAdClosed;
 
-    // Resets the rewarded state and loads a rewarded advert.
+    // Seconds a rewarded load may take: the player waits for it with play held.
+    static constexpr float RewardedLoadTimeLimit = 5.f;
+    // Resets the rewarded state and loads a rewarded advert, ahead of any banner or interstitial
+    // load; with no answer within RewardedLoadTimeLimit the status becomes FailToLoad.
     void LoadRewarded();
+    // Seconds since the last LoadRewarded() while its answer is awaited (status None), else 0.
+    float RewardedLoadWaited() const;
     // A rewarded advert is held and can be shown.
     bool IsRewardedLoad() const;
     // Shows the held rewarded advert, if any (status Show while it is on screen).
@@ -134,6 +141,7 @@ private:
     void InterstitialCallback(std::shared_ptr<InterstitialAd> ad, std::optional<AdError> error);
     void RewardCallback(std::shared_ptr<RewardedAd> rewardedAd, std::optional<AdError> loadAdError);
     void HandleInterstitialClosed();
+    void GiveUpSlowRewardedLoad();
     void EnsurePump();
 
     static std::unique_ptr<AdManager> _instance;
@@ -153,6 +161,8 @@ private:
     std::unique_ptr<AdClient> _client;
     bool _started = false;
     unsigned _rewardedLoad = 0;  // counts LoadRewarded calls: answers for an older one are dropped
+    std::shared_ptr<AdWorker::Ticket> _rewardedTicket;  // the rewarded load awaited, if any
+    double _rewardedLoadStarted = 0;                    // when it was asked for (ClockSeconds)
     std::string _lastInterstitialUnit;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

@@ -2,6 +2,10 @@
 // presentation, and the layout helpers the views share.
 #include "AdOverlay.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "AdBannerStrip.h"
 #include "AdInterstitialView.h"
 #include "AdPump.h"
@@ -139,11 +143,14 @@ void BuildFullScreenFrame(Engine::Component& view, const AdContent& ad, Engine::
     image.SetSprite(std::move(art));
     image.SetPreserveAspect(true);
     card.GetGameObject().AddComponent<Engine::UI::Button>().OnClick().AddListener([ad] { OpenAdLink(ad); });
-    MakeLabel("AdTitle", view.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {960, 110}, {0, -560}, 66,
-              ad.title);
-    auto& text = MakeLabel("AdText", view.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {960, 100}, {0, -670},
-                           44, ad.text);
+    // Both lines stay in their boxes, whatever their length.
+    auto& title =
+        MakeLabel("AdTitle", view.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {960, 110}, {0, -560}, 66, "");
+    FitWords(title, ad.title, {960, 110}, 66, 3);
+    auto& text =
+        MakeLabel("AdText", view.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {960, 100}, {0, -670}, 44, "");
     text.SetFont("DejaVuSans");
+    FitWords(text, ad.text, {960, 100}, 44, 4);
     text.SetColor({0.85f, 0.88f, 1, 1});
     auto& badge = MakeLabel("AdBadge", view.GetTransform(), {0, 1}, {0, 1}, {240, 60}, {30, -30}, 40,
                             CurrentAdWords().badge);
@@ -161,6 +168,98 @@ Engine::UI::Button& BuildCloseButton(Engine::Component& view, Vec2 size, const c
         MakeLabel("Text", rt.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, size, {0, 0}, fontSize, label);
     text.SetColor({0.1f, 0.1f, 0.18f, 1});
     return button;
+}
+
+namespace {
+
+size_t CharCount(std::string_view s) {
+    size_t n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+}  // namespace
+
+std::string BreakIntoLines(std::string_view words, int lines) {
+    std::vector<std::string_view> parts;
+    for (size_t at = 0; at <= words.size();) {
+        size_t blank = words.find(' ', at);
+        if (blank == std::string_view::npos) blank = words.size();
+        if (blank > at) parts.push_back(words.substr(at, blank - at));
+        at = blank + 1;
+    }
+    size_t total = 0;
+    for (std::string_view w : parts) total += CharCount(w) + 1;
+    lines = std::max(lines, 1);
+    const double target = double(total) / lines;
+    // A word longer than a line's share is cut into pieces of that share (at character starts),
+    // which join without a blank.
+    struct Piece {
+        std::string_view text;
+        bool glued;  // continues the word before it
+    };
+    const size_t share = std::max<size_t>(1, size_t(std::ceil(target)));
+    std::vector<Piece> pieces;
+    for (std::string_view w : parts) {
+        bool glued = false;
+        while (CharCount(w) > share && lines > 1) {
+            size_t at = 0, chars = 0;
+            while (at < w.size() && chars <= share) {
+                if ((static_cast<unsigned char>(w[at]) & 0xC0) != 0x80 && chars++ == share) break;
+                ++at;
+            }
+            pieces.push_back({w.substr(0, at), glued});
+            w.remove_prefix(at);
+            glued = true;
+        }
+        pieces.push_back({w, glued});
+    }
+    std::string out;
+    size_t line = 0;  // characters on the current line
+    int breaks = 0;
+    for (const Piece& p : pieces) {
+        const size_t n = CharCount(p.text);
+        // A new line when this piece would reach further past the line's share than stopping short.
+        if (line > 0 && breaks < lines - 1 && double(line) + double(n) / 2 > target) {
+            out += '\n';
+            line = 0;
+            ++breaks;
+        } else if (line > 0 && !p.glued) {
+            out += ' ';
+            ++line;
+        }
+        out += p.text;
+        line += n;
+    }
+    return out;
+}
+
+void FitWords(Engine::UI::Text& label, std::string_view words, Vec2 box, float size, int maxLines) {
+    // Rough letter shapes, only to choose the number of lines: best fit then measures for real.
+    constexpr float LetterWidth = 0.55f, LineHeight = 1.17f;
+    // Fewer lines read better: more are taken only for clearly larger words.
+    constexpr float MoreLinesGain = 1.1f;
+    std::string best(words);
+    float bestSize = 0;
+    for (int lines = 1; lines <= std::max(maxLines, 1); ++lines) {
+        std::string broken = BreakIntoLines(words, lines);
+        size_t longest = 0, count = 1;
+        size_t start = 0;
+        for (size_t end; (end = broken.find('\n', start)) != std::string::npos; start = end + 1, ++count)
+            longest = std::max(longest, CharCount(std::string_view(broken).substr(start, end - start)));
+        longest = std::max(longest, CharCount(std::string_view(broken).substr(start)));
+        const float fit = std::min({size, box.y / (float(count) * LineHeight),
+                                    box.x / (float(std::max<size_t>(longest, 1)) * LetterWidth)});
+        if (fit > bestSize * MoreLinesGain) {
+            bestSize = fit;
+            best = std::move(broken);
+        }
+    }
+    label.SetText(std::move(best));
+    label.SetFontSize(size);
+    label.SetWrap(false);
+    label.SetBestFit(true);
+    label.SetBestFitMinSize(1);
 }
 
 void OpenAdLink(const AdContent& ad) {

@@ -11,6 +11,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "AdProvider.h"
 #include "core/Engine.h"
@@ -40,6 +42,14 @@ void BuildFullScreenFrame(Engine::Component& view, const AdContent& ad, Engine::
 // The close button: a light square in the top-right corner.
 Engine::UI::Button& BuildCloseButton(Engine::Component& view, Engine::Vec2 size, const char* label,
                                      float fontSize);
+// Puts an advert's words into `label` so that they never leave its box (`box`, canvas units):
+// they are broken at blanks into the number of lines (up to `maxLines`) that lets them be
+// largest, those lines are kept as they are (no wrapping), and best fit measures them and
+// shrinks them below `size` until they fit. A word too long for a line makes its line smaller.
+void FitWords(Engine::UI::Text& label, std::string_view words, Engine::Vec2 box, float size, int maxLines);
+// `words` broken at blanks into `lines` lines of about the same number of characters (fewer when
+// there are not enough words); blanks at the breaks are dropped.
+std::string BreakIntoLines(std::string_view words, int lines);
 // Opens the advert's link (refused links are logged by the opener).
 void OpenAdLink(const AdContent& ad);
 }  // namespace detail

@@ -5,6 +5,9 @@
 //   - CheckDependencies() and Load() run on the advert worker thread only. They may block (a
 //     network answer, a realistic delay) but must return soon after Cancel(), which any thread may
 //     call when the game shuts the service down. They never touch engine objects.
+//   - A Load() that blocks also watches its LoadStop: once Requested(), it returns soon with
+//     `interrupted` set and nothing else (a rewarded request needs the worker, or the load was
+//     given up). The worker runs an interrupted load again later unless it was given up.
 //   - Present() runs on the main thread; the presentation it returns is owned by the advert object
 //     and lives on the main thread. The callbacks it is given are called on the main thread, at
 //     most once each for one showing: `earned` (rewarded only) before `closed`, or `failedToShow`
@@ -14,6 +17,7 @@
 //     every time. Its Load() must then be quick: the frame waits for it.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,6 +37,23 @@ enum class DependencyStatus {
 };
 // "Available", "UnavailableDisabled", ... (the name that goes into the log line).
 std::string_view DependencyStatusName(DependencyStatus status);
+
+// Tells a load in progress on the worker that it should stop early (see the contract). A
+// default-made one never asks.
+class LoadStop {
+public:
+    LoadStop() = default;
+    LoadStop(const std::atomic<bool>& preempted, const std::atomic<bool>& cancelled)
+        : _preempted(&preempted), _cancelled(&cancelled) {}
+    // True once the load should return (any thread).
+    bool Requested() const {
+        return (_preempted && _preempted->load()) || (_cancelled && _cancelled->load());
+    }
+
+private:
+    const std::atomic<bool>* _preempted = nullptr;
+    const std::atomic<bool>* _cancelled = nullptr;
+};
 
 // What a showing advert reports back (main thread).
 struct PresentCallbacks {
@@ -63,8 +84,8 @@ public:
     virtual std::string Name() const = 0;
     // Worker thread: is everything the provider needs there (catalogue readable, address sane)?
     virtual DependencyStatus CheckDependencies() = 0;
-    // Worker thread: fetches one advert for the request.
-    virtual LoadResult Load(const AdRequest& request) = 0;
+    // Worker thread: fetches one advert for the request; a blocking load watches `stop`.
+    virtual LoadResult Load(const AdRequest& request, const LoadStop& stop) = 0;
     // Any thread: makes blocking work return soon (shutdown).
     virtual void Cancel() {}
     // Main thread: puts the advert on screen. `bannerSize` is used for banners. A null result

@@ -52,6 +52,22 @@ std::optional<AdFormat> ParseFormat(std::string_view word) {
     return std::nullopt;
 }
 
+std::string CapText(std::string_view text, size_t maxChars) {
+    // Characters start at every byte that is not a continuation byte (10xxxxxx).
+    auto starts = [](unsigned char b) { return (b & 0xC0) != 0x80; };
+    size_t chars = 0, cut = text.size();
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (!starts(static_cast<unsigned char>(text[i]))) continue;
+        if (chars == maxChars - 1 && cut == text.size()) cut = i;
+        if (++chars > maxChars) break;
+    }
+    if (chars <= maxChars) return std::string(text);
+    if (maxChars == 0) return {};
+    std::string out(text.substr(0, cut));
+    while (!out.empty() && (out.back() == ' ' || out.back() == '\t')) out.pop_back();
+    return out + "\u2026";
+}
+
 AdSize AnchoredAdaptiveBannerSize(int width) {
     if (width <= 0) return {0, 0};
     int height = int(std::lround(width * 0.15));

@@ -33,6 +33,15 @@ struct AdError {
     std::string message;
 };
 
+// The longest headline and body line an advert may carry, in characters (code points): the
+// views lay out texts of these lengths inside their boxes, and nothing longer is ever measured.
+inline constexpr size_t MaxTitleChars = 80;
+inline constexpr size_t MaxTextChars = 200;
+
+// `text` cut to at most `maxChars` UTF-8 characters: a longer one keeps maxChars − 1 of them,
+// cut at a character boundary, and ends in "…" (trailing blanks before it dropped).
+std::string CapText(std::string_view text, size_t maxChars);
+
 // One advert as a provider delivers it.
 struct AdContent {
     std::string id;  // catalogue id ("promo_endless")
@@ -69,7 +78,8 @@ AdWords CurrentAdWords();
 struct LoadResult {
     std::optional<AdContent> ad;
     std::optional<AdError> error;
-    int delayFrames = 0;  // deterministic providers: frames the answer takes to arrive
+    int delayFrames = 0;       // deterministic providers: frames the answer takes to arrive
+    bool interrupted = false;  // the load stopped early when asked to (no advert, no error)
 };
 
 // A banner size in density-independent units (1.5 screen pixels each on the reference phone).

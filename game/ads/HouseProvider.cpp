@@ -35,7 +35,7 @@ DependencyStatus HouseProvider::CheckDependencies() {
     return EnsureCatalogue() ? DependencyStatus::Available : DependencyStatus::UnavailableMissing;
 }
 
-LoadResult HouseProvider::Load(const AdRequest& request) {
+LoadResult HouseProvider::Load(const AdRequest& request, const LoadStop&) {
     if (!EnsureCatalogue()) return {std::nullopt, AdError{"no house adverts: " + _catalogueError}};
     std::lock_guard lock(_mutex);
     int delay = _options.minDelayFrames;

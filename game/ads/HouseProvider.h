@@ -33,7 +33,7 @@ public:
 
     std::string Name() const override { return "house"; }
     DependencyStatus CheckDependencies() override;
-    LoadResult Load(const AdRequest& request) override;
+    LoadResult Load(const AdRequest& request, const LoadStop&) override;
     bool Deterministic() const override { return true; }
     std::shared_ptr<AdPresentation> Present(const AdContent& ad, AdSize bannerSize,
                                             PresentCallbacks callbacks) override;

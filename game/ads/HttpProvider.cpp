@@ -39,6 +39,7 @@ struct Transfer {
     std::string body;
     bool tooLarge = false;
     const std::atomic<bool>* cancel = nullptr;
+    const LoadStop* stop = nullptr;
 };
 
 size_t OnData(char* data, size_t size, size_t count, void* user) {
@@ -54,7 +55,13 @@ size_t OnData(char* data, size_t size, size_t count, void* user) {
 
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto* t = static_cast<Transfer*>(user);
-    return t->cancel->load() ? 1 : 0;
+    return t->cancel->load() || t->stop->Requested() ? 1 : 0;
+}
+
+LoadResult Interrupted() {
+    LoadResult r;
+    r.interrupted = true;
+    return r;
 }
 
 }  // namespace
@@ -101,14 +108,16 @@ std::string HttpProvider::RequestUrl(const AdRequest& request) const {
            "&format=" + std::string(FormatName(request.format));
 }
 
-LoadResult HttpProvider::Load(const AdRequest& request) {
+LoadResult HttpProvider::Load(const AdRequest& request, const LoadStop& stop) {
     if (!IsWellFormedServerAddress(_options.server))
         return {std::nullopt, AdError{"the ad server address '" + _options.server + "' is not well-formed"}};
     if (_cancel) return {std::nullopt, AdError{"cancelled"}};
+    if (stop.Requested()) return Interrupted();
     CURL* curl = curl_easy_init();
     if (!curl) return {std::nullopt, AdError{"the HTTP client could not start"}};
     Transfer t;
     t.cancel = &_cancel;
+    t.stop = &stop;
     char errorText[CURL_ERROR_SIZE] = {};
     std::string url = RequestUrl(request);
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
@@ -134,7 +143,8 @@ LoadResult HttpProvider::Load(const AdRequest& request) {
     const std::string where = "ad server " + _options.server + ": ";
     if (t.tooLarge) return {std::nullopt, AdError{where + "the answer is larger than 64 KiB"}};
     if (code == CURLE_OPERATION_TIMEDOUT) return {std::nullopt, AdError{where + "no answer in time"}};
-    if (code == CURLE_ABORTED_BY_CALLBACK) return {std::nullopt, AdError{"cancelled"}};
+    if (code == CURLE_ABORTED_BY_CALLBACK)
+        return _cancel ? LoadResult{std::nullopt, AdError{"cancelled"}} : Interrupted();
     if (code != CURLE_OK)
         return {std::nullopt,
                 AdError{where + (errorText[0] ? std::string(errorText) : curl_easy_strerror(code))}};

@@ -10,7 +10,8 @@
 //   - CheckDependencies() is UnavailableInvalid unless the server address is well-formed
 //     (IsWellFormedServerAddress); loads then fail without a request.
 //   - Only http and https; redirects are not followed; https peers are verified.
-//   - Cancel() aborts a transfer in progress within about a tenth of a second.
+//   - Cancel() aborts a transfer in progress within about a tenth of a second; so does the load's
+//     LoadStop, which makes the load return `interrupted`.
 #pragma once
 
 #include <atomic>
@@ -36,7 +37,7 @@ public:
 
     std::string Name() const override { return "http"; }
     DependencyStatus CheckDependencies() override;
-    LoadResult Load(const AdRequest& request) override;
+    LoadResult Load(const AdRequest& request, const LoadStop& stop) override;
     void Cancel() override { _cancel = true; }
     std::shared_ptr<AdPresentation> Present(const AdContent& ad, AdSize bannerSize,
                                             PresentCallbacks callbacks) override;

@@ -11,7 +11,7 @@ class OffProvider : public AdProvider {
 public:
     std::string Name() const override { return "off"; }
     DependencyStatus CheckDependencies() override { return DependencyStatus::Available; }
-    LoadResult Load(const AdRequest& request) override {
+    LoadResult Load(const AdRequest& request, const LoadStop&) override {
         return {std::nullopt,
                 AdError{"adverts are off (no " + std::string(FormatName(request.format)) + ")"}};
     }

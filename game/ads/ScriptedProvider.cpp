@@ -118,7 +118,7 @@ std::optional<ScriptedAnswers> ScriptedAnswers::Parse(std::string_view text, std
     return a;
 }
 
-LoadResult ScriptedProvider::Load(const AdRequest& request) {
+LoadResult ScriptedProvider::Load(const AdRequest& request, const LoadStop&) {
     ++_loads;
     const ScriptedAnswers answers = Answers();
     bool fill = request.format == AdFormat::Banner         ? answers.fillBanner

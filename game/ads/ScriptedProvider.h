@@ -40,7 +40,7 @@ public:
     explicit ScriptedProvider(ScriptedAnswers answers = {}) : _answers(answers) {}
     std::string Name() const override { return "scripted"; }
     DependencyStatus CheckDependencies() override { return Answers().status; }
-    LoadResult Load(const AdRequest& request) override;
+    LoadResult Load(const AdRequest& request, const LoadStop&) override;
     std::shared_ptr<AdPresentation> Present(const AdContent& ad, AdSize bannerSize,
                                             PresentCallbacks callbacks) override;
     bool Deterministic() const override { return true; }

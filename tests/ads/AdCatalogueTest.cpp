@@ -99,6 +99,53 @@ TEST(AdCatalogue, AdvertsComeInThePlayersLanguage) {
     Ads::SetAdWords({});
 }
 
+// Long words from a catalogue or a server are cut where they are read, in every language, at a
+// character boundary and with an ellipsis; words within the limits are kept as they came.
+TEST(AdCatalogue, TitlesAndTextsAreCutToTheirLimits) {
+    auto repeat = [](const std::string& unit, size_t n) {
+        std::string out;
+        for (size_t i = 0; i < n; ++i) out += unit;
+        return out;
+    };
+    const std::string e = "\u00e9", fish = "\U0001f41f", dots = "\u2026";  // 2 and 4 bytes; the ellipsis
+    struct Case {
+        const char* name;
+        std::string in;
+        size_t limit;
+        std::string out;
+    } cases[] = {
+        {"a title of the limit", repeat("T", 80), Ads::MaxTitleChars, repeat("T", 80)},
+        {"one character over", repeat("T", 81), Ads::MaxTitleChars, repeat("T", 79) + dots},
+        {"60,000 characters", repeat("T", 60000), Ads::MaxTitleChars, repeat("T", 79) + dots},
+        {"two-byte characters counted as one", repeat(e, 80), Ads::MaxTitleChars, repeat(e, 80)},
+        {"two-byte characters cut whole", repeat(e, 90), Ads::MaxTitleChars, repeat(e, 79) + dots},
+        {"four-byte characters cut whole", "x" + repeat(fish, 100), Ads::MaxTitleChars,
+         "x" + repeat(fish, 78) + dots},
+        {"blanks before the cut dropped", repeat("T", 78) + "   tail", Ads::MaxTitleChars,
+         repeat("T", 78) + dots},
+        {"a text of the limit", repeat("w", 200), Ads::MaxTextChars, repeat("w", 200)},
+        {"a text over it", repeat("w ", 150), Ads::MaxTextChars, repeat("w ", 99) + "w" + dots},
+        {"empty", "", Ads::MaxTextChars, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Ads::CapText(c.in, c.limit), c.out);
+    }
+
+    // Where a catalogue is read (the packaged one and a server's answers alike).
+    const std::string longTitle = repeat("T", 60000), longText = repeat("w", 5000);
+    auto catalogue = Ads::AdCatalogue::Parse(
+        "<adCatalogue><ad id='i' format='interstitial' title='" + longTitle + "' text='" + longText +
+            "' image='i' link='https://a.example/' seconds='3'><in lang='espanol' title='" + longTitle +
+            "' text='" + longText + "'/></ad></adCatalogue>",
+        "t");
+    const Ads::AdContent& ad = catalogue.All().at(0);
+    EXPECT_EQ(ad.title, repeat("T", 79) + dots);
+    EXPECT_EQ(ad.text, repeat("w", 199) + dots);
+    EXPECT_EQ(ad.translations.at("espanol").title, ad.title);
+    EXPECT_EQ(ad.translations.at("espanol").text, ad.text);
+}
+
 TEST(ScriptedAnswers, ScriptTextAndItsFaults) {
     std::string error;
     auto a = Ads::ScriptedAnswers::Parse("rewarded=nofill,show=early,reward=15,frames=2,status=3", error);

@@ -146,7 +146,7 @@ TEST(HttpProvider, EveryKindOfAnswer) {
         LoopbackServer server(c.answer);
         Ads::HttpProvider http = Provider(server.Address(), c.timeoutMs);
         EXPECT_EQ(http.CheckDependencies(), Ads::DependencyStatus::Available);
-        Ads::LoadResult r = http.Load({"unit/rewarded-1", Ads::AdFormat::Rewarded});
+        Ads::LoadResult r = http.Load({"unit/rewarded-1", Ads::AdFormat::Rewarded}, {});
         EXPECT_EQ(r.ad.has_value(), c.fill);
         EXPECT_NE(r.error.has_value(), c.fill);
         if (r.error) {
@@ -162,7 +162,7 @@ TEST(HttpProvider, EveryKindOfAnswer) {
 TEST(HttpProvider, TheRequestCarriesOnlyTheUnitAndTheFormat) {
     LoopbackServer server({204, ""});
     Ads::HttpProvider http = Provider(server.Address());
-    http.Load({"bv/inter stitial&x=1", Ads::AdFormat::Interstitial});
+    http.Load({"bv/inter stitial&x=1", Ads::AdFormat::Interstitial}, {});
     auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
     const std::string& head = requests[0];
@@ -179,14 +179,14 @@ TEST(HttpProvider, AServerThatIsGoneOrAnAddressThatIsMalformedFailsTheLoad) {
         LoopbackServer server({200, FillBody});
         address = server.Address();
     }  // the server is gone: nothing listens on its port any more
-    Ads::LoadResult gone = Provider(address).Load({"u", Ads::AdFormat::Banner});
+    Ads::LoadResult gone = Provider(address).Load({"u", Ads::AdFormat::Banner}, {});
     EXPECT_FALSE(gone.ad);
     ASSERT_TRUE(gone.error);
     EXPECT_NE(gone.error->message.find("ad server " + address), std::string::npos) << gone.error->message;
 
     Ads::HttpProvider bad = Provider("http://ads.example/?track=me");
     EXPECT_EQ(bad.CheckDependencies(), Ads::DependencyStatus::UnavailableInvalid);
-    EXPECT_FALSE(bad.Load({"u", Ads::AdFormat::Banner}).ad);
+    EXPECT_FALSE(bad.Load({"u", Ads::AdFormat::Banner}, {}).ad);
 }
 
 TEST(HttpProvider, CancelEndsAHangingRequestSoon) {
@@ -196,7 +196,7 @@ TEST(HttpProvider, CancelEndsAHangingRequestSoon) {
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         http.Cancel();
     });
-    Ads::LoadResult r = http.Load({"u", Ads::AdFormat::Rewarded});
+    Ads::LoadResult r = http.Load({"u", Ads::AdFormat::Rewarded}, {});
     canceller.join();
     ASSERT_TRUE(r.error);
     EXPECT_EQ(r.error->message, "cancelled");

@@ -340,13 +340,13 @@ TEST_F(AdsFixture, AnAnswerToAnOlderRewardedRequestIsDropped) {
 // Records the thread every provider call and every callback runs on.
 class ThreadProbe : public Ads::ScriptedProvider {
 public:
-    Ads::LoadResult Load(const Ads::AdRequest& r) override {
+    Ads::LoadResult Load(const Ads::AdRequest& r, const Ads::LoadStop& stop) override {
         {
             std::lock_guard lock(mutex);
             loadThreads.push_back(std::this_thread::get_id());
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(3));
-        return ScriptedProvider::Load(r);
+        return ScriptedProvider::Load(r, stop);
     }
     bool Deterministic() const override { return false; }
     std::mutex mutex;

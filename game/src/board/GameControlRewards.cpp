@@ -2,11 +2,15 @@
 // play banner's timing. The adverts themselves are the AdManager's; this file decides when.
 //
 // Sections: offer · rewarded advert · banner · scene adverts.
+#include <algorithm>
+#include <optional>
+
 #include "AdManager.h"
 #include "GameCore/Core.h"
 #include "GameCore/SoundIndex.h"
 #include "board/GameControl.h"
 #include "board/GameControlText.h"
+#include "board/PanelControl.h"
 #include "io/Application.h"
 #include "platform/Random.h"
 #include "ui/UI.h"
@@ -17,6 +21,27 @@ using RewardedStatus = Ads::AdManager::RewardedStatusType;
 namespace {
 // Where the reward effect plays: over the ball counter at the bottom left.
 const Vec3 BallRewardAt(-2.4523f, -4.593f, 0);
+
+// The in-play radial indicator while the rewarded advert loads: `fill` is the share of the wait
+// gone (the request counts as failed when it is full); nullopt hides it.
+void ShowRewardedWait(PanelControl* panel, std::optional<float> fill) {
+    GameObject* progress = panel ? panel->Progress() : nullptr;
+    if (!progress) return;
+    if (!fill) {
+        progress->SetActive(false);
+        return;
+    }
+    if (!progress->ActiveSelf()) {
+        progress->SetActive(true);
+        progress->GetTransform().SetLocalPosition(Vec3(0, 0, 0));
+    }
+    const float f = std::clamp(*fill, 0.f, 1.f);
+    auto images = progress->GetComponentsInChildren<UI::Image>(true);
+    if (images.size() > 2) {
+        images[1]->SetFillAmount(1 - f);
+        images[2]->SetFillAmount(f);
+    }
+}
 
 void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
     for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
@@ -94,7 +119,14 @@ void GameControl::OnClickRewardedButton() {
 
 Routine GameControl::ShowRewardedAndWaitResponse() {
     Ads::AdManager& ads = Ads::AdManager::Instance();
-    co_await WaitWhile{[&ads] { return ads.RewardedStatus() == RewardedStatus::None; }};
+    // Play is held while the advert loads: the indicator says so and fills up to the manager's
+    // limit, where a request with no answer counts as failed to load and play goes on.
+    while (ads.RewardedStatus() == RewardedStatus::None) {
+        ShowRewardedWait(_btnDropBall.Get(),
+                         ads.RewardedLoadWaited() / Ads::AdManager::RewardedLoadTimeLimit);
+        co_await NextFrame{};
+    }
+    ShowRewardedWait(_btnDropBall.Get(), std::nullopt);
     ads.ShowRewarded();
     // On screen: Show, then Earned once watched, until the player closes it.
     co_await WaitWhile{[&ads] { return ads.IsRewardedShowing(); }};

@@ -1,6 +1,7 @@
 // SelectGameManager.cpp — the main menu's start-up, handlers, back key and scene load.
 #include "menu/SelectGameManager.h"
 
+#include "AdManager.h"
 #include "GameCore/Core.h"
 #include "SceneNames.h"
 #include "board/GameResource.h"
@@ -22,6 +23,9 @@ void SelectGameManager::Awake() {
     _showPanel = PanelType::None;
     GameCore::Core& core = GameCore::Core::Instance();
     GameResource* res = GameResource::instance.Get();
+    // The advertising starts in this first scene: the readiness check and the first banner and
+    // interstitial loads run here, not in play, ahead of a rewarded request.
+    Ads::AdManager::Instance();
 
     _sound = core.GetSound();
     AudioListener::SetPause(!_sound);

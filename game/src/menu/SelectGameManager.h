@@ -4,8 +4,9 @@
 // indicator.
 //
 // Contract:
-//   - The scene builder sets the six button fields before the scene's Awake pass; creation binds
-//     them, labels every button from the language table and applies the stored sound setting.
+//   - The scene builder sets the six button fields before the scene's Awake pass; creation takes
+//     the ad manager (the first creation starts the advertising), binds the buttons, labels every
+//     button from the language table and applies the stored sound setting.
 //   - Panels are never deactivated: shown at (0, 0, 0), hidden aside (exit at x −1237, options at
 //     x −2661). ShowPanel() says which one the back key closes.
 //   - A mode button stores the mode in Core and loads "StageMenu" (stage modes) or "GamePlay"
