@@ -152,9 +152,10 @@ public:
     bool WriteTogether(std::string_view what, const std::function<void()>& writes);
     // --- save status ----------------------------------------------------------------------------
     // Every write above (SetSound, SetColourBlindMarks, SetLastStagePlayed, InsertPlayerData,
-    // UpdatePlayerData) catches a failed statement: it logs it, reports 0 rows / false, sets
-    // LastWriteFailed() and calls the write-failed handler; the disk keeps the value from before and the next
-    // write tries again. True when the last write did not reach the save.
+    // UpdatePlayerData, SaveGame, DropSavedGame, WriteTogether) catches a failed statement: it
+    // logs it, reports 0 rows / false, sets LastWriteFailed() and calls the write-failed handler;
+    // the disk keeps the value from before and the next write tries again. True when the last
+    // write did not reach the save.
     bool LastWriteFailed() const { return _lastWriteFailed; }
     // The message for the player, once, when construction found the save damaged and started a
     // fresh one (the old file kept beside it); empty otherwise and after the first call.
