@@ -5,11 +5,14 @@
 #
 # Every tenth run starts on an empty data folder and is killed during first-run creation; the
 # others are killed while the game writes its sound setting again and again from the pause
-# menu. After each kill the sqlite3 command line checks the file: "pragma integrity_check" is
-# "ok", the three tables hold their columns, there is one Config row, and every save confirmed
-# before the kill is still there (rows added between runs, and the sound setting left by the
-# last run that ended normally). Then the game must start again on that file. Exit status 0
-# when every run held, 1 at the first fault (its data folder is kept and named).
+# menu. The save is data.db with its write-ahead log (data.db-wal, data.db-shm) as the kill left
+# them. After each kill the sqlite3 command line checks a copy of the three files (so that the
+# game itself recovers the originals): "pragma integrity_check" is "ok", the three tables hold
+# their columns, there is one Config row, and every save confirmed before the kill is still there
+# (rows added between runs, and the sound setting left by the last run that ended normally).
+# Then the game must start again on the files the kill left, end normally with its log folded
+# into data.db (no data.db-wal left) and the file still in write-ahead mode. Exit status 0 when
+# every run held, 1 at the first fault (its data folder is kept and named).
 set -euo pipefail
 
 RUNS="${1:-1000}"
@@ -44,7 +47,7 @@ fail() {
   exit 1
 }
 
-sql() { sqlite3 -batch -noheader "$DATA/data.db" "$1"; }
+sql() { sqlite3 -batch -noheader "${DB:-$DATA/data.db}" "$1"; }
 
 columns() { sql "select group_concat(name, ',') from pragma_table_info('$1')"; }
 
@@ -55,13 +58,17 @@ check_schema() {
   [ "$(sql 'select count(*) from Config')" = "1" ] || fail "$1" "Config holds $(sql 'select count(*) from Config') rows"
 }
 
-# A run that ends normally: the game starts on the file and its three presses are stored.
+# A run that ends normally: the game starts on the files the kill left (the sound setting before
+# it is read from the checked copy) and its three presses are stored.
 calm_run() {
   local before
   before="$(sql 'select Sound from Config' 2>/dev/null || echo 1)"
   [ -n "$before" ] || before=1
   BRICKVOLLEY_DATA_DIR="$DATA" timeout 60 "$GAME" --headless --mode OneBall --frames 120 --input "$CALM" >/dev/null 2>"$WORK/err" ||
     fail "$1" "the game did not start again after the kill: $(tail -1 "$WORK/err")"
+  DB=""
+  [ ! -e "$DATA/data.db-wal" ] || fail "$1" "a clean exit left data.db-wal"
+  [ "$(sql 'pragma journal_mode')" = "wal" ] || fail "$1" "the save is not in write-ahead mode"
   check_schema "$1"
   sound="$(sql 'select Sound from Config')"
   [ "$sound" = "$((1 - before))" ] || fail "$1" "three sound presses from $before left $sound"
@@ -91,7 +98,11 @@ for ((run = 1; run <= RUNS; run++)); do
   wait "$pid" 2>/dev/null || true
   kills=$((kills + 1))
 
-  if [ -s "$DATA/data.db" ] || [ -e "$DATA/data.db-journal" ]; then
+  # The check reads a copy: the next start must recover the log the kill left, not sqlite3.
+  rm -rf "$WORK/check"
+  cp -a "$DATA" "$WORK/check"
+  DB="$WORK/check/data.db"
+  if [ -s "$DATA/data.db" ] || [ -e "$DATA/data.db-journal" ] || [ -s "$DATA/data.db-wal" ]; then
     check="$(sql 'pragma integrity_check' 2>&1 || true)"
     [ "$check" = "ok" ] || fail "$run" "integrity_check: $check"
     if [ -n "$(sql "select name from sqlite_master where name = 'Config'")" ]; then

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +12,8 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <stdexcept>
+#include <utility>
 
 #include "GameCore/DataError.h"
 #include "GameCore/Database.h"
@@ -60,7 +63,16 @@ bool Core::HasInstance() {
     return _instance != nullptr;
 }
 
-Core::~Core() = default;
+Core::~Core() {
+    // A clean end folds the write-ahead log into data.db and empties it, so a closed save is
+    // data.db alone (SQLite removes the emptied companions as the connection closes).
+    if (!_db) return;
+    try {
+        _db->Checkpoint();
+    } catch (const DataError& e) {
+        Engine::LogWarning(std::string("the save's last checkpoint failed: ") + e.what());
+    }
+}
 
 Core::SaveLock::~SaveLock() {
     if (fd >= 0) ::close(fd);  // closing drops the lock
@@ -85,22 +97,32 @@ Core::Core() {
 }
 
 void Core::LockSave() {
-    // Two copies of the game on one save would overwrite each other's progress; the lock goes
-    // with the process, so a crashed or killed game never leaves it behind.
-    const std::filesystem::path lockPath = _dbPath.string() + ".lock";
-    _lock.fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    // A lock file made by another user, or a read-only save folder, still lets the game run: an
-    // existing lock file is locked through a read-only handle, and with none to be had the game
-    // plays on a save it cannot write anyway (every write then fails and is told as such).
+    // Two copies of the game on one save would overwrite each other's progress. The lock is an
+    // flock on data.db itself: a lock file beside it can be deleted while a copy runs, letting
+    // the next one in. Never an fcntl lock: SQLite holds its own POSIX locks on this file, and
+    // closing any other descriptor of it drops them, so this one descriptor stays open for the
+    // life of the instance and is closed only after the connection. The lock goes with the
+    // process: a crashed or killed game never leaves it behind.
+    constexpr int Flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    _lock.fd = ::open(_dbPath.c_str(), O_RDWR | O_CREAT | Flags, 0644);
+    // A save made by another user, or a read-only save folder, still lets the game run: an
+    // existing save is locked through a read-only handle, and with none to be had the game plays
+    // on a save it cannot write anyway (every write then fails and is told as such).
     if (_lock.fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
-        _lock.fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+        _lock.fd = ::open(_dbPath.c_str(), O_RDONLY | Flags);
     if (_lock.fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM || errno == ENOENT)) {
         Engine::LogWarning("the save folder of " + _dbPath.string() +
                            " is not writable; playing without the one-copy lock");
         return;
     }
     if (_lock.fd < 0) {
-        throw DatabaseError("cannot open the save lock " + lockPath.string() + ": " + std::strerror(errno));
+        throw DatabaseError("cannot open the save " + _dbPath.string() + ": " + std::strerror(errno));
+    }
+    struct stat info {};
+    if (::fstat(_lock.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(_lock.fd);
+        _lock.fd = -1;
+        throw DatabaseError("the save " + _dbPath.string() + " is not a regular file");
     }
     if (::flock(_lock.fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
@@ -110,15 +132,23 @@ void Core::LockSave() {
             throw SaveInUseError("the save " + _dbPath.string() +
                                  " is in use by another copy of the game; close it first");
         }
-        throw DatabaseError("cannot lock the save " + lockPath.string() + ": " + std::strerror(err));
+        throw DatabaseError("cannot lock the save " + _dbPath.string() + ": " + std::strerror(err));
     }
 }
 
 void Core::SetSaveAside(const std::string& why) {
+    // The damaged file goes aside as it stands, with its write-ahead log: no last checkpoint may
+    // write that log into it on the way out.
+    if (_db) _db->KeepFilesOnClose();
     _db.reset();
     std::filesystem::path aside = _dbPath.string() + ".damaged-" + Stamp();
     std::error_code ec;
-    for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
+    auto taken = [&](const std::filesystem::path& p) {
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+            if (std::filesystem::exists(p.string() + suffix, ec)) return true;
+        return false;
+    };
+    for (int n = 2; taken(aside); ++n) {
         aside = _dbPath.string() + ".damaged-" + Stamp() + "-" + std::to_string(n);
     }
     std::filesystem::rename(_dbPath, aside, ec);
@@ -126,21 +156,57 @@ void Core::SetSaveAside(const std::string& why) {
         throw DatabaseError("the save " + _dbPath.string() + " is damaged (" + why +
                             ") and cannot be moved aside: " + ec.message());
     }
-    // A journal left by the damaged file belongs to it, not to the fresh save.
+    // A journal or log left by the damaged file belongs to it, not to the fresh save.
     for (const char* suffix : {"-journal", "-wal", "-shm"}) {
         std::filesystem::path side = _dbPath.string() + suffix;
         if (std::filesystem::exists(side, ec)) std::filesystem::rename(side, aside.string() + suffix, ec);
     }
+    // The lock went aside with the damaged file: take it on the fresh save before anything opens
+    // it, then let the old one go (another copy that got in first is told, as at any start).
+    const int damagedLock = std::exchange(_lock.fd, -1);
+    try {
+        LockSave();
+    } catch (...) {
+        if (damagedLock >= 0) ::close(damagedLock);
+        throw;
+    }
+    if (damagedLock >= 0) ::close(damagedLock);
     _damagedSave = aside;
     _startNoticePending = true;
     Engine::LogError("the save " + _dbPath.string() + " is damaged (" + why + "); it was moved to " +
                      aside.string() + " and a fresh save was started");
 }
 
+template <class F>
+int32_t Core::InTransaction(F&& body) {
+    // "Immediate" takes the write lock at once, so the transaction cannot fail half-way because
+    // another connection wrote first.
+    _db->Execute("begin immediate");
+    _inTransaction = true;
+    try {
+        int32_t changed = body();
+        _inTransaction = false;
+        _db->Execute("commit");
+        return changed;
+    } catch (...) {
+        _inTransaction = false;
+        try {
+            _db->Execute("rollback");
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
 void Core::OpenSave() {
     for (int attempt = 0;; ++attempt) {
         try {
-            _db = std::make_unique<Database>(_dbPath);
+            // The write-ahead log needs its shared index beside the file; in a folder that cannot
+            // be written the save is read as it stands, and every write is refused and told.
+            const std::filesystem::path folder = _dbPath.parent_path().empty() ? "." : _dbPath.parent_path();
+            const bool writable = ::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) == 0;
+            _db = writable ? std::make_unique<Database>(_dbPath)
+                           : std::make_unique<Database>(_dbPath, Database::Access::ReadOnlySnapshot);
             std::string check = _db->QuickCheck();
             if (check != "ok") {
                 if (attempt > 0)
@@ -148,11 +214,25 @@ void Core::OpenSave() {
                 SetSaveAside("quick_check: " + check.substr(0, 200));
                 continue;
             }
-            // Tables and the first-run settings row, in one transaction (one disk sync, not
-            // four). "Immediate" takes the write lock at once, so the transaction cannot fail
-            // half-way because another connection wrote first.
-            _db->Execute("begin immediate");
+            if (!writable) {
+                Engine::LogWarning("the save folder of " + _dbPath.string() +
+                                   " is not writable; the save is read as it stands and nothing is saved");
+                return;
+            }
+            // Commits append to data.db-wal without waiting for the disk, so a save inside a
+            // frame costs no disk sync; the log is folded back into data.db now and then and on
+            // a clean exit.
             try {
+                const std::string mode = _db->UseWriteAheadLog();
+                if (mode != "wal")
+                    Engine::LogWarning("the save " + _dbPath.string() + " stays in journal mode \"" + mode +
+                                       "\" (the write-ahead log cannot be made)");
+            } catch (const DatabaseError& e) {
+                if (e.Damaged()) throw;
+                Engine::LogWarning(std::string("the save keeps its rollback journal: ") + e.what());
+            }
+            // Tables and the first-run settings row, in one transaction (one commit, not four).
+            InTransaction([&] {
                 _db->CreateTable<PlayerData>();
                 _db->CreateTable<Config>();
                 _db->CreateTable<AppVersion>();
@@ -163,14 +243,8 @@ void Core::OpenSave() {
                     first.DataBaseVersion = "1.0";
                     _db->Insert(first);
                 }
-                _db->Execute("commit");
-            } catch (...) {
-                try {
-                    _db->Execute("rollback");
-                } catch (...) {
-                }
-                throw;
-            }
+                return int32_t(0);
+            });
             return;
         } catch (const DatabaseError& e) {
             if (!e.Damaged() || attempt > 0) throw;
@@ -193,6 +267,8 @@ int32_t Core::Write(std::string_view what, F&& write) {
         _lastWriteFailed = false;
         return changed;
     } catch (const DataError& e) {
+        // Inside WriteTogether the whole transaction is undone and told once, by its own Write.
+        if (_inTransaction) throw;
         _lastWriteFailed = true;
         const std::string line = std::string(what) + " was not saved: " + e.what();
         Engine::LogError(line);
@@ -375,25 +451,27 @@ int32_t Core::UpdatePlayerData(const PlayerData& data) {
     return Write("the stage result", [&] { return _db->Update(data); });
 }
 
+bool Core::WriteTogether(std::string_view what, const std::function<void()>& writes) {
+    if (_inTransaction) throw std::logic_error("WriteTogether inside WriteTogether");
+    Write(what, [&] {
+        return InTransaction([&] {
+            writes();
+            return int32_t(1);
+        });
+    });
+    return !_lastWriteFailed;
+}
+
 // --- the interrupted game --------------------------------------------------------------------
 
 bool Core::SaveGame(const SavedGameState& state) {
     const SavedGame row = SavedGame::Encode(state);
     Write("the game in progress", [&] {
-        _db->Execute("begin immediate");
-        try {
+        return InTransaction([&] {
             _db->Execute("delete from SavedGame where GameMode = ?", {int64_t(row.GameMode)});
             SavedGame copy = row;
-            int32_t changed = _db->Insert(copy);
-            _db->Execute("commit");
-            return changed;
-        } catch (...) {
-            try {
-                _db->Execute("rollback");
-            } catch (...) {
-            }
-            throw;
-        }
+            return int32_t(_db->Insert(copy));
+        });
     });
     return !_lastWriteFailed;
 }

@@ -45,18 +45,54 @@ bool DatabaseError::Damaged() const {
     return (code & 0xFF) == SQLITE_NOTADB || (code & 0xFF) == SQLITE_CORRUPT;
 }
 
+namespace {
+
+// "file:" and the path with every byte outside a few plain characters escaped, so nothing in the
+// name can read as a URI option; then the given options.
+std::string FileUri(const std::string& path, std::string_view options) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '/' || c == '.' || c == '_' || c == '-';
+        if (plain) {
+            uri += char(c);
+        } else {
+            uri += '%';
+            uri += Hex[c >> 4];
+            uri += Hex[c & 15];
+        }
+    }
+    return uri + "?" + std::string(options);
+}
+
+}  // namespace
+
 Database::Database(const std::filesystem::path& file, int flags) : _file(file) {
+    Open(flags, false);
+}
+
+Database::Database(const std::filesystem::path& file, Access access) : _file(file) {
+    if (access == Access::ReadOnlySnapshot)
+        Open(SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, true);
+    else
+        Open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false);
+}
+
+void Database::Open(int flags, bool snapshot) {
     // An absolute path starts with "/", so SQLite never takes it for a "file:" URI with query
-    // options, whatever the build's URI setting; the URI flag itself is never passed.
+    // options, whatever the build's URI setting; the URI flag itself is passed only with a URI
+    // made here, its path escaped.
     std::error_code ec;
-    std::filesystem::path plain = std::filesystem::absolute(file, ec);
-    if (ec) plain = file;
-    int rc = sqlite3_open_v2(plain.c_str(), &_db, flags & ~SQLITE_OPEN_URI, nullptr);
+    std::filesystem::path plain = std::filesystem::absolute(_file, ec);
+    if (ec) plain = _file;
+    const std::string name = snapshot ? FileUri(plain.string(), "immutable=1") : plain.string();
+    int rc = sqlite3_open_v2(name.c_str(), &_db, snapshot ? flags : flags & ~SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
         sqlite3_close(_db);
         _db = nullptr;
-        throw DatabaseError("cannot open the player database " + file.string() + ": " + message, rc);
+        throw DatabaseError("cannot open the player database " + _file.string() + ": " + message, rc);
     }
     sqlite3_extended_result_codes(_db, 1);
     sqlite3_busy_timeout(_db, BusyTimeoutMs);
@@ -68,6 +104,21 @@ std::string Database::QuickCheck() {
         if (result.empty()) result = row.Text(0);
     });
     return result.empty() ? "no answer" : result;
+}
+
+std::string Database::UseWriteAheadLog() {
+    std::string mode;
+    Query("pragma journal_mode = wal", {}, [&](const Row& row) { mode = row.Text(0); });
+    if (mode == "wal") Execute("pragma synchronous = normal");
+    return mode;
+}
+
+void Database::Checkpoint() {
+    Query("pragma wal_checkpoint(truncate)", {}, [](const Row&) {});
+}
+
+void Database::KeepFilesOnClose() {
+    sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }
 
 Database::~Database() {

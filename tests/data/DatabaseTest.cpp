@@ -182,3 +182,30 @@ TEST(CoreMapper, RoundTripsEveryColumnTypeAndReportsBadStatements) {
     EXPECT_THROW(db.Execute("select ?", {}), DatabaseError);  // a value missing for a "?"
     EXPECT_THROW(Database(tmp.Path() / "no/such/dir/x.db"), DatabaseError);
 }
+
+// A commit goes to the write-ahead log (no disk sync inside a frame); a clean close folds the log
+// into data.db and removes it, and the mode stays written in the file. Read by the sqlite3 tool.
+TEST_F(CoreDatabase, TheSaveWritesAheadAndACleanCloseLeavesOneFile) {
+    const fs::path save = DataDir() / "data.db";
+    auto sql = [&](const std::string& statement) {
+        ProcessResult r = RunProcess({"sqlite3", "-batch", "-noheader", save.string(), statement});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return r.out;
+    };
+    Core& core = Core::Instance();
+    core.SetGameStages(GameModeType::OneBall);
+    PlayerData p = Result(GameModeType::OneBall, 4, 640, 2);
+    ASSERT_EQ(core.InsertPlayerData(p), 1);
+    ASSERT_EQ(core.SetSound(false), 1);
+    EXPECT_TRUE(fs::exists(DataDir() / "data.db-wal")) << "the commits went straight into data.db";
+    EXPECT_EQ(sql("pragma journal_mode"), "wal\n");
+    EXPECT_EQ(sql("select Score from PlayerData where Stage = 4; select Sound from Config"), "640\n0\n");
+
+    Core::ResetInstance();
+    EXPECT_FALSE(fs::exists(DataDir() / "data.db-wal"));
+    EXPECT_FALSE(fs::exists(DataDir() / "data.db-shm"));
+    // data.db alone holds everything (read without the log), and stays in write-ahead mode.
+    std::string header = ReadText(save).substr(18, 2);
+    EXPECT_EQ(header, std::string("\2\2", 2)) << "the file's header does not name the write-ahead log";
+    EXPECT_EQ(sql("select Score from PlayerData where Stage = 4; select Sound from Config"), "640\n0\n");
+}

@@ -498,6 +498,43 @@ TEST_F(ResultScene, ASaveRefusedByALockShowsTheResultKeepsTheRecordAndIsTriedAga
     EXPECT_EQ(Record(2)->Score, 10);
 }
 
+// A won stage writes two records, its result and the end of its game in progress, in one
+// transaction: whichever of the two the database refuses, neither lands, so a kill between them
+// can never leave the stage with no game to resume and no result.
+struct Refusal {
+    const char* name;
+    const char* trigger;  // makes the database refuse one of the two writes
+};
+
+class ResultTogether : public ResultScene, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(ResultTogether, AWinsResultAndTheEndOfItsGameInProgressLandTogetherOrNotAtAll) {
+    GameControl& gc = OpenStage(Mode::OneBall, 0, Thresholds(50, 1000));
+    ASSERT_TRUE(GameCore::Core::Instance().ReadSavedGame(Mode::OneBall)) << "the turn start is saved";
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(DbFile().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, GetParam().trigger, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+
+    ScoreAndWin(gc, 3);
+    EXPECT_TRUE(Logged("was not saved"));
+    EXPECT_FALSE(gc.SavedRecord()->saved);
+    EXPECT_FALSE(Record(1)) << "the result landed without the end of its game in progress";
+    EXPECT_TRUE(GameCore::Core::Instance().ReadSavedGame(Mode::OneBall))
+        << "the game in progress ended without its result";
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, ResultTogether,
+                         ::testing::Values(Refusal{"ResultRefused",
+                                                   "create trigger refuse before insert on PlayerData "
+                                                   "begin select raise(abort, 'refused'); end"},
+                                           Refusal{"EndRefused",
+                                                   "create trigger refuse before delete on SavedGame "
+                                                   "begin select raise(abort, 'refused'); end"}),
+                         [](const ::testing::TestParamInfo<Refusal>& i) {
+                             return std::string(i.param.name);
+                         });
+
 // Runs body in a child process without root's right to write any file, so that file and folder
 // permissions bite; the child's failures fail the test.
 template <class Body>

@@ -99,10 +99,17 @@ struct KillCase {
 
 class ResumeAfterKill : public ::testing::TestWithParam<KillCase> {};
 
+// Kills per mode: a few in the suite; BV_RESUME_KILL_RUNS=500 gives the long run's 1,000 kills.
+int KillRuns() {
+    const char* v = std::getenv("BV_RESUME_KILL_RUNS");
+    const int n = v ? std::atoi(v) : 0;
+    return n > 0 ? n : 4;
+}
+
 TEST_P(ResumeAfterKill, TheResumedBoardEqualsTheLastTurnStart) {
     const KillCase c = GetParam();
     std::mt19937 rng(std::random_device{}());
-    for (int run = 0; run < 4; ++run) {
+    for (int run = 0, runs = KillRuns(); run < runs; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         DataDir dir(std::string("kill_") + c.name + std::to_string(run));
         const auto log = dir.Path() / "turns.log";
@@ -140,9 +147,9 @@ TEST_P(ResumeAfterKill, TheResumedBoardEqualsTheLastTurnStart) {
             continue;
         }
         if (!saved) {
-            // The stage ends inside a frame (its save goes with it) and the child notes "end" only
-            // after that frame: a kill in between leaves no save and no "end". That is a finished
-            // stage, not a lost game, when the stage's result reached the save.
+            // The stage ends inside a frame and the child notes "end" only after that frame: a
+            // kill in between leaves no save and no "end". The stage's result and the end of its
+            // game in progress are one transaction, so the result must be there.
             bool resultRecorded = false;
             for (const auto& r : GameCore::Core::Instance().GetPlayerAllData())
                 resultRecorded |= r.GameMode == int(c.mode);

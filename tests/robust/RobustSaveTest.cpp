@@ -3,6 +3,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -16,13 +23,29 @@ using namespace Robust;
 
 namespace {
 
-// The damaged copies beside the save.
+// The damaged copies beside the save (their "-wal"/"-shm"/"-journal" companions left out).
 std::vector<fs::path> SetAside(const fs::path& folder) {
     std::vector<fs::path> found;
     for (const auto& e : fs::directory_iterator(folder)) {
-        if (e.path().filename().string().starts_with("data.db.damaged-")) found.push_back(e.path());
+        const std::string name = e.path().filename().string();
+        const bool companion = name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
+        if (name.starts_with("data.db.damaged-") && !companion) found.push_back(e.path());
     }
     return found;
+}
+
+// What a second copy of the game meets: a child process opens the file afresh and asks for the
+// same lock. 1 when it is refused (held elsewhere), 0 when the child got it.
+int LockedElsewhere(const fs::path& file) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) ::_exit(2);
+        ::_exit(::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno == EWOULDBLOCK ? 1 : 3);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // Overwrites `count` bytes at `offset` of a file with 0x5A.
@@ -85,6 +108,61 @@ TEST_F(RobustSave, ADamagedSaveIsSetAsideAndAFreshOneStarted) {
     Core::Instance();
     EXPECT_EQ(Core::Instance().TakeStartNotice(), "");
     EXPECT_EQ(SetAside(DataDir()).size(), 1u);
+}
+
+TEST_F(RobustSave, ADamagedSaveGoesAsideWithItsLogUntouched) {
+    {
+        Core& core = Core::Instance();
+        core.SetGameStages(GameModeType::OneBall);
+        for (int i = 1; i <= 400; ++i) {
+            PlayerData row;
+            row.Stage = i;
+            core.InsertPlayerData(row);
+        }
+        Core::ResetInstance();
+    }
+    // A game killed with commits still in its log: the log holds the newer Config page.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(Save().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "pragma journal_mode = wal; pragma wal_autocheckpoint = 0; "
+                           "update Config set Sound = 0",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_db_config(other, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(other);
+    const fs::path log = Save().string() + "-wal";
+    ASSERT_GT(fs::file_size(log), 0u);
+    // The last page of the results damaged in data.db itself, where the log does not cover it.
+    Scribble(Save(), std::streamoff(fs::file_size(Save())) - 4096, 12);
+    const std::string damaged = ReadText(Save()), damagedLog = ReadText(log);
+
+    Core& core = Core::Instance();
+    ASSERT_FALSE(core.DamagedSavePath().empty());
+    const std::string aside = core.DamagedSavePath().string();
+    // Set aside as it stood: no last checkpoint folded the log into the damaged file.
+    EXPECT_TRUE(ReadText(aside) == damaged) << "the damaged file was changed on its way aside";
+    ASSERT_TRUE(fs::exists(aside + "-wal"));
+    EXPECT_TRUE(ReadText(aside + "-wal") == damagedLog) << "its log was changed";
+    // The fresh save starts with none of it.
+    EXPECT_TRUE(core.GetSound());
+    EXPECT_EQ(core.GetPlayerAllData().size(), 0u);
+}
+
+// The one-copy lock is on data.db itself, so no file beside it can be deleted to get round it;
+// and when a damaged save is moved aside, the lock moves to the fresh one.
+TEST_F(RobustSave, TheSaveItselfIsLockedAlsoAfterADamagedOneWasMovedAside) {
+    Core::Instance();
+    fs::remove(Save().string() + ".lock");
+    EXPECT_EQ(LockedElsewhere(Save()), 1) << "a second copy could open the save";
+    Core::ResetInstance();
+    EXPECT_EQ(LockedElsewhere(Save()), 0) << "the lock outlived its copy";
+
+    WriteText(Save(), "this is not a database at all");
+    Core& core = Core::Instance();
+    ASSERT_FALSE(core.DamagedSavePath().empty());
+    EXPECT_EQ(LockedElsewhere(Save()), 1) << "the fresh save is open to a second copy";
+    EXPECT_EQ(LockedElsewhere(core.DamagedSavePath()), 0) << "the damaged file is still held";
 }
 
 TEST_F(RobustSave, TheDataFolderIsAPlainPathNeverAUri) {

@@ -23,16 +23,24 @@ expect() {
   fi
 }
 
-# Two copies on one save: the second says so and exits 3, the first plays on and saves.
+# Two copies on one save: the second says so and exits 3, the first plays on and saves. The lock
+# is on data.db itself: deleting a lock file beside it (older copies made data.db.lock) changes
+# nothing, nor does a damaged save that the first copy moved aside and started afresh.
 printf '20 down 497 847\n21 up 497 847\n60 down 270 615\n61 up 270 615\n' >"$WORK/sound.txt"
 mkdir -p "$WORK/data"
-"$GAME" --headless --frames 400000 >/dev/null 2>&1 &
-first=$!
-for _ in $(seq 50); do [ -e "$WORK/data/data.db.lock" ] && break; sleep 0.1; done
-sleep 0.3
-expect "second instance" 3 "in use by another copy of the game" -- "$GAME" --headless --frames 5
-kill "$first"
-wait "$first" 2>/dev/null
+for start in sound damaged; do
+  [ "$start" = damaged ] && { rm -f "$WORK"/data/data.db*; echo "not a database" >"$WORK/data/data.db"; }
+  "$GAME" --headless --frames 400000 >/dev/null 2>&1 &
+  first=$!
+  for _ in $(seq 50); do [ -e "$WORK/data/data.db-wal" ] && break; sleep 0.1; done
+  sleep 0.3
+  touch "$WORK/data/data.db.lock"
+  rm -f "$WORK/data/data.db.lock"
+  expect "second instance ($start save)" 3 "in use by another copy of the game" -- "$GAME" --headless --frames 5
+  kill "$first"
+  wait "$first" 2>/dev/null
+done
+[ -n "$(ls "$WORK"/data/data.db.damaged-* 2>/dev/null)" ] || { echo "FAIL: the damaged save was not moved aside"; failures=$((failures + 1)); }
 expect "after the first has gone" 0 "" -- "$GAME" --headless --mode OneBall --frames 100 --input "$WORK/sound.txt"
 [ "$(sqlite3 "$WORK/data/data.db" 'select Sound from Config')" = "0" ] || {
   echo "FAIL: the sound press after the second instance was not saved"

@@ -8,9 +8,12 @@
 //     and "Data/mt", "Data/languages", "Data/score" from the resource folder. When any step
 //     throws, the error (ResourceError, DataError, DataFolderError) leaves Instance(), no
 //     instance is kept, and the next Instance() tries again from the start.
-//   - The save: one process at a time holds an exclusive lock on "data.db.lock" beside it (a
-//     second one gets SaveInUseError); a file that is not a database or fails "pragma
-//     quick_check" is moved aside with a dated name (never deleted) and a fresh save is started.
+//   - The save: one process at a time holds an exclusive flock on "data.db" itself (a second one
+//     gets SaveInUseError); a file that is not a database or fails "pragma quick_check" is moved
+//     aside with a dated name (never deleted), its "-wal"/"-shm" companions with it, and a fresh
+//     save is started and locked. The save runs in write-ahead-log mode with synchronous=NORMAL
+//     ("data.db-wal" and "data.db-shm" beside it while it is open); destroying the instance
+//     checkpoints the log into data.db.
 //   - The file of texts must hold a table for the device language (DataError otherwise).
 //   - Main thread only. The service is never destroyed in the game (tests reset it).
 //   - Stage() returns the list chosen by the last SetGameStages; writing GameMode alone does not
@@ -143,11 +146,16 @@ public:
     std::optional<SavedGameState> ReadSavedGame(GameModeType mode);
     // Removes the mode's saved game (a finished stage, or a new game chosen instead).
     void DropSavedGame(GameModeType mode);
+    // Runs writes (calls of the write operations above, and reads) as one transaction: all of them
+    // reach the save or none does. A failed one undoes the rest and is told once, as `what`, like
+    // any refused write; false then. Not nested.
+    bool WriteTogether(std::string_view what, const std::function<void()>& writes);
     // --- save status ----------------------------------------------------------------------------
     // Every write above (SetSound, SetColourBlindMarks, SetLastStagePlayed, InsertPlayerData,
-    // UpdatePlayerData) catches a failed statement: it logs it, reports 0 rows / false, sets
-    // LastWriteFailed() and calls the write-failed handler; the disk keeps the value from before and the next
-    // write tries again. True when the last write did not reach the save.
+    // UpdatePlayerData, SaveGame, DropSavedGame, WriteTogether) catches a failed statement: it
+    // logs it, reports 0 rows / false, sets LastWriteFailed() and calls the write-failed handler;
+    // the disk keeps the value from before and the next write tries again. True when the last
+    // write did not reach the save.
     bool LastWriteFailed() const { return _lastWriteFailed; }
     // The message for the player, once, when construction found the save damaged and started a
     // fresh one (the old file kept beside it); empty otherwise and after the first call.
@@ -189,6 +197,8 @@ private:
     void SetSaveAside(const std::string& why);
     template <class F>
     int32_t Write(std::string_view what, F&& write);
+    template <class F>
+    int32_t InTransaction(F&& body);
     void LoadAllGameMode();
     std::vector<GameCore::Stage> LoadGameModeStages(std::string_view setName);
     void LoadLanguages();
@@ -213,8 +223,9 @@ private:
     std::vector<std::vector<GameCore::Stage>> _stageList;
     std::vector<StarScore> _scoreList;
     std::filesystem::path _dbPath;
-    // The exclusive lock on "data.db.lock", held for the life of the instance (also released
-    // when construction fails half-way, as members are destroyed then).
+    // The exclusive flock on data.db, held for the life of the instance (also released when
+    // construction fails half-way, as members are destroyed then). Its descriptor is never
+    // closed while the connection is open: that would drop SQLite's own locks on the file.
     struct SaveLock {
         int fd = -1;
         SaveLock() = default;
@@ -225,6 +236,7 @@ private:
     SaveLock _lock;
     std::unique_ptr<Database> _db;  // after the lock: closed before the lock is dropped
     bool _lastWriteFailed = false;
+    bool _inTransaction = false;  // inside InTransaction: a failed write undoes the whole
     std::filesystem::path _damagedSave;
     bool _startNoticePending = false;
     GameModeType _gameMode = GameModeType::OneBall;

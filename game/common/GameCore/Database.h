@@ -13,6 +13,8 @@
 //   - One connection, used from one thread; the Database owns it and closes it when destroyed.
 //   - The file name is always a plain path (made absolute, never read as an SQLite URI); a
 //     statement that meets a lock held by another connection waits up to BusyTimeoutMs.
+//   - Closing runs SQLite's last checkpoint (the write-ahead log folded into the file and removed)
+//     unless KeepFilesOnClose() was called.
 #pragma once
 
 #include <cstdint>
@@ -85,6 +87,10 @@ class Database {
 public:
     // Opens (flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE by default) or throws.
     explicit Database(const std::filesystem::path& file, int flags = 6);
+    // How a file is opened: as it is, or read-only as a file nothing changes while it is open
+    // (no locks, no shared-memory index beside it: what a folder that cannot be written allows).
+    enum class Access { Normal, ReadOnlySnapshot };
+    Database(const std::filesystem::path& file, Access access);
     // How long a statement waits for another connection's lock before it fails.
     static constexpr int BusyTimeoutMs = 2000;
     ~Database();
@@ -103,6 +109,16 @@ public:
     // Runs "pragma quick_check"; returns "ok" or the first problem it reports. Throws
     // DatabaseError (Damaged()) when the file is not a database at all.
     std::string QuickCheck();
+    // Switches the file to the write-ahead log with synchronous=NORMAL: a commit appends to
+    // "<file>-wal" without waiting for the disk, and the file stays consistent after any crash
+    // (only a power cut can lose the last commits). Returns the journal mode now in force
+    // ("wal", or the old mode when the file cannot be switched, e.g. opened read-only).
+    std::string UseWriteAheadLog();
+    // Folds the write-ahead log into the file and truncates it (pragma wal_checkpoint(TRUNCATE)).
+    void Checkpoint();
+    // Closing leaves the file and its "-wal"/"-shm" companions exactly as they are (no last
+    // checkpoint): for a damaged file that is set aside whole.
+    void KeepFilesOnClose();
     // The file the connection was opened on.
     const std::filesystem::path& File() const { return _file; }
 
@@ -123,6 +139,7 @@ public:
     static std::string Quote(std::string_view identifier);
 
 private:
+    void Open(int flags, bool snapshot);
     int Run(std::string_view sql, const SqlValue* params, size_t count,
             const std::function<void(const Row&)>* onRow);
 

@@ -1,11 +1,13 @@
 // GameControlResult.cpp — the stage score, the three star bars, the end-of-stage message with its
 // prize stars, the saved records and the move to the next stage.
 //
-// Saving: a result is one insert or one update of its PlayerData row (a single statement, so a
-// refused write leaves the previous record whole). A database that refuses it (locked by another
-// program, read-only, disk full) never stops the message: the failure is logged, the result is
-// kept in memory, and every later save first tries the kept results again. Merging takes the best
-// score and the most stars (endless: the best rows), so a result written twice changes nothing.
+// Saving: a result is one insert or one update of its PlayerData row, written in one transaction
+// with the removal of the stage's game in progress, so a kill leaves either the game to resume or
+// its result, never neither. A database that refuses it (locked by another program, read-only,
+// disk full) never stops the message: the failure is logged, both stay as they were, the result
+// is kept in memory, and every later save first tries the kept results again. Merging takes the
+// best score and the most stars (endless: the best rows), so a result written twice changes
+// nothing.
 //
 // Sections: score · star bars · message · prize stars · saving · leaving the message · next stage.
 #include <algorithm>
@@ -98,7 +100,8 @@ void ThrowIfRefused(const GameCore::Core& core) {
 }
 
 // Writes one result into its row (insert when there is none): one statement. Throws when the
-// database refuses. Returns the row as it now stands.
+// database refuses (inside Core::WriteTogether the refusal itself is thrown). Returns the row as
+// it now stands.
 PlayerData StoreResult(GameCore::Core& core, const PlayerData& result) {
     std::vector<PlayerData> rows = core.GetPlayerAllData(std::to_string(result.Stage));
     if (rows.empty()) {
@@ -169,7 +172,8 @@ void GameControl::ShowStarPanel(bool gameStageSucess) {
     if (_showMessageCounter > 0) return;
     HideBanner();
     _showMessageCounter += 1;
-    DropSavedGame();  // won or lost, the stage has nothing left to resume
+    // Won or lost, the stage has nothing left to resume: a loss drops its game in progress here, a
+    // result drops it in the transaction that saves the result.
     _gamePaused = true;
     _activePanel = PanelType::Stars;
     _gameStageSuccess = gameStageSucess;
@@ -188,6 +192,7 @@ void GameControl::ShowStarPanel(bool gameStageSucess) {
     } else if (endless) {
         ShowEndlessResult();
     } else {
+        DropSavedGame();
         _view.SetMessageResult("", "");
         _view.SetMessageTexts("button_message_fail", "message_fail", MessageFailColour);
         PlaySound(GameCore::SoundIndex::StageFailed);
@@ -314,30 +319,30 @@ bool GameControl::SavePlayerData(const std::vector<PlayerData>& data) {
     }
     KeepUnsaved(result);
 
-    // The kept results of this mode, this one last; the first refusal stops the round (the
-    // database will refuse the rest too) and everything not written waits for the next save.
-    bool saved = false;
+    // The kept results of this mode, this one last, and the end of the game in progress: one
+    // transaction, so a refusal leaves all of them as they were, waiting for the next save.
     std::optional<PlayerData> row;
     auto& pending = UnsavedResults();
-    for (size_t i = 0; i < pending.size();) {
-        if (pending[i].GameMode != int32_t(_gameMode)) {
-            ++i;
-            continue;
-        }
-        const PlayerData attempt = pending[i];
-        try {
-            PlayerData stored = StoreResult(core, attempt);
-            pending.erase(pending.begin() + std::ptrdiff_t(i));
-            if (attempt.Stage == result.Stage) {
-                row = stored;
-                saved = true;
+    bool saved = false;
+    try {
+        saved = core.WriteTogether("the stage result", [&] {
+            row.reset();
+            for (const PlayerData& attempt : pending) {
+                if (attempt.GameMode != int32_t(_gameMode)) continue;
+                PlayerData stored = StoreResult(core, attempt);
+                if (attempt.Stage == result.Stage) row = stored;
             }
-        } catch (const std::exception& e) {
-            LogError(
-                "GameControl::SavePlayerData: " + Describe(attempt) +
-                " was not saved; the saved record is unchanged and the next save tries again: " + e.what());
-            break;
-        }
+            core.DropSavedGame(_gameMode);
+        });
+    } catch (const std::exception& e) {
+        LogError(std::string("GameControl::SavePlayerData: ") + e.what());
+    }
+    if (saved) {
+        std::erase_if(pending, [&](const PlayerData& p) { return p.GameMode == int32_t(_gameMode); });
+    } else {
+        LogError("GameControl::SavePlayerData: " + Describe(result) +
+                 " was not saved; the saved record is unchanged and the next save tries again");
+        row.reset();
     }
     // Refused: what the report shows is the result still waiting to be written.
     _savedRecord = SavedResult{saved && row ? *row : result, saved};
