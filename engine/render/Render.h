@@ -346,8 +346,9 @@ public:
     // default). Offscreen renderers always keep their frame.
     void SetCaptureFrames(bool on) { _captureFrames = on; }
     // Writes the last finished frame as PNG; false (with SDL_GetError set) if there is none or
-    // any write fails. The file appears whole or not at all (written as <file>.partial, renamed);
-    // an existing name that is not a regular file (a device, a folder) is refused.
+    // any write fails. The file appears whole or not at all (Engine::WriteFileAtomically: a fresh
+    // temporary beside it, renamed); an existing name that is not a regular file (a device, a
+    // folder, a link) is refused.
     bool SavePng(const std::filesystem::path& file);
     // Output pixel (top-left origin) of the last finished frame; transparent black if unavailable.
     Color ReadPixel(int x, int y) const;
