@@ -423,6 +423,8 @@ void WritePixelCache(const std::filesystem::path& image) {
     std::optional<std::vector<uint8_t>> read = ReadImageFile(image, error);
     if (!read) throw std::runtime_error(error);
     const std::vector<uint8_t>& png = *read;
+    // A cache is only ever used beside a PNG, checked against its header.
+    if (!PngSize(png)) Fail(image, "not a PNG image: pixel caches are made for PNGs only");
     SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(png.data(), int(png.size())), 1);
     if (!s) Fail(image, std::string("cannot read image: ") + IMG_GetError());
     Decoded d;
