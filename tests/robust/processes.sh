@@ -135,8 +135,19 @@ for input in /dev/zero "$WORK/fifo" "$WORK"; do
 done
 expect "stageconv decrypt /dev/zero" 1 "not a regular file" -- "$STAGECONV" decrypt /dev/zero
 
-# Required resources: a damaged bold font and a missing language table stop the start, named.
+# Pixel caches beside the art that are not regular files or are too big are passed over for
+# their PNGs: the game plays (a FIFO once hung it, a folder or a sparse terabyte aborted it).
 RES="$(dirname "$GAME")/resources"
+cp -r "$RES" "$WORK/pixres"
+rm "$WORK/pixres/sprites/BrickAtlas.pix" "$WORK/pixres/sprites/Scene.pix"
+mkfifo "$WORK/pixres/sprites/BrickAtlas.pix"
+mkdir "$WORK/pixres/sprites/Scene.pix"
+truncate -s 1T "$WORK/pixres/sprites/ItemAtlas.pix"
+BRICKVOLLEY_RESOURCES="$WORK/pixres" expect "pixel caches in doubt" 0 "" -- \
+  "$GAME" --headless --mode OneBall --stage 1 --frames 30
+rm -rf "$WORK/pixres"
+
+# Required resources: a damaged bold font and a missing language table stop the start, named.
 cp -r "$RES" "$WORK/res"
 head -c 2000 "$RES/fonts/DejaVuSans-Bold.ttf" >"$WORK/res/fonts/DejaVuSans-Bold.ttf"
 BRICKVOLLEY_RESOURCES="$WORK/res" expect "damaged bold font" 2 "DejaVuSans-Bold.ttf" -- \
