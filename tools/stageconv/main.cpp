@@ -37,8 +37,8 @@ int Usage() {
 // A packaged file is a few megabytes at most.
 constexpr std::uintmax_t MaxPackagedBytes = 64u << 20;
 
-// Writes text to the standard output and makes sure it got there: a short write, a failed
-// flush or a failed close throws.
+// Writes text to the standard output and makes sure it got there: a short write or a failed
+// flush throws. CloseStandardOutput does the same for the close, at the end of every command.
 void Print(std::string_view text) {
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
         throw std::runtime_error(std::string("cannot write the standard output: ") + std::strerror(errno));
