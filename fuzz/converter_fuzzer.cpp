@@ -50,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const GameCore::DataError&) {
         if (fs::exists(out)) std::abort();  // a refused map writes nothing
     }
-    if (fs::exists(folder.root / "set.partial")) std::abort();
+    for (const auto& entry : fs::directory_iterator(folder.root))  // no temporary left beside it
+        if (entry.path().filename().string().rfind("set.partial", 0) == 0) std::abort();
     return 0;
 }

@@ -4,10 +4,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <thread>
 
 #include "core/Resources.h"
@@ -48,17 +51,18 @@ bool TraceStart() {
 using Clock = std::chrono::steady_clock;
 
 // Each frame's duration, one line of microseconds, into $BRICKVOLLEY_FRAME_TIMES (benchmarks).
+// A benchmark that reads a cut file would measure the wrong run: every write and the close are
+// checked, and the first failure is an error line (the run then fails, see Close).
 class FrameTimes {
 public:
     FrameTimes() {
         const char* path = std::getenv("BRICKVOLLEY_FRAME_TIMES");
         if (!path || !*path) return;
+        _path = path;
         _file = std::fopen(path, "w");
-        if (!_file) LogError(std::string("cannot write the frame times to ") + path);
+        if (!_file) Failed();
     }
-    ~FrameTimes() {
-        if (_file) std::fclose(_file);
-    }
+    ~FrameTimes() { Close(); }
     FrameTimes(const FrameTimes&) = delete;
     FrameTimes& operator=(const FrameTimes&) = delete;
     bool On() const { return _file != nullptr; }
@@ -67,13 +71,42 @@ public:
         if (!_file) return;
         const Render::FrameStats none;
         const Render::FrameStats& st = r ? r->Stats() : none;
-        std::fprintf(_file, "%lld %d %d\n",
-                     static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(d).count()),
-                     st.variantsBuilt, st.textsBuilt);
+        if (std::fprintf(
+                _file, "%lld %d %d\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(d).count()),
+                st.variantsBuilt, st.textsBuilt) < 0)
+            Failed();
+    }
+    // Writes out what is buffered and closes the file; false (with an error line logged) when any
+    // line since the start could not be written. Safe to call more than once.
+    bool Close() {
+        if (_file) {
+            errno = 0;
+            const bool bad = std::fflush(_file) != 0 || std::ferror(_file) != 0;
+            const int err = errno;
+            const bool closeFailed = std::fclose(_file) != 0;
+            _file = nullptr;
+            if (bad || closeFailed) {
+                if (bad) errno = err;
+                Failed();
+            }
+        }
+        return !_failed;
     }
 
 private:
+    void Failed() {
+        if (!_failed)
+            LogError("cannot write the frame times to " + _path + ": " +
+                     (errno ? std::strerror(errno) : "write error"));
+        _failed = true;
+        if (_file) std::fclose(_file);
+        _file = nullptr;
+    }
+
+    std::string _path;
     std::FILE* _file = nullptr;
+    bool _failed = false;
 };
 }  // namespace
 
@@ -184,6 +217,7 @@ int HeadlessHost::Run(std::string_view firstScene) {
             save(f == 0 ? 0 : f - 1);
         }
     }
+    times.Close();  // a failure is an error line, counted here
     if (const uint64_t errors = rt.LoggedErrors(); errors > 0 && status == 0) {
         Log("headless run: " + std::to_string(errors) + " error line(s) logged; exit status " +
             std::to_string(HeadlessErrorStatus));
@@ -386,6 +420,9 @@ int WindowHost::Run(std::string_view firstScene) {
         rt.RenderPass(*w.renderer);
         if (!w.renderer->SavePng(w.options.screenshotPath)) status = 1;
     }
+    // Frame times asked for and not written whole: the run fails as a headless one that logged an
+    // error does.
+    if (!times.Close() && status == 0) status = HeadlessErrorStatus;
     return status;
 }
 

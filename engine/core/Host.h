@@ -32,7 +32,9 @@
 //     --seed, a 540 × 960 window, every frame drawn; it gives the same report.
 //   - With BRICKVOLLEY_FRAME_TIMES=FILE in the environment either host draws every frame and
 //     writes a line per frame to FILE: its duration in microseconds, then the sprite variants and
-//     the text images its drawing built (benchmarks read them).
+//     the text images its drawing built (benchmarks read them). A file that cannot be opened or
+//     written whole (a full disk, /dev/full) is an error line, and the run exits with
+//     HeadlessErrorStatus (in a window too).
 //   - While it starts (the audio device, then the first scene) the window shows loading frames:
 //     the loading colour with a progress fill that grows with each step, so the window is never
 //     an empty black box. With BRICKVOLLEY_TRACE_START=1 in the environment it logs one line

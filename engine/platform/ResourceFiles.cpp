@@ -64,19 +64,19 @@ std::vector<std::uint8_t> ReadRegularFile(const fs::path& file, std::uintmax_t m
     std::vector<std::uint8_t> bytes(static_cast<size_t>(st.st_size));
     size_t got = 0;
     while (true) {
-        // A file that grows while it is read is still cut off at the limit.
+        // At the size it had: one byte more means it grew while read (still cut off at the limit).
+        // Probing first keeps the usual case, a file that did not grow, from copying its buffer.
         if (got == bytes.size()) {
-            if (bytes.size() >= maxBytes) {
-                uint8_t probe;
-                ssize_t n = ::read(fd, &probe, 1);
-                if (n > 0)
-                    throw ResourceError(name + ": too large (more than " + std::to_string(maxBytes) +
-                                        " bytes)");
-                if (n < 0 && errno == EINTR) continue;
-                if (n < 0) throw ResourceError(name + ": read error: " + std::strerror(errno));
-                break;
-            }
+            uint8_t probe;
+            ssize_t n = ::read(fd, &probe, 1);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) throw ResourceError(name + ": read error: " + std::strerror(errno));
+            if (n == 0) break;
+            if (bytes.size() >= maxBytes)
+                throw ResourceError(name + ": too large (more than " + std::to_string(maxBytes) + " bytes)");
             bytes.resize(std::min<std::uintmax_t>(maxBytes, bytes.size() + 65536));
+            bytes[got++] = probe;
+            continue;
         }
         ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;

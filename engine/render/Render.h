@@ -125,8 +125,10 @@ void PreloadImages(std::vector<std::filesystem::path> files, int threads);
 void DropPreloadedImages();
 // The pixel cache of an image: <Name>.pix beside <Name>.png, its decoded pixels packed so that a
 // load skips the PNG decoder. LoadTexture uses it when it was made from the image as it is now and
-// decodes the image otherwise. WritePixelCache (a build step) makes or refreshes it; it throws
-// naming the file when the image cannot be read or the cache written.
+// decodes the image otherwise (also when the cache is not a regular file, is larger than the
+// PNG's pixels could pack to, or its width and height are not those of the PNG's header).
+// WritePixelCache (a build step) makes or refreshes it; it throws naming the file when the image
+// is not a PNG, cannot be read, or the cache cannot be written.
 std::filesystem::path PixelCachePath(const std::filesystem::path& image);
 void WritePixelCache(const std::filesystem::path& image);
 // Loads <Name>.atlas (XML manifest) and its image; sprites in document order. Throws
@@ -346,8 +348,9 @@ public:
     // default). Offscreen renderers always keep their frame.
     void SetCaptureFrames(bool on) { _captureFrames = on; }
     // Writes the last finished frame as PNG; false (with SDL_GetError set) if there is none or
-    // any write fails. The file appears whole or not at all (written as <file>.partial, renamed);
-    // an existing name that is not a regular file (a device, a folder) is refused.
+    // any write fails. The file appears whole or not at all (Engine::WriteFileAtomically: a fresh
+    // temporary beside it, renamed); an existing name that is not a regular file (a device, a
+    // folder, a link) is refused.
     bool SavePng(const std::filesystem::path& file);
     // Output pixel (top-left origin) of the last finished frame; transparent black if unavailable.
     Color ReadPixel(int x, int y) const;

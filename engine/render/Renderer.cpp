@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "platform/FileWrite.h"
 #include "platform/Log.h"
 #include "render/Render.h"
 #include "render/internal/Compose.h"
@@ -1456,33 +1457,39 @@ bool Renderer::SavePng(const std::filesystem::path& file) {
         SDL_SetError("no finished frame to save");
         return false;
     }
-    // Written beside the destination and renamed over it only once every byte and the close
-    // succeeded, so a full disk or a bad path never leaves a cut file under the real name.
-    std::error_code ec;
-    // Only a regular file is replaced: a device, folder or FIFO under that name stays as it is.
-    const auto status = std::filesystem::symlink_status(file, ec);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        SDL_SetError("%s is not a regular file", file.string().c_str());
-        return false;
-    }
-    std::filesystem::path temp = file;
-    temp += ".partial";
-    SDL_RWops* out = SDL_RWFromFile(temp.string().c_str(), "wb");
-    if (!out) return false;  // SDL_GetError names the cause
-    const bool encoded = IMG_SavePNG_RW(s, out, 0) == 0;
-    std::string encodeError = encoded ? std::string() : SDL_GetError();
-    const bool closed = SDL_RWclose(out) == 0;
-    if (!encoded || !closed) {
-        std::string why = !encoded ? encodeError : std::string(SDL_GetError());
-        std::filesystem::remove(temp, ec);
-        SDL_SetError("%s", why.empty() ? "write failed" : why.c_str());
-        return false;
-    }
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        SDL_SetError("cannot replace %s: %s", file.string().c_str(), ec.message().c_str());
+    // Encoded in memory, then written whole beside the destination and renamed over it, so a full
+    // disk or a bad path never leaves a cut file under the real name, and a device, folder or
+    // link under that name (or under the temporary's) is never written through.
+    std::vector<uint8_t> png;
+    SDL_RWops* out = SDL_AllocRW();
+    if (!out) return false;
+    out->hidden.unknown.data1 = &png;
+    out->size = [](SDL_RWops* rw) -> Sint64 {
+        return Sint64(static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1)->size());
+    };
+    out->seek = [](SDL_RWops* rw, Sint64 offset, int whence) -> Sint64 {
+        // Only telling where the end is: the encoder appends.
+        const auto* bytes = static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1);
+        if (offset != 0 || whence == RW_SEEK_SET) return SDL_SetError("the PNG buffer cannot seek");
+        return Sint64(bytes->size());
+    };
+    out->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    out->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+        auto* bytes = static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1);
+        const auto* p = static_cast<const uint8_t*>(data);
+        bytes->insert(bytes->end(), p, p + size * count);
+        return count;
+    };
+    out->close = [](SDL_RWops* rw) -> int {
+        SDL_FreeRW(rw);
+        return 0;
+    };
+    const bool encoded = IMG_SavePNG_RW(s, out, 1) == 0;
+    if (!encoded) return false;  // SDL_GetError names the cause
+    try {
+        WriteFileAtomically(file, png);
+    } catch (const std::exception& e) {
+        SDL_SetError("%s", e.what());
         return false;
     }
     return true;

@@ -12,7 +12,6 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -22,6 +21,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/FileWrite.h"
+#include "platform/ResourceFiles.h"
 #include "render/Render.h"
 
 namespace Engine::Render {
@@ -91,7 +92,8 @@ Decoded FromSurfacePixels(SDL_Surface* surface) {
 constexpr char PixMagic[4] = {'B', 'V', 'P', 'X'};
 constexpr uint32_t PixVersion = 1;
 constexpr size_t PixHeaderSize = 4 + 4 * 3 + 8 * 2;
-constexpr int PixLevel = 9;  // packs once at build time; unpacking is as quick at any level
+constexpr int PixLevel = 9;               // packs once at build time; unpacking is as quick at any level
+constexpr uint32_t MaxImageSide = 16384;  // no art is near it; the bound keeps w * h * 4 small
 
 uint64_t Fnv1a(const std::vector<uint8_t>& bytes) {
     uint64_t h = 1469598103934665603ull;
@@ -99,15 +101,21 @@ uint64_t Fnv1a(const std::vector<uint8_t>& bytes) {
     return h;
 }
 
-bool ReadFile(const std::filesystem::path& file, std::vector<uint8_t>& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    std::streamoff n = in.tellg();
-    if (n < 0) return false;
-    in.seekg(0);
-    out.resize(size_t(n));
-    return bool(in.read(reinterpret_cast<char*>(out.data()), n));
+// The bytes of an image file, through the bounded reader every packaged file goes through (a
+// regular file of at most MaxResourceBytes: a FIFO, device or folder is refused, never waited on);
+// failures are kept as messages, like those of decoding.
+std::optional<std::vector<uint8_t>> ReadImageFile(const std::filesystem::path& file, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        error = file.string() + ": image file not found";
+        return std::nullopt;
+    }
+    try {
+        return ReadRegularFile(file, MaxResourceBytes, "image");
+    } catch (const std::exception& e) {
+        error = e.what();
+        return std::nullopt;
+    }
 }
 
 template <typename T>
@@ -115,6 +123,19 @@ T Get(const uint8_t* p) {
     T v{};
     std::memcpy(&v, p, sizeof v);  // the machines we run on are little-endian, like the file
     return v;
+}
+
+// Width and height from a PNG's header (the IHDR chunk that must come first), or nothing when
+// the bytes do not start like a PNG.
+std::optional<std::pair<uint32_t, uint32_t>> PngSize(const std::vector<uint8_t>& png) {
+    static constexpr uint8_t Start[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+                                          0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    if (png.size() < 24 || std::memcmp(png.data(), Start, sizeof Start) != 0) return std::nullopt;
+    auto big = [&](size_t at) {
+        return uint32_t(png[at]) << 24 | uint32_t(png[at + 1]) << 16 | uint32_t(png[at + 2]) << 8 |
+               png[at + 3];
+    };
+    return std::pair{big(16), big(20)};
 }
 
 template <typename T>
@@ -130,18 +151,33 @@ struct PackedPixels {
     std::vector<uint8_t> file;
 };
 
+// Any doubt gives nothing, and the PNG is decoded instead: no cache, one that is not a regular
+// file or larger than its image's pixels could pack to, another format or version, one made from
+// other PNG bytes, or one whose size is not the PNG header's.
 std::optional<PackedPixels> OpenPixelCache(const std::filesystem::path& image,
                                            const std::vector<uint8_t>& png) {
-    PackedPixels pk;
-    if (!ReadFile(PixelCachePath(image), pk.file) || pk.file.size() < PixHeaderSize) return std::nullopt;
-    const uint8_t* p = pk.file.data();
-    if (std::memcmp(p, PixMagic, 4) != 0 || Get<uint32_t>(p + 4) != PixVersion) return std::nullopt;
-    const uint32_t w = Get<uint32_t>(p + 8), h = Get<uint32_t>(p + 12);
-    if (Get<uint64_t>(p + 16) != png.size() || Get<uint64_t>(p + 24) != Fnv1a(png)) return std::nullopt;
-    if (w == 0 || h == 0 || w > 16384 || h > 16384) return std::nullopt;
-    pk.w = int(w);
-    pk.h = int(h);
-    return pk;
+    try {
+        const auto size = PngSize(png);
+        if (!size || size->first == 0 || size->second == 0 || size->first > MaxImageSide ||
+            size->second > MaxImageSide)
+            return std::nullopt;
+        const uintmax_t packedAtMost =
+            PixHeaderSize + ZSTD_compressBound(size_t(size->first) * size->second * sizeof(uint32_t));
+        PackedPixels pk;
+        pk.file =
+            ReadRegularFile(PixelCachePath(image), std::min(packedAtMost, MaxResourceBytes), "pixel cache");
+        if (pk.file.size() < PixHeaderSize) return std::nullopt;
+        const uint8_t* p = pk.file.data();
+        if (std::memcmp(p, PixMagic, 4) != 0 || Get<uint32_t>(p + 4) != PixVersion) return std::nullopt;
+        const uint32_t w = Get<uint32_t>(p + 8), h = Get<uint32_t>(p + 12);
+        if (Get<uint64_t>(p + 16) != png.size() || Get<uint64_t>(p + 24) != Fnv1a(png)) return std::nullopt;
+        if (w != size->first || h != size->second) return std::nullopt;
+        pk.w = int(w);
+        pk.h = int(h);
+        return pk;
+    } catch (...) {
+        return std::nullopt;
+    }
 }
 
 // Decodes the PNG bytes of `file`; failures are kept as messages (see Decode).
@@ -181,12 +217,10 @@ public:
         const double perSecond = double(SDL_GetPerformanceFrequency());
         if (!_packed) {
             if (std::optional<Decoded> pre = preloaded(_file)) return Finish(std::move(*pre));
-            std::vector<uint8_t> png;
-            if (!std::filesystem::is_regular_file(_file) || !ReadFile(_file, png)) {
-                Decoded d;
-                d.error = _file.string() + ": image file not found";
-                return Finish(std::move(d));
-            }
+            Decoded failed;
+            std::optional<std::vector<uint8_t>> read = ReadImageFile(_file, failed.error);
+            if (!read) return Finish(std::move(failed));
+            std::vector<uint8_t> png = std::move(*read);
             _packed = OpenPixelCache(_file, png);
             if (!_packed || !(_ctx = ZSTD_createDCtx())) return Finish(DecodePng(_file, png));
             _png = std::move(png);
@@ -235,11 +269,23 @@ private:
 // Reads and converts one image file (from its pixel cache when that is current); any failure is
 // kept as the message the caller would have thrown, so that a preloaded file fails exactly like
 // one loaded on the spot.
-Decoded Decode(const std::filesystem::path& file) {
-    ImageSteps steps(file);
-    steps.Step(std::numeric_limits<double>::infinity(),
-               [](const std::filesystem::path&) { return std::optional<Decoded>(); });
-    return steps.Take();
+// Never throws: running out of memory is a failed load like any other (and on a preload worker
+// an escaping exception would end the program).
+Decoded Decode(const std::filesystem::path& file) noexcept {
+    try {
+        ImageSteps steps(file);
+        steps.Step(std::numeric_limits<double>::infinity(),
+                   [](const std::filesystem::path&) { return std::optional<Decoded>(); });
+        return steps.Take();
+    } catch (const std::exception& e) {
+        Decoded d;
+        d.error = file.string() + ": cannot load image: " + e.what();
+        return d;
+    } catch (...) {
+        Decoded d;
+        d.error = file.string() + ": cannot load image";
+        return d;
+    }
 }
 
 // Images decoded ahead on worker threads, waiting to be picked up by LoadTexture. The Texture
@@ -255,7 +301,7 @@ public:
             std::string key = Key(f);
             if (_slots.count(key)) continue;
             _slots.emplace(key, Slot{});
-            _queue.push_back(std::move(f));
+            _queue.push_back({std::move(f), std::move(key)});
         }
         int want = std::clamp(threads, 1, 8);
         while (_running < want && size_t(_running) < _queue.size()) {
@@ -272,9 +318,9 @@ public:
         if (it == _slots.end()) return std::nullopt;
         // Still queued: decode it here rather than wait behind the others.
         auto q =
-            std::find_if(_queue.begin(), _queue.end(), [&](const auto& f) { return Key(f) == it->first; });
+            std::find_if(_queue.begin(), _queue.end(), [&](const Queued& f) { return f.key == it->first; });
         if (q != _queue.end()) {
-            std::filesystem::path mine = *q;
+            std::filesystem::path mine = std::move(q->file);
             _queue.erase(q);
             _slots.erase(it);
             lock.unlock();
@@ -304,6 +350,10 @@ private:
         bool ready = false;
         Decoded result;
     };
+    struct Queued {
+        std::filesystem::path file;
+        std::string key;
+    };
     static std::string Key(const std::filesystem::path& f) { return f.lexically_normal().string(); }
 
     void Work() {
@@ -311,21 +361,24 @@ private:
         // their pace, and the decoders use the time the main thread leaves (waiting on the window,
         // the audio device, vsync). Not idle-only: a load that waits for an image must not starve.
         setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 10);
+        // Nothing here may throw: an exception leaving a worker thread would end the program. The
+        // decode keeps every failure (out of memory included) as its message, and the result is
+        // filed under the key made when the file was queued, without allocating.
         for (;;) {
-            std::filesystem::path file;
+            Queued next;
             {
                 std::lock_guard lock(_mutex);
                 if (_queue.empty()) {
                     --_running;
                     return;
                 }
-                file = std::move(_queue.front());
+                next = std::move(_queue.front());
                 _queue.erase(_queue.begin());
             }
-            Decoded d = Decode(file);
+            Decoded d = Decode(next.file);
             {
                 std::lock_guard lock(_mutex);
-                auto it = _slots.find(Key(file));
+                auto it = _slots.find(next.key);
                 if (it != _slots.end()) {
                     it->second.result = std::move(d);
                     it->second.ready = true;
@@ -338,7 +391,7 @@ private:
     std::mutex _mutex;
     std::condition_variable _done;
     std::map<std::string, Slot> _slots;
-    std::vector<std::filesystem::path> _queue;
+    std::vector<Queued> _queue;
     std::vector<std::thread> _workers;
     int _running = 0;  // workers not yet out of work
 };
@@ -366,8 +419,12 @@ std::filesystem::path PixelCachePath(const std::filesystem::path& image) {
 }
 
 void WritePixelCache(const std::filesystem::path& image) {
-    std::vector<uint8_t> png;
-    if (!ReadFile(image, png)) Fail(image, "image file not found");
+    std::string error;
+    std::optional<std::vector<uint8_t>> read = ReadImageFile(image, error);
+    if (!read) throw std::runtime_error(error);
+    const std::vector<uint8_t>& png = *read;
+    // A cache is only ever used beside a PNG, checked against its header.
+    if (!PngSize(png)) Fail(image, "not a PNG image: pixel caches are made for PNGs only");
     SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(png.data(), int(png.size())), 1);
     if (!s) Fail(image, std::string("cannot read image: ") + IMG_GetError());
     Decoded d;
@@ -393,15 +450,7 @@ void WritePixelCache(const std::filesystem::path& image) {
     if (ZSTD_isError(n)) Fail(image, std::string("cannot pack pixels: ") + ZSTD_getErrorName(n));
     out.resize(PixHeaderSize + n);
     // Written aside and renamed, so that a reader never meets half a cache.
-    const std::filesystem::path target = PixelCachePath(image);
-    std::filesystem::path tmp = target;
-    tmp += ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size())) || !f.flush())
-            Fail(tmp, "cannot write the pixel cache");
-    }
-    std::filesystem::rename(tmp, target);
+    WriteFileAtomically(PixelCachePath(image), out);
 }
 
 Texture::Texture(int w, int h, std::vector<uint32_t> premultiplied)
@@ -450,8 +499,10 @@ struct AtlasLoad::State {
 
     // Reads and checks the manifest's root; throws naming the manifest.
     void ReadManifest() {
-        if (!std::filesystem::is_regular_file(manifest)) Fail(manifest, "atlas manifest not found");
-        pugi::xml_parse_result parsed = doc.load_file(manifest.string().c_str());
+        std::error_code ec;
+        if (!std::filesystem::exists(manifest, ec)) Fail(manifest, "atlas manifest not found");
+        const std::vector<uint8_t> text = ReadRegularFile(manifest, MaxResourceBytes, "atlas manifest");
+        pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
         if (!parsed) {
             std::ostringstream m;
             m << "XML error at offset " << parsed.offset << ": " << parsed.description();

@@ -8,15 +8,14 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <cstring>
+#include <span>
 
 #include "GameCore/Core.h"
 #include "GameCore/DataError.h"
 #include "GameCore/StageSet.h"
 #include "XmlText.h"
+#include "platform/FileWrite.h"
 #include "platform/Log.h"
 #include "platform/ResourceFiles.h"
 
@@ -40,39 +39,13 @@ std::vector<uint8_t> ReadWholeFile(const fs::path& file) {
     }
 }
 
-// Writes next to the destination and renames over it, so a failure never leaves half a file.
-// The temporary file has one fixed name per destination, so a run that was killed half-way
-// leaves nothing that the next run does not overwrite or remove.
+// Written whole or not at all (see platform/FileWrite.h): a refused or failed write leaves the
+// destination as it was, and only a regular file is ever replaced.
 void WriteWholeFile(const fs::path& destination, std::span<const uint8_t> bytes) {
-    fs::path dir = destination.parent_path();
-    std::error_code ec;
-    if (!dir.empty() && !fs::is_directory(dir, ec)) {
-        throw DataError(destination.string() + ": cannot write: folder " + dir.string() + " does not exist");
-    }
-    if (fs::is_directory(destination, ec)) {
-        throw DataError(destination.string() + ": cannot write: it is a folder, not a file");
-    }
-    fs::path temp = destination;
-    temp += ".partial";
-    {
-        std::FILE* out = std::fopen(temp.c_str(), "wb");
-        if (!out)
-            throw DataError(destination.string() + ": cannot write " + temp.string() + ": " +
-                            std::strerror(errno));
-        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-        const int writeErrno = errno;
-        const bool closed = std::fclose(out) == 0;
-        if (!written || !closed) {
-            const int err = !written ? writeErrno : errno;
-            fs::remove(temp, ec);
-            throw DataError(destination.string() + ": cannot write: " + std::strerror(err));
-        }
-    }
-    fs::rename(temp, destination, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        throw DataError(destination.string() + ": cannot replace: " + ec.message());
+    try {
+        Engine::WriteFileAtomically(destination, bytes);
+    } catch (const Engine::FileWriteError& e) {
+        throw DataError(e.what());
     }
 }
 

@@ -241,6 +241,24 @@ TEST_F(CoreConverter, StageconvCommands) {
               0);
     EXPECT_EQ(RunProcess({tool, "decrypt", (_tmp.Path() / "out/s").string()}).out, "<scores/>\n");
 
+    // Text that does not reach the standard output whole (a full disk) fails the run, named.
+    const std::string toFull = "exec \"$0\" \"$@\" >/dev/full";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"stages", Folder().string(), Out().string()},
+          std::vector<std::string>{"decrypt", Out().string()}}) {
+        std::vector<std::string> argv{"sh", "-c", toFull, tool};
+        argv.insert(argv.end(), args.begin(), args.end());
+        ProcessResult full = RunProcess(argv);
+        EXPECT_EQ(full.exitCode, 1) << args[0];
+        EXPECT_NE(full.err.find("cannot write the standard output: No space left on device"),
+                  std::string::npos)
+            << full.err;
+    }
+    EXPECT_EQ(RunProcess({"sh", "-c", toFull, tool, "--quiet", "stages", Folder().string(), Out().string()})
+                  .exitCode,
+              0)
+        << "nothing to print, nothing lost";
+
     ProcessResult bad = RunProcess({tool, "decrypt", (_tmp.Path() / "s.xml").string()});
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_NE(bad.err.find("s.xml"), std::string::npos) << bad.err;

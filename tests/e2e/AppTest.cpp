@@ -1,6 +1,7 @@
 // Runs the brickvolley program headless, the way testers and bug reports start a stage, and reads
 // its --report line and exit status.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -219,6 +220,64 @@ TEST_F(AppTest, ARunThatLoggedErrorsFailsAndCountsThem) {
     RunResult good = Run({"--headless", "--frames", "5", "--report"});
     EXPECT_EQ(good.status, 0) << good.err;
     EXPECT_EQ(Field(good.out, "errors"), "0");
+}
+
+// Pixel caches beside the art that cannot be trusted are passed over for their PNGs: the game
+// draws the same picture as with good caches (the preload workers and the loads on the spot alike).
+TEST_F(AppTest, PixelCachesInDoubtFallBackToTheirPngs) {
+    const std::filesystem::path packaged = std::filesystem::path(BV_GAME_EXE).parent_path() / "resources";
+    const std::filesystem::path copy = _dir / "resources", sprites = copy / "sprites";
+    std::filesystem::copy(packaged, copy, std::filesystem::copy_options::recursive);
+    auto bytes = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    // The play scene's own art: a folder, a FIFO, a sparse terabyte, and a cache that names this
+    // very PNG but holds another image's pixels (of another size).
+    std::string other = bytes(sprites / "ball.pix");  // 40 x 40 pixels for the 658 x 846 bricks
+    other.replace(16, 16, bytes(sprites / "BrickAtlas.pix").substr(16, 16));
+    std::ofstream(sprites / "BrickAtlas.pix", std::ios::binary | std::ios::trunc) << other;
+    std::filesystem::remove(sprites / "BrickMarks.pix");
+    std::filesystem::create_directory(sprites / "BrickMarks.pix");
+    std::filesystem::remove(sprites / "ItemAtlas.pix");
+    ASSERT_EQ(mkfifo((sprites / "ItemAtlas.pix").c_str(), 0600), 0);
+    std::filesystem::resize_file(sprites / "Scene.pix", uintmax_t(1) << 40);
+
+    const std::vector<std::string> args{"--headless", "--mode", "OneBall", "--stage", "1", "--frames", "40"};
+    auto withShot = [&](const std::string& shot) {
+        std::vector<std::string> a = args;
+        a.insert(a.end(), {"--screenshot", (_dir / shot).string()});
+        return a;
+    };
+    RunResult good = Run(withShot("good.png"));
+    ASSERT_EQ(good.status, 0) << good.err;
+    setenv("BRICKVOLLEY_RESOURCES", copy.c_str(), 1);
+    RunResult doubtful = Run(withShot("doubtful.png"));
+    unsetenv("BRICKVOLLEY_RESOURCES");
+    ASSERT_EQ(doubtful.status, 0) << doubtful.err;
+    EXPECT_TRUE(bytes(_dir / "good.png") == bytes(_dir / "doubtful.png")) << "the pictures differ";
+}
+
+// The frame times a benchmark asked for and could not get are an error: exit status 3, named.
+TEST_F(AppTest, FrameTimesThatCannotBeWrittenFailTheRun) {
+    setenv("BRICKVOLLEY_FRAME_TIMES", "/dev/full", 1);
+    RunResult full = Run({"--headless", "--frames", "200"});
+    setenv("BRICKVOLLEY_FRAME_TIMES", (_dir / "none" / "times.txt").c_str(), 1);
+    RunResult missing = Run({"--headless", "--frames", "5"});
+    setenv("BRICKVOLLEY_FRAME_TIMES", (_dir / "times.txt").c_str(), 1);
+    RunResult good = Run({"--headless", "--frames", "50"});
+    unsetenv("BRICKVOLLEY_FRAME_TIMES");
+    EXPECT_EQ(full.status, 3) << full.err;
+    EXPECT_NE(full.err.find("cannot write the frame times to /dev/full: No space left on device"),
+              std::string::npos)
+        << full.err;
+    EXPECT_EQ(missing.status, 3) << missing.err;
+    EXPECT_NE(missing.err.find("cannot write the frame times to"), std::string::npos) << missing.err;
+    ASSERT_EQ(good.status, 0) << good.err;
+    std::ifstream in(_dir / "times.txt");
+    int lines = 0;
+    for (std::string line; std::getline(in, line);) ++lines;
+    EXPECT_EQ(lines, 50);
 }
 
 TEST_F(AppTest, BadCommandLinesAreClearErrors) {

@@ -1,7 +1,11 @@
 // Extreme and malformed stage data, maps and thresholds: refused when the map is converted and
 // when the set loads, naming the file, stage, grid or layer, row and column.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -174,18 +178,65 @@ TEST(RobustConverter, RefusesBadMapsNamingFileLayerRowAndColumn) {
 TEST(RobustConverter, WritesWholeFilesOnlyAndLeavesNoTemporaryBehind) {
     TempDir tmp;
     WriteText(tmp.Path() / "maps" / "01.tmx", Map(Good()));
-    // A destination that is a folder is named as such (not "cannot replace: Success").
-    fs::create_directories(tmp.Path() / "folder");
-    std::string message = ErrorOf([&] { Core::EncryptStages(tmp.Path() / "maps", tmp.Path() / "folder"); });
-    EXPECT_NE(message.find("is a folder"), std::string::npos) << message;
-    // A temporary left by a killed run is replaced, and nothing is left beside the output.
-    WriteText(tmp.Path() / "set.partial", std::string(1000, 'x'));
+    const fs::path victim = tmp.Path() / "victim";
+    WriteText(victim, "keep me");
+    // Destinations that exist and are not regular files are refused and left exactly as they are.
+    struct Case {
+        const char* name;
+        bool (*make)(const fs::path& at, const fs::path& victim);  // false: skipped here
+        fs::file_type stays;
+        const char* mention;
+    };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& at, const fs::path&) { return fs::create_directory(at); },
+         fs::file_type::directory, "is a folder"},
+        {"a FIFO", [](const fs::path& at, const fs::path&) { return mkfifo(at.c_str(), 0600) == 0; },
+         fs::file_type::fifo, "not a regular file"},
+        {"a link to a file",
+         [](const fs::path& at, const fs::path& to) {
+             fs::create_symlink(to, at);
+             return true;
+         },
+         fs::file_type::symlink, "not a regular file"},
+        // A copy of /dev/null; making one needs root.
+        {"a character device",
+         [](const fs::path& at, const fs::path&) {
+             return geteuid() == 0 && mknod(at.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+         },
+         fs::file_type::character, "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path out = tmp.Path() / "out" / c.name;
+        fs::create_directories(out.parent_path());
+        if (!c.make(out, victim)) {
+            std::printf("skipped \"%s\": needs root\n", c.name);
+            continue;
+        }
+        std::string message = ErrorOf([&] { Core::EncryptStages(tmp.Path() / "maps", out); });
+        EXPECT_NE(message.find(c.mention), std::string::npos) << message;
+        EXPECT_EQ(fs::symlink_status(out).type(), c.stays);
+        message = ErrorOf([&] { Core::EncryptFile(tmp.Path() / "maps" / "01.tmx", out); });
+        EXPECT_NE(message.find(c.mention), std::string::npos) << message;
+        EXPECT_EQ(fs::symlink_status(out).type(), c.stays);
+    }
+    EXPECT_EQ(ReadText(victim), "keep me");
+    // A link planted under the name a temporary file once had is never written through, and a
+    // temporary left by a killed run does not stop the next one.
+    fs::create_symlink(victim, tmp.Path() / "set.partial");
     Core::EncryptStages(tmp.Path() / "maps", tmp.Path() / "set");
-    EXPECT_FALSE(fs::exists(tmp.Path() / "set.partial"));
-    EXPECT_TRUE(fs::exists(tmp.Path() / "set"));
+    EXPECT_EQ(ReadText(victim), "keep me");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(tmp.Path() / "set")));
+    // Replacing a regular file works, and nothing is left beside the output.
+    WriteText(tmp.Path() / "set", "old");
+    Core::EncryptStages(tmp.Path() / "maps", tmp.Path() / "set");
+    EXPECT_NE(ReadText(tmp.Path() / "set"), "old");
+    for (const auto& entry : fs::directory_iterator(tmp.Path()))
+        EXPECT_EQ(entry.path().filename().string().find("set.partial-"), std::string::npos)
+            << "left behind: " << entry.path();
     // Sources that are not regular files are refused at once.
     for (const char* source : {"/dev/zero", "/tmp"}) {
-        message = ErrorOf([&] { Core::EncryptFile(source, tmp.Path() / "out"); });
+        std::string message = ErrorOf([&] { Core::EncryptFile(source, tmp.Path() / "out2"); });
         EXPECT_NE(message.find("not a regular file"), std::string::npos) << message;
     }
 }

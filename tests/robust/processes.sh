@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Real processes: a second copy of the game on one save, screenshots that cannot be written,
-# required resources that do not load, inputs that are not regular files, and stageconv on
-# files that are not regular.
+# Real processes: a second copy of the game on one save, screenshots and frame times that cannot
+# be written (links planted, devices, /dev/full), required resources that do not load, inputs that
+# are not regular files, and stageconv on sources and destinations that are not regular files.
 #   processes.sh BRICKVOLLEY STAGECONV
 set -uo pipefail
 GAME="$1"
 STAGECONV="$2"
 WORK="$(mktemp -d)"
-trap 'kill "${first:-0}" 2>/dev/null; rm -rf "$WORK"' EXIT
+trap 'kill "${first:-0}" 2>/dev/null; [ -n "${mounted:-}" ] && umount "$mounted"; rm -rf "$WORK"' EXIT
 export BRICKVOLLEY_DATA_DIR="$WORK/data"
 failures=0
 
@@ -74,6 +74,68 @@ expect "screenshot written" 0 "written to" -- "$GAME" --headless --frames 3 --sc
   failures=$((failures + 1))
 }
 
+# A link planted where a temporary file of the screenshot once was is never written through, and
+# a destination that is a link is refused, the link and its target left as they were.
+echo "keep me" >"$WORK/victim"
+ln -s "$WORK/victim" "$WORK/planted.png.partial"
+expect "screenshot past a planted link" 0 "written to" -- \
+  "$GAME" --headless --frames 3 --screenshot "$WORK/planted.png"
+ln -s "$WORK/victim" "$WORK/link.png"
+expect "screenshot to a link" 1 "not a regular file" -- "$GAME" --headless --frames 3 --screenshot "$WORK/link.png"
+[ "$(cat "$WORK/victim")" = "keep me" ] && [ -L "$WORK/link.png" ] || {
+  echo "FAIL: a screenshot wrote through a link"
+  failures=$((failures + 1))
+}
+# Frame times that cannot be written: an error line and exit status 3.
+BRICKVOLLEY_FRAME_TIMES=/dev/full expect "frame times to /dev/full" 3 "cannot write the frame times" -- \
+  "$GAME" --headless --frames 200
+
+# stageconv never replaces what is not a regular file, and never prints into the void.
+mkdir -p "$WORK/maps"
+MAPS="$(cd "$(dirname "$0")/../../data/stages/OneBall" && pwd)"
+cp "$MAPS/$(ls "$MAPS" | head -1)" "$WORK/maps/"
+mkfifo "$WORK/set.fifo"
+expect "stageconv to a FIFO" 1 "not a regular file" -- "$STAGECONV" --quiet stages "$WORK/maps" "$WORK/set.fifo"
+[ -p "$WORK/set.fifo" ] || { echo "FAIL: stageconv replaced a FIFO"; failures=$((failures + 1)); }
+if [ "$(id -u)" = 0 ]; then
+  mknod "$WORK/set.dev" c 1 3  # a copy of /dev/null
+  expect "stageconv to a device" 1 "not a regular file" -- "$STAGECONV" --quiet stages "$WORK/maps" "$WORK/set.dev"
+  [ -c "$WORK/set.dev" ] || { echo "FAIL: stageconv replaced a character device"; failures=$((failures + 1)); }
+else
+  echo "skipped: stageconv to a character device (making one needs root)"
+fi
+ln -s "$WORK/victim" "$WORK/set.partial"
+expect "stageconv past a planted link" 0 "" -- "$STAGECONV" --quiet stages "$WORK/maps" "$WORK/set"
+[ "$(cat "$WORK/victim")" = "keep me" ] || { echo "FAIL: stageconv wrote through a link"; failures=$((failures + 1)); }
+got=0
+timeout 30 "$STAGECONV" stages "$WORK/maps" "$WORK/set" >/dev/full 2>"$WORK/err" || got=$?
+[ "$got" = 1 ] && grep -qF "standard output" "$WORK/err" || {
+  echo "FAIL: stageconv printing to /dev/full: exit $got, stderr: $(head -c 400 "$WORK/err")"
+  failures=$((failures + 1))
+}
+
+# A real full disk (a 64 KiB tmpfs, filled up; mounting it needs root): the frame times fail the
+# run, and stageconv keeps the old file and leaves no temporary beside it.
+FULL="$WORK/full"
+mkdir -p "$FULL"
+if [ "$(id -u)" = 0 ] && mount -t tmpfs -o size=64k tmpfs "$FULL" 2>/dev/null; then
+  mounted="$FULL"
+  "$STAGECONV" --quiet stages "$WORK/maps" "$FULL/set"
+  cp "$FULL/set" "$WORK/set.before"
+  head -c 1M /dev/zero >"$FULL/filler" 2>/dev/null
+  BRICKVOLLEY_FRAME_TIMES="$FULL/times" expect "frame times to a full disk" 3 "No space left on device" -- \
+    "$GAME" --headless --frames 200
+  expect "stageconv to a full disk" 1 "No space left on device" -- \
+    "$STAGECONV" --quiet file "$WORK/maps/$(ls "$WORK/maps" | head -1)" "$FULL/set"
+  cmp -s "$FULL/set" "$WORK/set.before" && [ "$(ls "$FULL" | tr '\n' ' ')" = "filler set times " ] || {
+    echo "FAIL: stageconv on a full disk changed its old output or left a temporary: $(ls "$FULL")"
+    failures=$((failures + 1))
+  }
+  umount "$FULL" && mounted=
+else
+  echo "skipped: a full disk (mounting a small tmpfs needs root)"
+fi
+
 # Inputs that are not regular files are refused at once.
 mkfifo "$WORK/fifo"
 for input in /dev/zero "$WORK/fifo" "$WORK"; do
@@ -81,8 +143,19 @@ for input in /dev/zero "$WORK/fifo" "$WORK"; do
 done
 expect "stageconv decrypt /dev/zero" 1 "not a regular file" -- "$STAGECONV" decrypt /dev/zero
 
-# Required resources: a damaged bold font and a missing language table stop the start, named.
+# Pixel caches beside the art that are not regular files or are too big are passed over for
+# their PNGs: the game plays (a FIFO once hung it, a folder or a sparse terabyte aborted it).
 RES="$(dirname "$GAME")/resources"
+cp -r "$RES" "$WORK/pixres"
+rm "$WORK/pixres/sprites/BrickAtlas.pix" "$WORK/pixres/sprites/Scene.pix"
+mkfifo "$WORK/pixres/sprites/BrickAtlas.pix"
+mkdir "$WORK/pixres/sprites/Scene.pix"
+truncate -s 1T "$WORK/pixres/sprites/ItemAtlas.pix"
+BRICKVOLLEY_RESOURCES="$WORK/pixres" expect "pixel caches in doubt" 0 "" -- \
+  "$GAME" --headless --mode OneBall --stage 1 --frames 30
+rm -rf "$WORK/pixres"
+
+# Required resources: a damaged bold font and a missing language table stop the start, named.
 cp -r "$RES" "$WORK/res"
 head -c 2000 "$RES/fonts/DejaVuSans-Bold.ttf" >"$WORK/res/fonts/DejaVuSans-Bold.ttf"
 BRICKVOLLEY_RESOURCES="$WORK/res" expect "damaged bold font" 2 "DejaVuSans-Bold.ttf" -- \

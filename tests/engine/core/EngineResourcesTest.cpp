@@ -1,6 +1,7 @@
 // Packaged resources: the documented orders (atlas document order, clips sorted by file name),
 // "Atlas/Sprite" names, caching, materials from atlases, raw bytes, and clear errors.
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -122,11 +123,11 @@ TEST_F(EngineResources, ArtLoadedAheadIsTheArtLoadedOnDemand) {
         for (int x = 0; x < 600; ++x)
             static_cast<uint32_t*>(s->pixels)[y * s->pitch / 4 + x] =
                 0xFF000000u | uint32_t(x * 977 + y * 131);
-    SDL_SaveBMP(s, (root / "sprites" / "Big.bmp").string().c_str());
+    ASSERT_EQ(IMG_SavePNG(s, (root / "sprites" / "Big.png").string().c_str()), 0) << IMG_GetError();
     SDL_FreeSurface(s);
-    Render::WritePixelCache(root / "sprites" / "Big.bmp");
+    Render::WritePixelCache(root / "sprites" / "Big.png");
     std::ofstream(root / "sprites" / "Big.atlas")
-        << R"(<atlas image="Big.bmp"><sprite name="A" x="0" y="0" w="600" h="600"/></atlas>)";
+        << R"(<atlas image="Big.png"><sprite name="A" x="0" y="0" w="600" h="600"/></atlas>)";
     std::ofstream(root / "sprites" / "Broken.atlas") << "<atlas image=\"Missing.bmp\">";
     auto r = Render::Renderer::Offscreen(1, 1);
     const auto direct = Render::LoadAtlas(*r, root / "sprites" / "Big.atlas");

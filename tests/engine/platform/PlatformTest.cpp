@@ -1,17 +1,25 @@
 // Platform tests: the shared random source, the folders and language from the environment,
-// checked resource reads and the log sink.
+// checked resource reads, whole files written safely and the log sink.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/FileWrite.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/Random.h"
@@ -286,6 +294,125 @@ TEST_F(PlatformResourceFiles, RefusesPathsOutsideTheFolderAndNamesMissingOnes) {
     }
     EXPECT_THROW(ListResourceFolder("nothing"), ResourceError);
     EXPECT_THROW(ListResourceFolder("../"), ResourceError);
+}
+
+// --- Whole files written safely -------------------------------------------------------------
+
+std::string ReadWhole(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::uint8_t> Bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
+
+// Nothing but the destination (and what the test made) beside it: no temporary left.
+std::vector<std::string> Names(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(PlatformFileWrite, ReplacesRegularFilesWholeWithTheUsualPermissions) {
+    TempDir tmp;
+    const fs::path out = tmp.Path() / "out.bin";
+    WriteFileAtomically(out, Bytes("first"));
+    EXPECT_EQ(ReadWhole(out), "first");
+    WriteFileAtomically(out, Bytes("second, longer"));
+    EXPECT_EQ(ReadWhole(out), "second, longer");
+    WriteFileAtomically(out, {});
+    EXPECT_EQ(ReadWhole(out), "");
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    EXPECT_EQ(fs::status(out).permissions(), fs::perms(0666 & ~mask)) << "not mkstemp's 0600";
+    EXPECT_EQ(Names(tmp.Path()), std::vector<std::string>{"out.bin"});
+}
+
+TEST(PlatformFileWrite, RefusesWhatIsNotARegularFileAndLeavesItAsItWas) {
+    TempDir tmp;
+    WriteFile(tmp.Path() / "victim", "keep me");
+    ASSERT_EQ(::mkfifo((tmp.Path() / "fifo").c_str(), 0600), 0);
+    fs::create_directory(tmp.Path() / "folder");
+    fs::create_symlink(tmp.Path() / "victim", tmp.Path() / "link");
+    fs::create_symlink(tmp.Path() / "nowhere", tmp.Path() / "dangling");
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::mknod((tmp.Path() / "null").c_str(), S_IFCHR | 0600, makedev(1, 3)), 0);
+    }
+    struct Case {
+        fs::path destination;
+        const char* mention;
+    };
+    std::vector<Case> cases = {
+        {tmp.Path() / "fifo", "not a regular file"},
+        {tmp.Path() / "folder", "is a folder"},
+        {tmp.Path() / "link", "not a regular file"},
+        {tmp.Path() / "dangling", "not a regular file"},
+        {"/dev/full", "not a regular file"},
+        {tmp.Path() / "none" / "out", "does not exist"},
+        {tmp.Path() / "victim" / "out", "is not a folder"},
+    };
+    if (root) cases.push_back({tmp.Path() / "null", "not a regular file"});
+    const auto before = Names(tmp.Path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.destination.string());
+        const auto type = fs::symlink_status(c.destination).type();
+        try {
+            WriteFileAtomically(c.destination, Bytes("x"));
+            ADD_FAILURE() << "written";
+        } catch (const FileWriteError& e) {
+            const std::string message = e.what();
+            EXPECT_EQ(message.rfind(c.destination.string() + ": cannot write: ", 0), 0u) << message;
+            EXPECT_NE(message.find(c.mention), std::string::npos) << message;
+        }
+        EXPECT_EQ(fs::symlink_status(c.destination).type(), type);
+    }
+    EXPECT_EQ(ReadWhole(tmp.Path() / "victim"), "keep me");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(tmp.Path() / "nowhere")));
+    EXPECT_EQ(Names(tmp.Path()), before);
+    if (!root) std::printf("skipped the character device row: making one needs root\n");
+}
+
+TEST(PlatformFileWrite, AFailedWriteLeavesTheOldFileAndNoTemporary) {
+    TempDir tmp;
+    const fs::path out = tmp.Path() / "out.bin";
+    WriteFile(out, "old");
+    // Files may grow to 4 KiB only: writing more fails with EFBIG, as a full disk fails with ENOSPC.
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string message;
+    try {
+        WriteFileAtomically(out, std::vector<std::uint8_t>(100000, 7));
+    } catch (const FileWriteError& e) {
+        message = e.what();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_NE(message.find(out.string() + ": cannot write: File too large"), std::string::npos) << message;
+    EXPECT_EQ(ReadWhole(out), "old");
+    EXPECT_EQ(Names(tmp.Path()), std::vector<std::string>{"out.bin"});
+}
+
+TEST(PlatformFileWrite, WritersAtOnceEachLeaveAWholeFile) {
+    TempDir tmp;
+    const fs::path out = tmp.Path() / "out.bin";
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 4; ++t)
+        writers.emplace_back([&, t] {
+            for (int i = 0; i < 50; ++i)
+                WriteFileAtomically(out, std::vector<std::uint8_t>(20000, std::uint8_t('a' + t)));
+        });
+    for (auto& w : writers) w.join();
+    const std::string last = ReadWhole(out);
+    ASSERT_EQ(last.size(), 20000u);
+    EXPECT_EQ(last.find_first_not_of(last[0]), std::string::npos) << "bytes of two writers mixed";
+    EXPECT_EQ(Names(tmp.Path()), std::vector<std::string>{"out.bin"});
 }
 
 // --- Log ----------------------------------------------------------------------------------

@@ -4,7 +4,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "RenderTestUtil.h"
 
@@ -60,9 +64,38 @@ TEST_F(RenderPixelCache, ACurrentCacheGivesThePngsPixelsAndAnyOtherIsPassedOver)
              f.write("\xde\xad\xbe\xef", 4);
          }},
         {"another format", [](const auto&, const auto& pix) { std::ofstream(pix) << "not a pixel cache"; }},
+        // Not regular files: never read (a FIFO without a writer would wait forever).
+        {"a folder",
+         [](const auto&, const auto& pix) {
+             std::filesystem::remove(pix);
+             std::filesystem::create_directory(pix);
+         }},
+        {"a FIFO",
+         [](const auto&, const auto& pix) {
+             std::filesystem::remove(pix);
+             ASSERT_EQ(mkfifo(pix.c_str(), 0600), 0);
+         }},
+        // A terabyte (sparse: it takes no disk) is far past what 40 x 30 pixels could pack to.
+        {"too big",
+         [](const auto&, const auto& pix) { std::filesystem::resize_file(pix, uintmax_t(1) << 40); }},
+        // Names this very PNG by size and hash, but holds 30 x 40 pixels: the PNG's header says 40 x 30.
+        {"a size other than the PNG's",
+         [](const auto& png, const auto& pix) {
+             const auto other = pix.parent_path() / "Other.png";
+             WritePng(other, 30, 40, 1);
+             WritePixelCache(other);
+             std::string header(32, '\0'), packed;
+             std::ifstream(pix, std::ios::binary).read(header.data(), 32);
+             std::ifstream in(PixelCachePath(other), std::ios::binary);
+             packed.assign(std::istreambuf_iterator<char>(in), {});
+             packed.replace(16, 16, header.substr(16, 16));  // this PNG's size and hash
+             std::ofstream(pix, std::ios::binary | std::ios::trunc) << packed;
+             (void)png;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(cache);
         WritePng(image, 40, 30, 1);
         WritePixelCache(image);
         c.spoil(image, cache);
@@ -71,7 +104,13 @@ TEST_F(RenderPixelCache, ACurrentCacheGivesThePngsPixelsAndAnyOtherIsPassedOver)
         std::filesystem::create_directories(alone);
         std::filesystem::copy_file(image, alone / "Art.png",
                                    std::filesystem::copy_options::overwrite_existing);
-        EXPECT_EQ(PixelsOf(*LoadTexture(image)), PixelsOf(*LoadTexture(alone / "Art.png")));
+        const auto expected = PixelsOf(*LoadTexture(alone / "Art.png"));
+        EXPECT_EQ(PixelsOf(*LoadTexture(image)), expected);
+        // The same on a preload worker, where an exception escaping would end the program.
+        PreloadImages({image}, 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // else the load takes it first
+        EXPECT_EQ(PixelsOf(*LoadTexture(image)), expected);
+        DropPreloadedImages();
     }
     // The cache is what saves the decoding: smaller than the raw pixels it holds.
     WritePng(image, 40, 30, 1);
