@@ -139,6 +139,9 @@ TEST_F(PlayPanels, TheMiniMapKeepsTheAlertMarkersOfABrickOnTheLine) {
     ASSERT_EQ(gc.ActivePanel(), Panel::MiniMap);
     AudioSource* general = Find("AudioGeneral")->GetComponent<AudioSource>();
     EXPECT_TRUE(general->IsPlaying()) << "opening the map cut its own click";
+    const size_t mapObjects = gc.ListObjects().size();
+    gc.OnClickMiniMapPanelOpen();  // a second open (the key, a second tap) changes nothing
+    EXPECT_EQ(gc.ListObjects().size(), mapObjects);
     Frames(3);
     for (const auto& m : shown) EXPECT_TRUE(m) << "a marker was destroyed by the map";
     EXPECT_TRUE(markers().empty()) << "the map's list holds its own cells only";

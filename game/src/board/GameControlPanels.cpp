@@ -41,7 +41,8 @@ void GameControl::OnClickPauseButton() {
 // ==== mini map ==============================================================================
 
 void GameControl::OnClickMiniMapPanelOpen() {
-    if (_activePanel == PanelType::RewardedAd) return;
+    // An open map is not opened again: its list holds the map's cells, not the alert markers.
+    if (_activePanel == PanelType::RewardedAd || _activePanel == PanelType::MiniMap) return;
     ShowBanner(false);
     if (_audioBrickImpact) _audioBrickImpact->Stop();
     PlaySound(GameCore::SoundIndex::Button);
