@@ -25,9 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The board draws a stage's last seven rows at the start, so a stage needs at least that many.
-constexpr int MinStageRows = 7;
-
 // Largest source file the converter reads (a map is a few kilobytes).
 constexpr std::uintmax_t MaxSourceBytes = 64u << 20;
 

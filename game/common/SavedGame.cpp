@@ -112,7 +112,7 @@ SavedGameState SavedGameState::FromText(std::string_view text) {
     for (uint32_t& w : s.random)
         w = uint32_t(r.Number("random word", 0, std::numeric_limits<uint32_t>::max()));
     if ((s.random[0] | s.random[1] | s.random[2] | s.random[3]) == 0) r.Fail("the random state is all zero");
-    const int cells = (MaxSlot + 1) * Columns;
+    constexpr int cells = (MaxSlot + 1) * Columns;
     const int bricks = r.Keyed("bricks", 0, cells);
     for (int k = 0; k < bricks; ++k) {
         SavedBrick b;
@@ -137,6 +137,19 @@ SavedGameState SavedGameState::FromText(std::string_view text) {
         s.items.push_back(i);
     }
     if (!r.AtEnd()) r.Fail("text after the last item");
+    // One piece per cell: a turn draws each cell once, so a cell named twice (180 bricks stacked
+    // in one cell, or a brick over an item) is a row no game wrote.
+    std::array<char, size_t(cells)> taken{};
+    auto claim = [&](int32_t slot, int32_t col, const char* what) {
+        char& cell = taken[size_t(slot * Columns + col)];
+        if (cell)
+            throw DataError("saved game: " + std::string(what) + " at slot " + std::to_string(slot) +
+                            ", column " + std::to_string(col) + " shares its cell with " +
+                            (cell == 'b' ? "a brick" : "an item"));
+        cell = what[0] == 'b' ? 'b' : 'i';
+    };
+    for (const SavedBrick& b : s.bricks) claim(b.slot, b.col, "brick");
+    for (const SavedItem& i : s.items) claim(i.slot, i.col, "item");
     return s;
 }
 

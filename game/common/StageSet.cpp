@@ -86,9 +86,10 @@ public:
                 Fail(std::string(HeaderNames[i]) + " " + std::to_string(header[i]) + " is negative");
         }
         const int32_t w = header[4], r = header[5];
-        if (w < 1 || w > MaxStageColumns || r < 1) {
+        // The same rule as the converter's: the board starts with a stage's last seven rows.
+        if (w < 1 || w > MaxStageColumns || r < MinStageRows) {
             Fail("the stage is " + Size(w, r) + "; the board draws 1 to " + std::to_string(MaxStageColumns) +
-                 " columns and at least one row");
+                 " columns and at least " + std::to_string(MinStageRows) + " rows (it starts with seven)");
         }
         // Refuse a header that asks for more cells than the record holds before allocating them.
         const int64_t cells = int64_t(w) * int64_t(r);

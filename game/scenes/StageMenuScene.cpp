@@ -22,6 +22,8 @@ namespace {
 constexpr float HeaderHeight = 190;
 constexpr float CellSize = 200;  // path pieces meet edge to edge
 constexpr float GridTop = 200, GridBottom = 170;
+// The stage number on a cell's button, canvas units; best fit never goes below the minimum.
+constexpr float NumberSize = 62, NumberMinSize = 36;
 
 void BuildCell(Transform& content, int c) {
     const int p = c % ItemsPerRow, r = c / ItemsPerRow;
@@ -41,7 +43,11 @@ void BuildCell(Transform& content, int c) {
     starImage.SetRaycastTarget(false);
     starImage.SetEnabled(false);
     GameObject& number = UiAt("Number", b.GetTransform(), {0.5f, 0.5f}, {0, 20}, {130, 80});
-    auto& text = AddText(number, "", 62, {1, 1, 1, 1});
+    auto& text = AddText(number, "", NumberSize, {1, 1, 1, 1});
+    // A number stays on one line: three digits ("100") shrink to the label's width instead of
+    // wrapping onto the stars; one and two digits keep the full size (and their exact place).
+    text.SetBestFit(true);
+    text.SetBestFitMinSize(NumberMinSize);
     text.SetEnabled(false);
 }
 

@@ -156,10 +156,12 @@ TEST_F(CoreService, BrokenInputsFailConstructionAndTheNextInstanceRetries) {
         {"bad padding", raw("languages", damaged), {"Data/languages", "decrypt"}},
         {"not encrypted", raw("score", std::vector<uint8_t>(32, 'a')), {"Data/score", "decrypt"}},
         {"non-integer field",
-         plain("c1b", "1,1,1,1,1,1,q,0,0,"),
+         plain("c1b", Record(1, 1, 1, 1, 1, 7, {}, {}, {}).replace(12, 1, "q")),
          {"Data/c1b", "stage 1", "row 0", "column 0"}},
-        {"short record", plain("mt", "1,1,1,1,2,2,0,0,0,0,"), {"Data/mt", "stage 1", "cut short"}},
-        {"brick outside the art", plain("c1b", "4,1,1,1,1,1,70,0,0,"), {"Data/c1b", "stage 4", "70"}},
+        {"short record", plain("mt", "1,1,1,1,2,7,0,0,0,0,"), {"Data/mt", "stage 1", "cut short"}},
+        {"brick outside the art",
+         plain("c1b", Record(4, 1, 1, 1, 1, 7, {70}, {}, {1})),
+         {"Data/c1b", "stage 4", "70"}},
         {"malformed XML",
          plain("languages", "<root><language name=\"english\"><a>x</b></root>"),
          {"Data/languages", "malformed XML", "line 1"}},
@@ -207,8 +209,8 @@ TEST_F(CoreService, BrokenInputsFailConstructionAndTheNextInstanceRetries) {
     // Repaired: the next read constructs.
     TearDown();
     SetUp();
-    Package("c1b", "1,1,1,1,1,1,q,0,0,");
+    Package("c1b", Record(1, 1, 1, 1, 1, 7, {}, {}, {}).replace(12, 1, "q"));
     EXPECT_THROW(Core::Instance(), DataError);
-    Package("c1b", "1,1,1,1,1,1,2,0,1,");
+    Package("c1b", Record(1, 1, 1, 1, 1, 7, {2}, {}, {1}));
     EXPECT_EQ(Core::Instance().StagesOf(GameModeType::OneBall).at(0).brick(0, 0), 2);
 }

@@ -69,6 +69,7 @@ std::string Record(int id, int b, int i, int h, int w, int r, const std::vector<
     for (int v : {id, b, i, h, w, r}) s += std::to_string(v) + ",";
     for (const auto* grid : {&bricks, &items, &hits}) {
         for (int v : *grid) s += std::to_string(v) + ",";
+        for (int c = int(grid->size()); c < w * r; ++c) s += "0,";
     }
     return s;
 }
@@ -103,15 +104,16 @@ std::string ScoresXml(int oneBallStages, int multiStreamStages) {
 
 void CoreFixture::SetUp() {
     GameCore::Core::ResetInstance();
-    // Five OneBall stages (2 x 1) and three MultiStream stages, numbered as the converter does.
+    // Five OneBall stages (2 x 7, the fewest rows a stage has; the pieces in the top row) and
+    // three MultiStream stages, numbered as the converter does.
     std::string c1b, mt;
     for (int s = 1; s <= 5; ++s) {
         if (s > 1) c1b += "@";
-        c1b += Record(s, 1, 63, 80, 2, 1, {s, 0}, {0, 63 + s}, {79 + s, 0});
+        c1b += Record(s, 1, 63, 80, 2, 7, {s, 0}, {0, 63 + s}, {79 + s, 0});
     }
     for (int s = 1; s <= 3; ++s) {
         if (s > 1) mt += "@";
-        mt += Record(s, 1, 63, 80, 2, 1, {10 + s, 1}, {0, 0}, {100, 81});
+        mt += Record(s, 1, 63, 80, 2, 7, {10 + s, 1}, {0, 0}, {100, 81});
     }
     Package("c1b", c1b);
     Package("mt", mt);

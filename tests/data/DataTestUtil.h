@@ -32,7 +32,8 @@ struct ProcessResult {
 // Runs a program with arguments (no shell) and collects its output.
 ProcessResult RunProcess(const std::vector<std::string>& argv);
 
-// One stage record "id,1,I,H,W,R,..." for a W x R stage from three row-major grids of values.
+// One stage record "id,B,I,H,W,R,..." for a W x R stage from three row-major grids of values;
+// each grid is the values given, then empty cells (0) up to W x R.
 std::string Record(int id, int b, int i, int h, int w, int r, const std::vector<int>& bricks,
                    const std::vector<int>& items, const std::vector<int>& hits);
 

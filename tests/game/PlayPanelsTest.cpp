@@ -5,6 +5,7 @@
 #include "PlayAdvertsSupport.h"
 #include "board/GameControlText.h"
 #include "board/MiniMapState.h"
+#include "pieces/BrickControl.h"
 
 using namespace Engine;
 
@@ -110,6 +111,64 @@ TEST_F(PlayPanels, MiniMapCellsStayInsideTheFrameAsTheStageMovesDown) {
         EXPECT_EQ(gc.ActivePanel(), Panel::None);
         EXPECT_EQ(Time::TimeScale(), 1.f);
     }
+}
+
+// A brick on the alert line while the map is looked at: the map's own click plays on, the warning
+// markers stay on the board, and once the map closes they are the alert line's again (its leave
+// removes them when the brick goes).
+TEST_F(PlayPanels, TheMiniMapKeepsTheAlertMarkersOfABrickOnTheLine) {
+    GameCore::Stage stage = EmptyStage(7);
+    PutBrick(stage, 6, 3, 2, 900);  // the bottom row: it starts at slot 8
+    PutBrick(stage, 0, 5, 1, 900);  // six rows above it, so that the stage goes on without it
+    GameControl& gc = OpenWithAdverts(Mode::OneBall, {}, 0, stage);
+    while (int(gc.ScrollCounter()) < 7) {  // down to slot 1, the alert line
+        gc.ScrollBrickItems2();
+        Frames(10);
+    }
+    Frames(20);
+    auto markers = [&] {
+        std::vector<Ref<GameObject>> out;
+        for (const auto& ref : gc.ListObjects())
+            if (ref && ref->CompareTag("warning")) out.push_back(ref);
+        return out;
+    };
+    const std::vector<Ref<GameObject>> shown = markers();
+    ASSERT_EQ(shown.size(), 1u + GamePlayLayout::Columns) << "a sign on the brick and a glow per column";
+
+    gc.ButtonMiniMap->OnClick().Invoke();
+    ASSERT_EQ(gc.ActivePanel(), Panel::MiniMap);
+    AudioSource* general = Find("AudioGeneral")->GetComponent<AudioSource>();
+    EXPECT_TRUE(general->IsPlaying()) << "opening the map cut its own click";
+    const size_t mapObjects = gc.ListObjects().size();
+    gc.OnClickMiniMapPanelOpen();  // a second open (the key, a second tap) changes nothing
+    EXPECT_EQ(gc.ListObjects().size(), mapObjects);
+    Frames(3);
+    for (const auto& m : shown) EXPECT_TRUE(m) << "a marker was destroyed by the map";
+    EXPECT_TRUE(markers().empty()) << "the map's list holds its own cells only";
+
+    Menu().ButtonMiniMapPanelClose->OnClick().Invoke();
+    Frames(2);
+    EXPECT_EQ(gc.ActivePanel(), Panel::None);
+    for (const auto& m : shown) EXPECT_TRUE(m) << "a marker went with the map";
+    EXPECT_EQ(markers().size(), shown.size()) << "the markers are listed again";
+    for (const auto& ref : gc.ListObjects()) EXPECT_TRUE(!ref || ref->CompareTag("warning")) << ref->Name();
+
+    // The brick goes: the line's leave takes its markers away.
+    for (const auto& brick : gc.ListScrollBrick())
+        if (brick && brick->Row() == 6) brick->Hit(900);
+    Frames(20);
+    for (const auto& m : shown) EXPECT_FALSE(m) << "a marker outlived the brick on the line";
+}
+
+// Without a brick on the alert line the map leaves nothing behind.
+TEST_F(PlayPanels, TheMiniMapLeavesNoMarkersWithoutABrickOnTheLine) {
+    GameControl& gc = OpenWithAdverts(Mode::OneBall, {}, 0, FullStage(12));
+    gc.ButtonMiniMap->OnClick().Invoke();
+    ASSERT_FALSE(gc.ListObjects().empty());
+    Menu().ButtonMiniMapPanelClose->OnClick().Invoke();
+    Frames(2);
+    for (const auto& ref : gc.ListObjects()) EXPECT_FALSE(ref) << ref->Name();
+    EXPECT_TRUE(FindGameObjectsWithTag("warning").empty());
 }
 
 // ==== in-play menu =============================================================================

@@ -23,6 +23,8 @@
 #include "menu/SelectGameManager.h"
 #include "menu/StageMenuManager.h"
 #include "platform/Log.h"
+#include "platform/Paths.h"
+#include "render/Render.h"
 #include "report/PlayReport.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/MenuScenes.h"
@@ -279,6 +281,52 @@ TEST_F(MenuScenes, StageSelectShowsProgressLocksAndTheNextStage) {
                     << c.name << " cell " << cell;
             }
         }
+        GameCore::Core::ResetInstance();
+        std::filesystem::remove_all(_dataDir);
+        std::filesystem::create_directories(_dataDir);
+    }
+    EXPECT_TRUE(_problems.empty()) << _problems.front();
+}
+
+// Drawn in the 540 x 960 view, every stage number of a set won to the end stays on one line
+// inside its label: "100" used to wrap its last digit onto the stars.
+TEST_F(MenuScenes, EveryStageNumberFitsItsButtonOnOneLine) {
+    auto renderer = Render::Renderer::Offscreen(540, 960);
+    renderer->SetFontFolder(ResourceRoot() / "fonts");
+    for (Mode mode : {Mode::OneBall, Mode::MultiStream}) {
+        Core().SetGameStages(mode);
+        const int count = int(Core().Stage().size());
+        for (int s = 1; s <= count; ++s) Win(s, 1);
+        Open(SceneNames::StageMenu, mode);
+        // Scrolled from the top of the grid to its bottom, so every cell is drawn once.
+        auto* view = StageMenuManager::Instance->VisibleView();
+        auto& content = view->GetTransform().Find("Content")->GetGameObject();
+        auto* rect = content.GetComponent<UI::RectTransform>();
+        int measured = 0;
+        const float height = rect->GetRect().height;
+        for (float y = 0; y <= height; y += 400) {
+            rect->SetAnchoredPosition({rect->AnchoredPosition().x, y});
+            _runtime->Input().BeginFrame();
+            _runtime->Frame(1.f / 60.f, renderer.get());
+            for (GameObject* b : CellButtons()) {
+                if (!b->ActiveInHierarchy()) continue;
+                auto* number = b->GetComponentInChildren<UI::Text>(true);
+                ASSERT_TRUE(number && number->Enabled());
+                const float pxPerUnit = 960.f / 1920.f;
+                const Vec2 size = renderer->MeasureText(number->GetText(), number->Font(),
+                                                        number->DrawnFontSize() * pxPerUnit) /
+                                  pxPerUnit;
+                const UI::Rect box = number->GetRectTransform().GetRect();
+                EXPECT_LE(size.x, box.width)
+                    << "stage " << number->GetText() << " at " << number->DrawnFontSize();
+                EXPECT_LE(size.y, box.height) << "stage " << number->GetText();
+                if (number->GetText().size() < 3) {
+                    EXPECT_EQ(number->DrawnFontSize(), number->FontSize()) << "stage " << number->GetText();
+                }
+                ++measured;
+            }
+        }
+        EXPECT_GE(measured, count) << "every cell was drawn";
         GameCore::Core::ResetInstance();
         std::filesystem::remove_all(_dataDir);
         std::filesystem::create_directories(_dataDir);

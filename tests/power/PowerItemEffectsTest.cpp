@@ -5,7 +5,9 @@
 #include "aim/BaseControl.h"
 #include "pieces/ExtraBall.h"
 #include "pieces/ItemEffects.h"
+#include "pieces/PieceTemplates.h"
 #include "pieces/PowerTemplates.h"
+#include "present/TextLayerOrder.h"
 #include "ui/TextMesh.h"
 
 using namespace Engine;
@@ -21,6 +23,9 @@ TEST_F(PowerBoard, ExtraBallPickupSlidesToTheFloorShowsItsCountAndGoes) {
         ASSERT_NE(o, nullptr);
         Ref<GameObject> pickup(o);
         auto* text = o->GetComponentInChildren<UI::TextMesh>();
+        // The count reads above the floating hit scores and the balls flying home.
+        EXPECT_EQ(text->SortingOrder(), TextLayerOrder::SortingOrder);
+        EXPECT_GT(text->SortingOrder(), PieceSorting::HitScore);
         UI::TextAnchor before = text->Anchor();
         Seconds(ItemEffects::ExtraBallMoveSeconds + 0.05f);
         ASSERT_TRUE(pickup);

@@ -8,6 +8,7 @@
 #include "aim/AimTemplates.h"
 #include "aim/BallControl.h"
 #include "aim/BaseControl.h"
+#include "board/GameResource.h"
 #include "pieces/BrickControl.h"
 #include "pieces/ItemControl.h"
 #include "pieces/ItemEffects.h"
@@ -285,17 +286,39 @@ TEST_F(PowerItemInPlay, ItemSoundsOfOneClipStopStackingAtThreeVoices) {
     GameControl& gc = Reopen(ItemStage(11));
     Io::Mixer& mixer = _runtime->Mixer();
     const int before = mixer.PlayingCount();
-    for (int i = 0; i < 6; ++i) ItemEffects::PlayItemSound(GameCore::SoundIndex::BlowUp);
+    const Template& player = Item()->AudioSourceExtra;
+    for (int i = 0; i < 6; ++i) ItemEffects::PlayItemSound(player, GameCore::SoundIndex::BlowUp);
     EXPECT_EQ(mixer.PlayingCount() - before, AudioSource::MaxVoicesPerClip);
-    ItemEffects::PlayItemSound(GameCore::SoundIndex::ExtraBalls);
+    ItemEffects::PlayItemSound(player, GameCore::SoundIndex::ExtraBalls);
     EXPECT_EQ(mixer.PlayingCount() - before, AudioSource::MaxVoicesPerClip + 1) << "another clip has its own";
 
     Frames(120);  // all played out
     gc.SetSound(false);
     const int silent = mixer.PlayingCount();
-    ItemEffects::PlayItemSound(GameCore::SoundIndex::BlowUp);
+    EXPECT_EQ(ItemEffects::PlayItemSound(player, GameCore::SoundIndex::BlowUp), nullptr);
     EXPECT_EQ(mixer.PlayingCount(), silent);
     gc.SetSound(true);
+}
+
+// An item's sound plays on a one-shot player of its own, cloned at the world origin: the general
+// source stopping (a panel, the alert line) leaves it sounding, and the player goes once silent.
+TEST_F(PowerItemInPlay, AnItemSoundsOnItsOwnPlayerThatGoesWhenSilent) {
+    Reopen(ItemStage(10));  // a fireball item: it sounds even when fired without a ball
+    ASSERT_EQ(Find("AudioExtra"), nullptr);
+    Item()->ManualTrigger();
+    GameObject* player = Find("AudioExtra");
+    ASSERT_NE(player, nullptr) << "no one-shot player was cloned";
+    EXPECT_EQ(player->GetTransform().Position(), Vec3(0, 0, 0));
+    AudioSource* source = player->GetComponent<AudioSource>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_EQ(source->Clip(), GameResource::instance->AudioClips()[GameCore::SoundIndex::FireBall]);
+    Find("AudioGeneral")->GetComponent<AudioSource>()->Stop();
+    Frames(2);
+    EXPECT_TRUE(source->IsPlaying()) << "the general source's stop cut the item's sound";
+    Ref<GameObject> alive(player);
+    Frames(int(3.f / FrameSeconds));
+    EXPECT_FALSE(alive) << "a silent player stays in the scene";
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "GameCore/Core.h"
+#include "GameCore/Database.h"
+#include "GameCore/SavedGame.h"
 #include "ResumeTestSupport.h"
 #include "board/GameControl.h"
 #include "menu/MenuSupport.h"
@@ -15,6 +18,7 @@
 #include "menu/SelectGameManager.h"
 #include "menu/StageMenuManager.h"
 #include "pieces/BrickControl.h"
+#include "platform/Log.h"
 #include "platform/Random.h"
 #include "ui/UI.h"
 
@@ -218,6 +222,32 @@ TEST_F(ResumeMenus, WithoutASavedGameTheModesOpenAsBefore) {
     Open(SceneNames::SelectGameMode);
     Click(ObjectNames::ButtonEndless);
     EXPECT_FALSE(OfferShown());
+    ASSERT_TRUE(Reach(SceneNames::GamePlay));
+    EXPECT_FALSE(GameControl::instance->Resumed());
+}
+
+TEST_F(ResumeMenus, ABoardNoTurnMakesOpensTheModeWithoutTheOffer) {
+    // The real game's turn start, edited the way a player with a database editor would: every
+    // brick stacked on the first one's cell, under a digest that matches.
+    GameCore::SavedGameState edited = LeaveGame(GameModeType::OneStream, 0);
+    ASSERT_GE(edited.bricks.size(), 2u);
+    edited.bricks.assign(edited.bricks.size(), edited.bricks.front());
+    {
+        GameCore::Database editor(GameCore::Core::Instance().DatabasePath());
+        editor.Execute("delete from SavedGame");
+        GameCore::SavedGame row = GameCore::SavedGame::Encode(edited);
+        editor.Insert(row);
+    }
+    std::vector<std::string> warnings;
+    Engine::SetLogSink([&](Engine::LogLevel level, std::string_view text) {
+        if (level == Engine::LogLevel::Warning) warnings.emplace_back(text);
+    });
+    Open(SceneNames::SelectGameMode);
+    Click(ObjectNames::ButtonEndless);
+    Engine::SetLogSink(nullptr);
+    EXPECT_FALSE(OfferShown());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("shares its cell"), std::string::npos) << warnings[0];
     ASSERT_TRUE(Reach(SceneNames::GamePlay));
     EXPECT_FALSE(GameControl::instance->Resumed());
 }

@@ -33,7 +33,7 @@ SavedGameState SampleState(GameModeType mode = GameModeType::MultiStream, int st
     s.stars = 2;
     s.random = {0xdeadbeefu, 7, 0xffffffffu, 42};
     s.bricks = {{3, 0, 1, 0, 12, 20, 0}, {14, 11, 27, 26, 999999, 0, 11}, {0, 5, 62, 61, 1, 5, 5}};
-    s.items = {{9, 2, 6, 0, 21, 2}, {15, 7, 16, 3, 0, 7}};
+    s.items = {{9, 2, 6, 0, 21, 2}, {14, 7, 16, 3, 0, 7}};
     return s;
 }
 
@@ -146,6 +146,44 @@ TEST_F(SavedGameStore, ARowThatDoesNotLoadIsDroppedWithAWarning) {
              redigest(r);
          }},
         {"another stage in the column", "disagree", [](SavedGame& r) { r.Stage = 9; }},
+        // Boards no turn makes, each in a row whose digest is right.
+        {"180 bricks stacked in one cell", "brick at slot 3, column 0 shares its cell with a brick",
+         [&](SavedGame& r) {
+             SavedGameState s = SampleState();
+             s.bricks.assign(180, s.bricks.front());
+             s.items.clear();
+             r = SavedGame::Encode(s);
+         }},
+        {"a brick and an item in one cell", "item at slot 3, column 0 shares its cell with a brick",
+         [&](SavedGame& r) {
+             SavedGameState s = SampleState();
+             s.items.push_back({3, 0, 1, 0, 20, 0});
+             r = SavedGame::Encode(s);
+         }},
+        {"two items in one cell", "item at slot 9, column 2 shares its cell with an item",
+         [&](SavedGame& r) {
+             SavedGameState s = SampleState();
+             s.items.push_back(s.items.front());
+             r = SavedGame::Encode(s);
+         }},
+        {"a brick at slot 15, behind the top wall", "brick slot 15 is outside 0..14",
+         [&](SavedGame& r) {
+             SavedGameState s = SampleState();
+             s.bricks.front().slot = 15;
+             r = SavedGame::Encode(s);
+         }},
+        {"an item at slot 15", "item slot 15 is outside 0..14",
+         [&](SavedGame& r) {
+             SavedGameState s = SampleState();
+             s.items.back().slot = 15;
+             r = SavedGame::Encode(s);
+         }},
+        {"a brick below the end line", "brick slot -1 is outside 0..14",
+         [&](SavedGame& r) {
+             SavedGameState s = SampleState();
+             s.bricks.front().slot = -1;
+             r = SavedGame::Encode(s);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

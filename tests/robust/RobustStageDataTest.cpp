@@ -39,6 +39,13 @@ std::string OneBrick(int w, int r, const std::string& hit, int hitStart = 1) {
     return s;
 }
 
+// n empty cells.
+std::string Zeros(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "0,";
+    return s;
+}
+
 struct Refusal {
     const char* name;
     std::string text;
@@ -50,25 +57,33 @@ struct Refusal {
 TEST(RobustStageSet, RefusesWhatTheBoardCannotDrawNamingThePlace) {
     const std::vector<Refusal> cases = {
         {"lowest int hit",
-         OneBrick(2, 1, "-2147483648"),
+         OneBrick(2, 7, "-2147483648"),
          {"Data/x", "stage 1", "hit grid", "row 0", "column 0", "1..9999"}},
-        {"negative hit", OneBrick(2, 1, "-78"), {"hit count -78", "of a brick"}},
-        {"zero hit under a brick", OneBrick(2, 1, "0"), {"hit count 0", "of a brick"}},
-        {"hit past the label", OneBrick(2, 1, "10000"), {"hit count 10000"}},
+        {"negative hit", OneBrick(2, 7, "-78"), {"hit count -78", "of a brick"}},
+        {"zero hit under a brick", OneBrick(2, 7, "0"), {"hit count 0", "of a brick"}},
+        {"hit past the label", OneBrick(2, 7, "10000"), {"hit count 10000"}},
         // Hit tile set at 0: the value grows by one, computed without overflowing.
-        {"hit offset past int", OneBrick(2, 1, "2147483647", 0), {"hit count 2147483648"}},
-        {"hit on an empty cell", "1,1,1,1,2,1,5,0,0,0,1,-3,", {"column 1", "of an empty cell"}},
+        {"hit offset past int", OneBrick(2, 7, "2147483647", 0), {"hit count 2147483648"}},
+        {"hit on an empty cell",
+         "1,1,1,1,2,7,5," + Zeros(13) + Zeros(14) + "1,-3," + Zeros(12),
+         {"row 0", "column 1", "of an empty cell"}},
         {"lowest firstgid", "1,-2147483648,1,1,1,1,5,0,1,", {"brick tile set start", "negative"}},
         {"lowest item start", "1,1,-2147483647,1,1,1,5,2,1,", {"item tile set start", "negative"}},
         {"13 columns", OneBrick(13, 1, "1"), {"13 x 1", "1 to 12 columns"}},
         {"200 columns", OneBrick(200, 1, "1"), {"200 x 1"}},
-        {"height 0", "1,1,1,1,12,0,", {"12 x 0", "at least one row"}},
+        {"height 0", "1,1,1,1,12,0,", {"12 x 0", "at least 7 rows"}},
+        // The converter refuses maps of fewer than seven rows (the board starts with seven); a
+        // packaged set of them is refused the same way.
+        {"one row", OneBrick(12, 1, "1"), {"12 x 1", "at least 7 rows"}},
+        {"six rows", OneBrick(12, 6, "1"), {"12 x 6", "at least 7 rows"}},
         {"width 0", "1,1,1,1,0,5,", {"0 x 5"}},
-        {"one value too many", OneBrick(2, 1, "1") + "7,", {"1 value(s) after its 6 grid values"}},
+        {"one value too many", OneBrick(2, 7, "1") + "7,", {"1 value(s) after its 42 grid values"}},
         {"200 values after the last grid",
-         OneBrick(1, 1, "1") + std::string(400, ',').replace(0, 1, "3"),
-         {"after its 3 grid values"}},
-        {"one value too few", "1,1,1,1,2,1,5,0,0,0,1,", {"hit grid is cut short", "row 0, column 1"}},
+         OneBrick(1, 7, "1") + std::string(400, ',').replace(0, 1, "3"),
+         {"after its 21 grid values"}},
+        {"one value too few",
+         OneBrick(2, 7, "1").substr(0, OneBrick(2, 7, "1").size() - 2),
+         {"hit grid is cut short", "row 6, column 1"}},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,7 +93,7 @@ TEST(RobustStageSet, RefusesWhatTheBoardCannotDrawNamingThePlace) {
     }
     // The edges of what is allowed still load.
     for (const std::string& text :
-         {OneBrick(12, 1, "9999"), OneBrick(1, 1, "1") + " ", OneBrick(1, 1, "1")}) {
+         {OneBrick(12, 7, "9999"), OneBrick(1, 7, "1") + " ", OneBrick(1, 7, "1")}) {
         auto stages = ParseStageSet(text, "Data/x");
         EXPECT_EQ(stages.at(0).hit(0, 0) >= 1, true) << text;
     }

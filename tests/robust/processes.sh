@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Real processes: a second copy of the game on one save, screenshots and frame times that cannot
 # be written (links planted, devices, /dev/full), required resources that do not load, inputs that
-# are not regular files, and stageconv on sources and destinations that are not regular files.
+# are not regular files, stageconv on sources and destinations that are not regular files, and a
+# game in progress edited into a board no turn makes.
 #   processes.sh BRICKVOLLEY STAGECONV
 set -uo pipefail
 GAME="$1"
@@ -166,6 +167,36 @@ LANGUAGE=fr LC_ALL= LANG= expect "no table for the device language" 0 "" -- "$GA
 "$STAGECONV" file "$WORK/lang.xml" "$WORK/res/Data/languages"
 BRICKVOLLEY_RESOURCES="$WORK/res" LANGUAGE=en expect "missing language table" 2 "Data/languages" -- \
   "$GAME" --headless --frames 3
+
+# A game in progress edited into a board no turn makes (every brick stacked in one cell, the digest
+# made to match): the save is dropped with a warning and Endless opens a new game without the offer.
+export BRICKVOLLEY_DATA_DIR="$WORK/resume"
+printf '10 drag 270 300 300 300 10\n' >"$WORK/shot.txt"
+expect "an endless game left in progress" 0 "" -- \
+  "$GAME" --headless --mode OneStream --seed 4 --input "$WORK/shot.txt" --frames 900
+state="$(sqlite3 "$WORK/resume/data.db" 'select State from SavedGame where GameMode = 1')"
+stacked="$(printf '%s' "$state" | python3 -c '
+import sys
+w = sys.stdin.read().split()
+b = w.index("bricks"); n = int(w[b + 1]); first = w[b + 2:b + 9]
+print(" ".join(w[:b + 1] + [str(n)] + first * n + w[b + 2 + 7 * n:]), end="")')"
+digest="$(printf '%s' "$stacked" | sha256sum | cut -d' ' -f1)"
+if [ -z "$state" ] || [ "$stacked" = "$state" ]; then
+  echo "FAIL: no game in progress to edit (state: $state)"
+  failures=$((failures + 1))
+fi
+sqlite3 "$WORK/resume/data.db" "update SavedGame set State = '$stacked', Digest = '$digest' where GameMode = 1"
+printf '20 down 270 400\n21 up 270 400\n' >"$WORK/endless.txt"
+expect "a stacked game in progress" 0 "shares its cell" -- \
+  "$GAME" --headless --scene SelectGameMode --input "$WORK/endless.txt" --frames 60 --report
+grep -q '"scene":"GamePlay"' "$WORK/out" && grep -q '"endlessRows":0' "$WORK/out" || {
+  echo "FAIL: Endless did not open a new game at once: $(head -c 300 "$WORK/out")"
+  failures=$((failures + 1))
+}
+[ "$(grep -c 'warning' "$WORK/err")" = "1" ] || {
+  echo "FAIL: not one warning: $(grep warning "$WORK/err" | head -c 400)"
+  failures=$((failures + 1))
+}
 
 [ "$failures" -eq 0 ] && echo "processes: all held"
 exit $((failures > 0))

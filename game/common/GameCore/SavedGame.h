@@ -3,8 +3,10 @@
 //
 // Contract:
 //   - SavedGameState is plain data; ToText() writes it as one line of words, FromText() reads that
-//     line back and checks every value against the board's bounds. FromText throws DataError
-//     naming the first bad word; it never returns a half-read state.
+//     line back and checks every value against the board's bounds and the board a turn start can
+//     hold: slots 0..14 (a row above the top wall never stands still at a turn start), one piece
+//     per cell, never a brick and an item in one cell. FromText throws DataError naming the first
+//     bad word or the cell; it never returns a half-read state.
 //   - A SavedGame row carries the format version and a SHA-256 digest of its text: a row of an
 //     older format, with a wrong digest or with values out of range does not load (Decode).
 //   - The stage number is 1-based in the row (0 for endless); the state's stage index is 0-based.
@@ -20,6 +22,7 @@
 
 #include "GameCore/Database.h"
 #include "GameCore/GameModeType.h"
+#include "GameCore/PlayLayout.h"
 
 namespace GameCore {
 
@@ -40,8 +43,9 @@ struct SavedItem {
 struct SavedGameState {
     // Written into every row; a row of another version is dropped.
     static constexpr int32_t FormatVersion = 1;
-    // Bounds a loaded state must keep.
-    static constexpr int32_t MaxSlot = 15, Columns = 12, MaxStageIndex = 9999, MaxRows = 100000;
+    // Bounds a loaded state must keep: pieces stand on the board's slots 0..14 at a turn start.
+    static constexpr int32_t MaxSlot = GamePlayLayout::TopSlot, Columns = GamePlayLayout::Columns,
+                             MaxStageIndex = 9999, MaxRows = 100000;
     static constexpr int32_t MaxBalls = 999, MaxHits = 1000000, MaxScore = 1000000000;
 
     GameModeType mode = GameModeType::OneBall;

@@ -59,6 +59,9 @@ inline constexpr int32_t MaxBrickValue = 62;
 // MaxItemId, the highest item id the board knows, is the item table's (GameCore/ItemTable.h).
 // Widest stage the board can draw between its walls.
 inline constexpr int32_t MaxStageColumns = GamePlayLayout::Columns;
+// Fewest rows a packaged stage may have: the board starts with a stage's last seven rows on it.
+// The converter and the stage-set reader both refuse shorter stages.
+inline constexpr int32_t MinStageRows = 7;
 // Hit counts a brick may start with: its label shows at most four digits, and a brick with no
 // hits left would be drawn unbreakable ("0") or with a negative label.
 inline constexpr int32_t MinBrickHits = 1;

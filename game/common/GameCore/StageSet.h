@@ -11,8 +11,9 @@
 // record (and its stage id), the grid, the row and the column of the first fault. Values the
 // board cannot draw are refused: a brick outside 0..62, an item outside 0..17, a brick cell whose
 // hit count is outside MinBrickHits..MaxBrickHits (an empty cell's is 0..MaxBrickHits), a tile
-// set start below 0, a width outside 1..MaxStageColumns, a height below 1, a record with fewer or
-// more values than its header says. Arithmetic on the fields is done where it cannot overflow.
+// set start below 0, a width outside 1..MaxStageColumns, a height below MinStageRows (the
+// converter's rule too), a record with fewer or more values than its header says. Arithmetic on
+// the fields is done where it cannot overflow.
 #pragma once
 
 #include <string_view>

@@ -440,6 +440,9 @@ private:
     bool _resumed = false;
     std::vector<Engine::Ref<ItemControl>> _listScrollItem;
     std::vector<Engine::Ref<Engine::GameObject>> _listObjects;
+    // The alert markers on the board while the mini map holds _listObjects (listed again when it
+    // closes).
+    std::vector<Engine::Ref<Engine::GameObject>> _alertMarkersAside;
     std::array<int32_t, GameCore::ItemKindCount> _itemsFired{};
 
     // Lists copied from the resource registry.

@@ -8,6 +8,7 @@
 #include "GameCore/PlayLayout.h"
 #include "GameCore/SoundIndex.h"
 #include "board/GameControl.h"
+#include "pieces/LineLimit.h"
 
 using namespace Engine;
 namespace PanelX = GamePlayLayout::PanelX;
@@ -40,7 +41,8 @@ void GameControl::OnClickPauseButton() {
 // ==== mini map ==============================================================================
 
 void GameControl::OnClickMiniMapPanelOpen() {
-    if (_activePanel == PanelType::RewardedAd) return;
+    // An open map is not opened again: its list holds the map's cells, not the alert markers.
+    if (_activePanel == PanelType::RewardedAd || _activePanel == PanelType::MiniMap) return;
     ShowBanner(false);
     if (_audioBrickImpact) _audioBrickImpact->Stop();
     PlaySound(GameCore::SoundIndex::Button);
@@ -49,8 +51,9 @@ void GameControl::OnClickMiniMapPanelOpen() {
     // they can reach in this stage, so no row slides out of it as the stage goes on.
     const auto [frameMin, frameMax] = _miniMap.ReachableArea(_miniBrickSize);
     _view.LayOutMiniMapFrame(frameMin, frameMax);
-    // The alert markers are removed first: the list is about to hold the map's own cells only.
-    LineAlertLeaveBrick();
+    // The list is about to hold the map's own cells only. The alert markers stay on the board under
+    // the panel, and nothing is stopped (the map's own click is playing): they are only set aside.
+    _alertMarkersAside = std::move(_listObjects);
     _listObjects.clear();
 
     const GameCore::IntGrid& bricks = _miniMap.Bricks();
@@ -91,6 +94,18 @@ void GameControl::OnClickMiniMapPanelClose() {
     if (_activePanel == PanelType::RewardedAd) return;
     PlaySound(GameCore::SoundIndex::Button);
     for (auto& o : _listObjects) Destroy(o);
+    _listObjects.clear();
+    // The alert line raises no new enter while a brick stays on it: a brick still there keeps the
+    // markers it had, listed again so that the line's leave removes them. Without one they go.
+    const bool stillOnLine = LineAlert && LineAlert->ContactBrick();
+    for (auto& marker : _alertMarkersAside) {
+        if (!marker) continue;
+        if (stillOnLine)
+            _listObjects.push_back(marker);
+        else
+            Destroy(marker);
+    }
+    _alertMarkersAside.clear();
     _view.ShowPanel(Panel::MiniMap, false, PanelX::MiniMapHidden);
     Time::SetTimeScale(1);
     _gamePaused = false;

@@ -114,26 +114,26 @@ void ItemControl::ItemAction(Collider2D* collider) {
     if (_removed) return;
     switch (_type) {
         case ItemType::ExtraBall:
-            ItemEffects::PlayItemSound(_audioIndex);
+            ItemEffects::PlayItemSound(AudioSourceExtra, _audioIndex);
             ExtraBallAction();
             break;
         case ItemType::PowerBall:
             PowerBallAction(collider);
             break;
         case ItemType::FireBall:
-            ItemEffects::PlayItemSound(_audioIndex);
+            ItemEffects::PlayItemSound(AudioSourceExtra, _audioIndex);
             FireBallAction(collider);
             break;
         case ItemType::BlowUp:
-            ItemEffects::PlayItemSound(_audioIndex);
+            ItemEffects::PlayItemSound(AudioSourceExtra, _audioIndex);
             BlowUpAction();
             break;
         case ItemType::TemporaryFloorBounce:
-            ItemEffects::PlayItemSound(_audioIndex);
+            ItemEffects::PlayItemSound(AudioSourceExtra, _audioIndex);
             FloorBounceAction();
             break;
         case ItemType::MultiBalls:
-            ItemEffects::PlayItemSound(_audioIndex);
+            ItemEffects::PlayItemSound(AudioSourceExtra, _audioIndex);
             MultiBallAction();
             break;
         case ItemType::LaserBeam:
@@ -165,7 +165,7 @@ void ItemControl::PowerBallAction(Collider2D* collider) {
     auto* ball = collider->GetGameObject().GetComponent<BallControl>();
     // A power ball passes without using a charge.
     if (!ball || !ItemEffects::MakePowerBall(*ball, SpritePowerBall)) return;
-    ItemEffects::PlayItemSound(_audioIndex);
+    ItemEffects::PlayItemSound(AudioSourceExtra, _audioIndex);
     CountFired();
     --_numBalls;
     if (_numBalls == 1) AttachGlow();

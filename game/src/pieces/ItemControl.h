@@ -13,7 +13,8 @@
 //   - Extra balls, fireball, blow-up, floor bounce and multi-balls act once; a power-ball item
 //     lives for its charges (one per ball that is not a power ball yet); a laser item fires one
 //     beam per ball entry (each replacing the last) and goes 0.1 s after its last shot. The item's
-//     sound plays on every entry of the first five kinds (ItemEffects::PlayItemSound).
+//     sound plays on every entry of the first five kinds, each on a clone of AudioSourceExtra
+//     (ItemEffects::PlayItemSound).
 //   - ManualTrigger() (end line) sets one ball / one shot and runs the action without a ball: an
 //     extra-ball item gives one ball, a power-ball or fireball item bursts, the others fire.
 //   - One-ball extra-ball items, power-ball items at their last charge and fireball items without
@@ -86,6 +87,8 @@ public:
     Engine::Template BombSpark;
     Engine::Template ItemBallGlow;
     Engine::Template ItemBallGlowDestroyed;
+    // The one-shot sound player the item's sound plays on (AudioExtraControl).
+    Engine::Template AudioSourceExtra;
 
 protected:
     void Awake() override;

@@ -14,6 +14,7 @@
 #include "pieces/ExtraBall.h"
 #include "pieces/LaserBeam.h"
 #include "platform/Log.h"
+#include "present/AudioExtraControl.h"
 
 using namespace Engine;
 
@@ -129,24 +130,28 @@ GameObject* AttachDecoration(const Template& decoration, Transform& item, const 
     return &o;
 }
 
-void PlayItemSound(int audioIndex) {
+GameObject* PlayItemSound(const Template& audioSourceExtra, int audioIndex) {
     GameControl* gc = GameControl::instance.Get();
     // With the sound off nothing is started: held voices would all sound when it comes back on.
-    if (!gc || !gc->Sound() || !GameResource::instance) return;
+    if (!gc || !gc->Sound() || !GameResource::instance) return nullptr;
     const auto& clips = GameResource::instance->AudioClips();
     if (audioIndex < 0 || size_t(audioIndex) >= clips.size()) {
         LogError("ItemEffects::PlayItemSound: no sound clip " + std::to_string(audioIndex));
-        return;
+        return nullptr;
     }
-    // A one-shot over the scene's general source: items fired together all sound (the engine caps
-    // the voices of one clip), and the turn's own sounds are not cut off.
-    GameObject* general = Find("AudioGeneral");
-    AudioSource* source = general ? general->GetComponent<AudioSource>() : nullptr;
-    if (!source) {
-        LogError("ItemEffects::PlayItemSound: no AudioSource on \"AudioGeneral\"; no sound");
-        return;
+    if (!Usable(audioSourceExtra, "PlayItemSound")) return nullptr;
+    // A player of its own: items fired together all sound (up to the voice cap of one clip), and
+    // the scene's general source, stopped by the panels and the alert line, never cuts them off.
+    GameObject& player = Instantiate(audioSourceExtra, Vec3(0, 0, 0));
+    auto* control = player.GetComponent<AudioExtraControl>();
+    if (!control) {
+        LogError("ItemEffects::PlayItemSound: the sound player has no AudioExtraControl; no sound");
+        Destroy(&player);
+        return nullptr;
     }
-    source->PlayOneShot(clips[size_t(audioIndex)]);
+    // In the frame of the clone, before the next fixed step (a silent player removes itself there).
+    control->PlaySound(clips[size_t(audioIndex)]);
+    return &player;
 }
 
 }  // namespace ItemEffects

@@ -9,8 +9,9 @@
 //   - Positions are world positions of the item's cell. Templates come from PowerTemplates
 //     (MakePowerTemplates()). A missing template or object is logged with the function's name and
 //     the effect is skipped (play never stops on it).
-//   - PlayItemSound plays the clip as a one-shot on the scene's "AudioGeneral" source (nothing
-//     with the sound setting off); it is the one place to change for another sound player.
+//   - PlayItemSound clones the item's one-shot sound player (AudioExtraControl) at the world
+//     origin and plays the clip on it (nothing with the sound setting off): the sound is its own,
+//     so no other source's stop or next clip cuts it, and the player goes once it is silent.
 #pragma once
 
 #include "core/Engine.h"
@@ -64,7 +65,8 @@ Engine::GameObject* GlowBurst(const Engine::Template& itemBallGlowDestroyed, Eng
 // A decoration riding on the item (spark of the blow-up, ball of the floor bounce), playing `state`.
 Engine::GameObject* AttachDecoration(const Engine::Template& decoration, Engine::Transform& item,
                                      const char* state);
-// Plays clip audioIndex of GameResource's AudioClips for an item.
-void PlayItemSound(int audioIndex);
+// Plays clip audioIndex of GameResource's AudioClips for an item on a clone of audioSourceExtra
+// (the item's AudioSourceExtra). Returns the player (nullptr when nothing was started).
+Engine::GameObject* PlayItemSound(const Engine::Template& audioSourceExtra, int audioIndex);
 
 }  // namespace ItemEffects

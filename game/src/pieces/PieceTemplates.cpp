@@ -185,6 +185,7 @@ Template MakeItemTemplate() {
         ic.BombSpark = power->BombSpark;
         ic.ItemBallGlow = power->ItemBallGlow;
         ic.ItemBallGlowDestroyed = power->ItemBallGlowDestroyed;
+        ic.AudioSourceExtra = power->AudioSourceExtra;
     };
     return t;
 }

@@ -11,6 +11,8 @@
 #include "pieces/ExtraBall.h"
 #include "pieces/LaserBeam.h"
 #include "pieces/TemplateParts.h"
+#include "present/PresentTemplates.h"
+#include "present/TextLayerOrder.h"
 #include "ui/TextMesh.h"
 
 using namespace Engine;
@@ -55,7 +57,9 @@ Template MakeExtraBallTemplate() {
         auto& text = textObject.AddComponent<UI::TextMesh>();
         text.SetCharacterSize(0.2f);
         text.SetColor({1, 0.92f, 0.55f, 1});
-        text.SetSortingOrder(PowerSorting::Pickup + 1);
+        // The balls won read above everything on the board, the floating hit scores and the
+        // balls flying home included.
+        textObject.AddComponent<TextLayerOrder>();
         o.AddComponent<ExtraBall>();
     };
     return t;
@@ -205,5 +209,6 @@ PowerTemplates MakePowerTemplates() {
     p.BombSpark = MakeBombSparkTemplate();
     p.ItemBallGlow = MakeItemBallGlowTemplate();
     p.ItemBallGlowDestroyed = MakeItemBallGlowDestroyedTemplate();
+    p.AudioSourceExtra = MakeAudioExtraTemplate();
     return p;
 }

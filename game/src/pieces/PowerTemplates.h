@@ -24,7 +24,7 @@ inline constexpr int Glow = 3;        // glow behind an item cell
 inline constexpr int ItemFx = 5;      // decorations riding on an item
 inline constexpr int Explosion = 10;  // the blow-up
 inline constexpr int Laser = 12;      // beams
-inline constexpr int Pickup = 33;     // extra-ball pickup and its text
+inline constexpr int Pickup = 33;     // extra-ball pickup (its text: TextLayerOrder::SortingOrder)
 }  // namespace PowerSorting
 
 // Seconds of one "LaserOn": a beam lasts that long after it appears or last hit a brick.
@@ -32,7 +32,8 @@ inline constexpr float LaserOnSeconds = 0.45f;
 // Seconds of the glow burst.
 inline constexpr float GlowBurstSeconds = 0.4f;
 
-// The extra-ball pickup: sprite "Scene/ExtraBallPickup", tag "extraball", ExtraBall, child "Text".
+// The extra-ball pickup: sprite "Scene/ExtraBallPickup", tag "extraball", ExtraBall, child "Text"
+// (its count, drawn at TextLayerOrder's order, above everything on the board).
 Engine::Template MakeExtraBallTemplate();
 // The laser beam: centre sprite "Scene/LaserCenter", two box triggers (row, column), LaserBeam
 // with its arm templates, Animator "LaserOn", tag "laserbeam".
@@ -62,7 +63,9 @@ struct PowerTemplates {
     Engine::Template BombSpark;
     Engine::Template ItemBallGlow;
     Engine::Template ItemBallGlowDestroyed;
+    Engine::Template AudioSourceExtra;  // the one-shot sound player of the items' sounds
 };
 
-// Every template above, plus the multi-ball and the fireball (SpecialBallTemplates.h).
+// Every template above, plus the multi-ball and the fireball (SpecialBallTemplates.h) and the
+// one-shot sound player (PresentTemplates.h).
 PowerTemplates MakePowerTemplates();
