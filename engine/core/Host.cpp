@@ -200,6 +200,7 @@ struct WindowHost::Impl {
     std::unique_ptr<Render::Renderer> renderer;
     std::unique_ptr<Io::ScriptedInput> script;
     bool sdlStarted = false;
+    bool padsStarted = false;
     int displayRate = 60;                   // the display's refresh rate, the pace when the game sets none
     std::shared_ptr<Render::Sprite> solid;  // one white pixel: the loading frame's shapes
     bool traceStart = false;
@@ -246,6 +247,12 @@ WindowHost::WindowHost(EngineOptions options) : _impl(std::make_unique<Impl>()) 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
     _impl->sdlStarted = true;
+    // Gamepads are a bonus: without the subsystem the game still plays by mouse and keys. Pads
+    // plugged in now and later arrive as device-added events.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+        _impl->padsStarted = true;
+    else
+        LogWarning(std::string("no gamepads: ") + SDL_GetError());
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // A fresh window each run, sized to the display; a replay keeps the headless view so that its
     // touches land where they did there.
@@ -286,6 +293,7 @@ WindowHost::~WindowHost() {
     _runtime.reset();
     _impl->renderer.reset();
     if (_impl->window) SDL_DestroyWindow(_impl->window);
+    if (_impl->padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (_impl->sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
