@@ -49,6 +49,7 @@ void SelectGameManager::Awake() {
 
     _paneExit = FindObject(Who, ObjectNames::PanelExit);
     _paneOptions = FindObject(Who, ObjectNames::PanelOptions);
+    _canvas = CanvasObjectOf(ButtonOneBall.Get());
     // The options panel's own buttons: bound here too, since this scene is built in code.
     struct Bound {
         const char* name;
@@ -87,6 +88,7 @@ void SelectGameManager::Start() {
 }
 
 void SelectGameManager::Update() {
+    FocusFrontPanel();
     if (!Input::BackKeyReleased()) return;
     PlayClick();
     if (Resume && Resume->IsShown()) {
@@ -107,6 +109,17 @@ void SelectGameManager::Update() {
             _showPanel = PanelType::None;
             break;
     }
+}
+
+void SelectGameManager::FocusFrontPanel() {
+    if (Resume && Resume->IsShown())
+        UI::Focus::SetScope(&Resume->GetGameObject(), Resume->ButtonContinue.Get());
+    else if (_showPanel == PanelType::Exit)
+        UI::Focus::SetScope(_paneExit.Get(), ButtonExitNo.Get());
+    else if (_showPanel == PanelType::Options)
+        UI::Focus::SetScope(_paneOptions.Get(), _buttonSound.Get());
+    else
+        UI::Focus::SetScope(_canvas.Get(), ButtonOneBall.Get());
 }
 
 void SelectGameManager::PlayClick() {
