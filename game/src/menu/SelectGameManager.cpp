@@ -59,7 +59,7 @@ void SelectGameManager::Awake() {
     const Bound bound[] = {
         {ObjectNames::ButtonSound, &SelectGameManager::OnClickSound, nullptr},
         {ObjectNames::ButtonColourMarks, &SelectGameManager::OnClickColourMarks, nullptr},
-        {ObjectNames::ButtonMenu, &SelectGameManager::OnClickMenu, "game_menu_1"},
+        {ObjectNames::ButtonMenu, &SelectGameManager::OnClickMenu, "menu_options_back"},
         {ObjectNames::ButtonReview, &SelectGameManager::OnClickReview, "menu_options_review"},
         {ObjectNames::ButtonShare, &SelectGameManager::OnClickShare, "menu_options_share"},
         {ObjectNames::ButtonPrivacy, &SelectGameManager::OnClickPrivacity, "menu_options_privacy"},
