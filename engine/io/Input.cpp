@@ -194,8 +194,9 @@ void InputState::HandleEvent(const SDL_Event& e, const ViewMapping& mapping) {
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) return;
             Vec2 p = WindowToView(mapping, float(e.motion.x), float(e.motion.y));
-            if (e.motion.xrel != 0 || e.motion.yrel != 0) _pointerMoved = true;
-            _mouseSeen = true;
+            // Only a mouse that really moved counts: the window system reports where a still
+            // pointer is when the window opens under it, and that must not hover anything.
+            if (e.motion.xrel != 0 || e.motion.yrel != 0) _pointerMoved = _mouseSeen = true;
             _hover = p;
             auto it = _sources.find(std::make_pair(MouseSource, 0LL));
             if (it != _sources.end()) Submit({Kind::Move, it->second, p});

@@ -155,7 +155,7 @@ public:
     Vec2 PadStick() const { return _stick; }
     // True in a frame where the mouse moved or a touch began or moved.
     bool PointerMoved() const { return _pointerMoved; }
-    // True once a real mouse has reported its position (PointerPosition is then the mouse's).
+    // True once a real mouse has moved or pressed (PointerPosition is then the mouse's).
     bool MouseSeen() const { return _mouseSeen; }
 
     // Opens a pad SDL reports plugged in (by device index); closes one pulled out (by instance

@@ -1,6 +1,7 @@
 // Keyboard and pad focus: spatial moves over a grid and a scroll view, Tab order, presses that
 // are consumed, the first input that only shows the ring, the mouse that hides it, the panel in
 // front, and the ring drawn around the focused button.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -255,6 +256,38 @@ TEST_F(UiFocus, TheRingIsMadeOnlyOnceItShowsAndDrawsAroundTheButton) {
     EXPECT_GT(std::abs(before.g - above.g), 0.3f);
     const Color inside = renderer->ReadPixel(270, 480);
     EXPECT_LT(inside.g, 0.1f) << "the button itself is not covered";
+}
+
+// The mouse's look: a button under a pointer that moved gets a faint ring while the keys are not
+// in use; a pointer the window opened under, that never moved, hovers nothing.
+TEST_F(UiFocus, AHoveredButtonGetsAFaintRingOnlyOnceTheMouseMoved) {
+    auto renderer = Render::Renderer::Offscreen(540, 960);
+    UI::Button& b = MakeButton("one", {0, 0});
+    b.GetComponent<UI::Image>()->SetColor({0, 0, 0, 1});
+    UI::Focus::SetScope(panel);
+    auto motion = [](int xrel) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = 270;  // window coordinates of the 540 × 960 view: its centre, on the button
+        e.motion.y = 480;
+        e.motion.xrel = xrel;
+        return e;
+    };
+    const Io::ViewMapping view = Io::LetterboxView(540, 960);
+    const int ringX = 270, ringY = 480 - 30 - 7;
+    FrameWith([&](Io::InputState& in) { in.HandleEvent(motion(0), view); }, renderer.get());
+    Frame(renderer.get());
+    const Color still = renderer->ReadPixel(ringX, ringY);
+    EXPECT_EQ(Find("FocusRing"), nullptr) << "a pointer that never moved hovers nothing";
+    FrameWith([&](Io::InputState& in) { in.HandleEvent(motion(4), view); }, renderer.get());
+    Frame(renderer.get());
+    const Color hovered = renderer->ReadPixel(ringX, ringY);
+    const Color ring = UI::Focus::RingStyle().ring;
+    EXPECT_GT(hovered.g - still.g, 0.15f) << "a faint ring round the hovered button";
+    EXPECT_LT(hovered.g, ring.g - 0.1f) << "fainter than the focus ring";
+    Tap(Io::Key::Down);  // the keys take over: the full ring
+    Frame(renderer.get());
+    EXPECT_NEAR(renderer->ReadPixel(ringX, ringY).g, ring.g, 0.08f);
 }
 
 }  // namespace
