@@ -157,6 +157,20 @@ TEST_F(AppTest, NewPlayerPathByKeysOnlyAndByPadOnly) {
     }
 }
 
+// An interstitial advert after a result is closed by keys too: the focus takes its close button
+// alone once it is there (never the advert, which opens a link).
+TEST_F(AppTest, KeysCloseTheInterstitialAdvert) {
+    setenv("BRICKVOLLEY_REACHABILITY", "lan", 1);
+    const std::pair<const char*, const char*> cuts[] = {{"2830", "true"}, {"2900", "false"}};
+    for (const auto& [frames, showing] : cuts) {
+        RunResult r = Run({"--headless", "--mode", "OneBall", "--seed", "5", "--frames", frames, "--input",
+                           Script("interstitial_keys.txt"), "--report"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(Field(r.out, "interstitialShowing"), showing) << frames << ": " << r.out;
+    }
+    unsetenv("BRICKVOLLEY_REACHABILITY");
+}
+
 TEST_F(AppTest, OneBallTurnFromTouchToScrollShowsInTheReport) {
     // A straight-up shot from the middle: one ball flies, lands, and the board moves one cell.
     auto script = WriteScript("shot.txt", "10 down 270 300\n20 up 270 300\n");

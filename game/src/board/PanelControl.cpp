@@ -3,7 +3,9 @@
 
 #include <stdexcept>
 
+#include "AdInterstitialView.h"
 #include "AdManager.h"
+#include "AdRewardedView.h"
 #include "GameCore/Core.h"
 #include "GameCore/SoundIndex.h"
 #include "aim/BaseControl.h"
@@ -98,6 +100,21 @@ void PanelControl::Update() {
 
 void PanelControl::FocusActivePanel() {
     GameControl* gc = _gameControl.Get();
+    // An advert over the play takes the focus on its close button alone (the advert itself opens a
+    // link when pressed: Enter must never do that), once the button is there.
+    bool advert = false;
+    UI::Button* close = nullptr;
+    Ads::AdManager* ads = Ads::AdManager::InstanceOrNull();
+    if (ads && ads->InterstitialAdShowing()) {
+        if (auto* view = FindObjectOfType<Ads::AdInterstitialView>())
+            advert = true, close = view->CloseButton();
+    } else if (gc && gc->ActivePanel() == GameControl::PanelType::RewardedAd) {
+        if (auto* view = FindObjectOfType<Ads::AdRewardedView>()) advert = true, close = view->CloseButton();
+    }
+    if (advert) {
+        UI::Focus::SetScope(close ? &close->GetGameObject() : nullptr, close);
+        return;
+    }
     switch (gc ? gc->ActivePanel() : GameControl::PanelType::None) {
         case GameControl::PanelType::PauseMenu:
             UI::Focus::SetScope(_panelPause.Get(), ButtonContinue.Get());
