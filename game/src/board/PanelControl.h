@@ -16,8 +16,9 @@
 //   - Back to the menus and retry load their scene in the background behind the radial progress
 //     indicator; a scene that is not registered is not loaded (one log line) and the pause stays.
 //   - The keys' and the pad's focus follows the panel that holds the scene (pause: Continue first;
-//     result: its button; mini map: its close button; all stages clear: its close button); with
-//     no panel there is no focus and the keys aim.
+//     result: its button; mini map: its close button; all stages clear: its close button; an
+//     interstitial or rewarded advert: its close button alone, once shown); with no panel there is
+//     no focus and the keys aim.
 //   - Main thread only.
 #pragma once
 
