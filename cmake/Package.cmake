@@ -7,6 +7,7 @@
 #   <prefix>/share/icons/hicolor/<N>x<N>/apps/<id>.png         the icon, painted at each size
 #   <prefix>/share/man/man6/brickvolley.6.gz                   the manual page
 #   <prefix>/share/doc/brickvolley/copyright                   ours, and the licence of the fonts
+#   <prefix>/share/doc/brickvolley/changelog.gz                what each release changed
 #
 # bin/ and share/ are fixed names, not GNUInstallDirs variables: the program finds its resources
 # at ../share/brickvolley/resources from its own folder (engine/platform/Paths.cpp).
@@ -37,6 +38,12 @@ add_custom_command(
   COMMAND gzip -9nfk ${BV_PACKAGING_DIR}/brickvolley.6
   DEPENDS ${BV_PACKAGING_DIR}/brickvolley.6
   VERBATIM)
+configure_file(${BV_PACKAGING_SOURCE}/changelog ${BV_PACKAGING_DIR}/changelog @ONLY)
+add_custom_command(
+  OUTPUT ${BV_PACKAGING_DIR}/changelog.gz
+  COMMAND gzip -9nfk ${BV_PACKAGING_DIR}/changelog
+  DEPENDS ${BV_PACKAGING_DIR}/changelog
+  VERBATIM)
 # The packaged fonts come with their licence: its text is taken from the system package the build
 # copies them from (fonts-dejavu-core), after our own paragraphs.
 set(BV_FONT_COPYRIGHT /usr/share/doc/fonts-dejavu-core/copyright)
@@ -47,14 +54,15 @@ add_custom_command(
   DEPENDS ${BV_PACKAGING_SOURCE}/copyright ${BV_FONT_COPYRIGHT} ${PROJECT_SOURCE_DIR}/cmake/Copyright.cmake
   VERBATIM)
 add_custom_target(bv_package_files ALL
-  DEPENDS ${bv_icon_files} ${BV_PACKAGING_DIR}/brickvolley.6.gz ${BV_PACKAGING_DIR}/copyright)
+  DEPENDS ${bv_icon_files} ${BV_PACKAGING_DIR}/brickvolley.6.gz ${BV_PACKAGING_DIR}/copyright
+          ${BV_PACKAGING_DIR}/changelog.gz)
 
 install(DIRECTORY ${BV_RESOURCE_DIR}/ DESTINATION share/brickvolley/resources)
 install(FILES ${BV_PACKAGING_SOURCE}/${BV_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${BV_PACKAGING_DIR}/${BV_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 install(DIRECTORY ${BV_PACKAGING_DIR}/hicolor DESTINATION share/icons)
 install(FILES ${BV_PACKAGING_DIR}/brickvolley.6.gz DESTINATION share/man/man6)
-install(FILES ${BV_PACKAGING_DIR}/copyright DESTINATION share/doc/brickvolley)
+install(FILES ${BV_PACKAGING_DIR}/copyright ${BV_PACKAGING_DIR}/changelog.gz DESTINATION share/doc/brickvolley)
 
 # Installing packs what was built and builds nothing: scripts/package.sh builds only the game's
 # own targets first, and the tests and benchmarks need not exist for a package.

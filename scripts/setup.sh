@@ -11,7 +11,7 @@ PACKAGES=(
   libbox2d-dev
   libcurl4-openssl-dev
   libcairo2-dev libzstd-dev fonts-dejavu-core
-  xvfb xauth sox
+  xvfb xauth x11-utils sox
   clang-format-14 python3
   desktop-file-utils appstream dpkg-dev file
   clang libclang-rt-14-dev sqlite3

@@ -169,6 +169,7 @@ int main(int argc, char** argv) {
         }
         bool help = false;
         program = ParseProgramOptions(options.rest, help);
+
         if (help) {
             PrintUsage();
             return 0;
@@ -194,6 +195,9 @@ int main(int argc, char** argv) {
         for (const char* font : {"DejaVuSans", "DejaVuSans-Bold"})
             Engine::Render::CheckFontFile(Engine::ResourceRoot() / "fonts" / (std::string(font) + ".ttf"));
         ChoosePlay(program);
+        // The desktop matches the window to its menu entry by the class, and shows the icon.
+        options.windowClass = "org.brickvolley.BrickVolley";
+        options.windowIcon = (Engine::ResourceRoot() / "icon.png").string();
     } catch (const GameCore::SaveInUseError& e) {
         std::fprintf(stderr, "brickvolley: %s\n", e.what());
         return SaveInUseExitStatus;

@@ -234,6 +234,7 @@ struct WindowHost::Impl {
     std::unique_ptr<Render::Renderer> renderer;
     std::unique_ptr<Io::ScriptedInput> script;
     bool sdlStarted = false;
+    bool padsStarted = false;
     int displayRate = 60;                   // the display's refresh rate, the pace when the game sets none
     std::shared_ptr<Render::Sprite> solid;  // one white pixel: the loading frame's shapes
     bool traceStart = false;
@@ -273,13 +274,54 @@ void WindowHost::ShowLoading(float progress) {
     w.shownFirst = true;
 }
 
+namespace {
+
+// The window's icon from a PNG; a missing or unreadable file leaves the window without one (a
+// warning), never stops the game.
+void SetWindowIcon(SDL_Window* window, const std::string& file) {
+    if (file.empty()) return;
+    try {
+        const std::shared_ptr<Render::Texture> t = Render::LoadTexture(file);
+        std::vector<uint32_t> argb(size_t(t->Width()) * size_t(t->Height()));
+        for (int y = 0; y < t->Height(); ++y) {
+            for (int x = 0; x < t->Width(); ++x) {
+                const Color c = t->PixelAt(x, y);
+                auto byte = [](float v) { return uint32_t(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+                argb[size_t(y) * size_t(t->Width()) + size_t(x)] =
+                    byte(c.a) << 24 | byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
+            }
+        }
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), t->Width(), t->Height(), 32,
+                                                            t->Width() * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!s) throw std::runtime_error(SDL_GetError());
+        SDL_SetWindowIcon(window, s);
+        SDL_FreeSurface(s);
+    } catch (const std::exception& e) {
+        LogWarning("the window has no icon: " + std::string(e.what()));
+    }
+}
+
+}  // namespace
+
 WindowHost::WindowHost(EngineOptions options) : _impl(std::make_unique<Impl>()) {
     _impl->options = std::move(options);
     _impl->script = LoadScript(_impl->options.inputPath);
     _impl->replay = _impl->script != nullptr;
+    // The class is read when the video subsystem opens its windows; an environment that set its
+    // own keeps it.
+    if (!_impl->options.windowClass.empty()) {
+        setenv("SDL_VIDEO_X11_WMCLASS", _impl->options.windowClass.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", _impl->options.windowClass.c_str(), 0);
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
     _impl->sdlStarted = true;
+    // Gamepads are a bonus: without the subsystem the game still plays by mouse and keys. Pads
+    // plugged in now and later arrive as device-added events.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+        _impl->padsStarted = true;
+    else
+        LogWarning(std::string("no gamepads: ") + SDL_GetError());
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // A fresh window each run, sized to the display; a replay keeps the headless view so that its
     // touches land where they did there.
@@ -291,6 +333,7 @@ WindowHost::WindowHost(EngineOptions options) : _impl(std::make_unique<Impl>()) 
         SDL_CreateWindow("Brick Volley", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(size.x),
                          int(size.y), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_impl->window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    SetWindowIcon(_impl->window, _impl->options.windowIcon);
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(_impl->window), &mode) == 0 &&
         mode.refresh_rate > 0)
@@ -320,6 +363,7 @@ WindowHost::~WindowHost() {
     _runtime.reset();
     _impl->renderer.reset();
     if (_impl->window) SDL_DestroyWindow(_impl->window);
+    if (_impl->padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (_impl->sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 

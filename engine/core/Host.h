@@ -72,6 +72,10 @@ struct EngineOptions {
     // Not from the command line: the program's colours for the window's loading frames.
     Color loadingBackground{0.055f, 0.071f, 0.157f, 1};
     Color loadingFill{0.98f, 0.78f, 0.20f, 1};
+    // Not from the command line: the window's icon (a PNG; empty or missing: none) and its class
+    // (X11 WM_CLASS, the Wayland app id), which desktops match against the menu entry.
+    std::string windowIcon;
+    std::string windowClass;
     std::vector<std::string> rest;  // arguments the engine does not know, in order
 };
 

@@ -15,4 +15,29 @@ bool Input::GetKeyUp(Key key) {
     return Runtime::Current().Input().KeyReleased(key);
 }
 
+void Input::ConsumeKeyDown(Key key) {
+    Runtime::Current().Input().ConsumeKeyPress(key);
+}
+bool Input::GetPad(PadButton button) {
+    return Runtime::Current().Input().PadHeld(button);
+}
+bool Input::GetPadDown(PadButton button) {
+    return Runtime::Current().Input().PadPressed(button);
+}
+bool Input::GetPadUp(PadButton button) {
+    return Runtime::Current().Input().PadReleased(button);
+}
+void Input::ConsumePadDown(PadButton button) {
+    Runtime::Current().Input().ConsumePadPress(button);
+}
+Vec2 Input::PadStick() {
+    return Runtime::Current().Input().PadStick();
+}
+bool Input::PointerMoved() {
+    return Runtime::Current().Input().PointerMoved();
+}
+bool Input::MouseSeen() {
+    return Runtime::Current().Input().MouseSeen();
+}
+
 }  // namespace Engine

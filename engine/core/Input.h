@@ -10,6 +10,7 @@
 namespace Engine {
 
 using Io::Key;
+using Io::PadButton;
 using Io::Touch;
 using Io::TouchPhase;
 
@@ -34,6 +35,20 @@ public:
     static bool GetKeyDown(Key key);
     // True in the frame the key came up.
     static bool GetKeyUp(Key key);
+    // Hides this frame's press of the key from later GetKeyDown calls (the one who acted on it).
+    static void ConsumeKeyDown(Key key);
+    // The gamepad buttons, with the key phases (every pad plugged in feeds them).
+    static bool GetPad(PadButton button);
+    static bool GetPadDown(PadButton button);
+    static bool GetPadUp(PadButton button);
+    // Hides this frame's press of the pad button from later GetPadDown calls.
+    static void ConsumePadDown(PadButton button);
+    // The left stick, -1..1 on each axis, y up.
+    static Vec2 PadStick();
+    // True in a frame where the mouse moved or a touch began or moved.
+    static bool PointerMoved();
+    // True once a real mouse has reported its position (hover looks follow it from then on).
+    static bool MouseSeen();
 };
 
 }  // namespace Engine

@@ -41,8 +41,47 @@ ViewMapping LetterboxView(int windowW, int windowH) {
 }
 
 namespace {
-constexpr std::array<const char*, size_t(Key::Count)> KeyNames = {"left",  "right", "up", "down", "shift",
-                                                                  "enter", "space", "r",  "p",    "escape"};
+constexpr std::array<const char*, size_t(Key::Count)> KeyNames = {
+    "left", "right", "up", "down", "shift", "enter", "space", "r", "p", "escape", "tab"};
+constexpr std::array<const char*, size_t(PadButton::Count)> PadNames = {
+    "a", "b", "x", "y", "back", "start", "lb", "rb", "up", "down", "left", "right"};
+
+// The game's pad button of an SDL controller button; Count for buttons the game does not read.
+PadButton PadOf(int button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return PadButton::A;
+        case SDL_CONTROLLER_BUTTON_B:
+            return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_X:
+            return PadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return PadButton::Y;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return PadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START:
+            return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return PadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return PadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return PadButton::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return PadButton::Down;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return PadButton::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return PadButton::Right;
+        default:
+            return PadButton::Count;
+    }
+}
+
+// An SDL axis value (-32768..32767) as -1..1.
+float AxisValue(int v) {
+    return std::clamp(float(v) / 32767.f, -1.f, 1.f);
+}
 
 // The game key of an SDL key; Key::Count for keys the game does not read.
 Key KeyOf(int sym) {
@@ -69,6 +108,8 @@ Key KeyOf(int sym) {
             return Key::P;
         case SDLK_ESCAPE:
             return Key::Escape;
+        case SDLK_TAB:
+            return Key::Tab;
         default:
             return Key::Count;
     }
@@ -83,6 +124,16 @@ Key KeyFromName(std::string_view name) {
     for (size_t i = 0; i < KeyNames.size(); ++i)
         if (name == KeyNames[i]) return Key(i);
     return Key::Count;
+}
+
+const char* PadButtonName(PadButton button) {
+    return size_t(button) < PadNames.size() ? PadNames[size_t(button)] : nullptr;
+}
+
+PadButton PadButtonFromName(std::string_view name) {
+    for (size_t i = 0; i < PadNames.size(); ++i)
+        if (name == PadNames[i]) return PadButton(i);
+    return PadButton::Count;
 }
 
 Vec2 WindowToView(const ViewMapping& m, float wx, float wy) {
@@ -104,14 +155,9 @@ void InputState::BeginFrame() {
     }
     _backReleased = false;
     _wheel = 0;
-    for (KeyState& k : _keys) {
-        k.pressed = k.released = false;
-        if (k.releaseNextFrame) {
-            k.releaseNextFrame = false;
-            k.held = false;
-            k.released = true;
-        }
-    }
+    _pointerMoved = false;
+    for (KeyState& k : _keys) NextFrame(k);
+    for (KeyState& k : _pad) NextFrame(k);
     if (_pendingBacks > 0) {
         --_pendingBacks;
         _backReleased = true;
@@ -130,6 +176,7 @@ void InputState::HandleEvent(const SDL_Event& e, const ViewMapping& mapping) {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
             Vec2 p = WindowToView(mapping, float(e.button.x), float(e.button.y));
             _hover = p;
+            _mouseSeen = true;
             auto key = std::make_pair(MouseSource, 0LL);
             auto it = _sources.find(key);
             if (e.type == SDL_MOUSEBUTTONDOWN) {
@@ -147,6 +194,9 @@ void InputState::HandleEvent(const SDL_Event& e, const ViewMapping& mapping) {
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) return;
             Vec2 p = WindowToView(mapping, float(e.motion.x), float(e.motion.y));
+            // Only a mouse that really moved counts: the window system reports where a still
+            // pointer is when the window opens under it, and that must not hover anything.
+            if (e.motion.xrel != 0 || e.motion.yrel != 0) _pointerMoved = _mouseSeen = true;
             _hover = p;
             auto it = _sources.find(std::make_pair(MouseSource, 0LL));
             if (it != _sources.end()) Submit({Kind::Move, it->second, p});
@@ -199,6 +249,24 @@ void InputState::HandleEvent(const SDL_Event& e, const ViewMapping& mapping) {
             if (Key k = KeyOf(e.key.keysym.sym); k != Key::Count) InjectKeyUp(k);
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) InjectBack();
             return;
+        case SDL_CONTROLLERDEVICEADDED:
+            OpenPad(e.cdevice.which);
+            return;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            ClosePad(e.cdevice.which);
+            return;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (PadButton b = PadOf(e.cbutton.button); b != PadButton::Count) InjectPadDown(b);
+            return;
+        case SDL_CONTROLLERBUTTONUP:
+            if (PadButton b = PadOf(e.cbutton.button); b != PadButton::Count) InjectPadUp(b);
+            return;
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+                _stick.x = AxisValue(e.caxis.value);
+            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                _stick.y = -AxisValue(e.caxis.value);  // SDL's y is down
+            return;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelAll();
             return;
@@ -237,16 +305,12 @@ void InputState::InjectWheel(float notches) {
     _wheel += notches;
 }
 
-void InputState::InjectKeyDown(Key key) {
-    if (!Valid(key)) return;
-    KeyState& k = _keys[size_t(key)];
+void InputState::Down(KeyState& k) {
     if (k.held) return;  // also while a same-frame release is pending: that tap runs its course
     k.held = k.pressed = true;
 }
 
-void InputState::InjectKeyUp(Key key) {
-    if (!Valid(key)) return;
-    KeyState& k = _keys[size_t(key)];
+void InputState::Up(KeyState& k) {
     if (!k.held || k.releaseNextFrame) return;
     if (k.pressed) {
         k.releaseNextFrame = true;  // down and up in one frame: held this frame, released the next
@@ -256,11 +320,77 @@ void InputState::InjectKeyUp(Key key) {
     }
 }
 
+void InputState::NextFrame(KeyState& k) {
+    k.pressed = k.released = false;
+    if (k.releaseNextFrame) {
+        k.releaseNextFrame = false;
+        k.held = false;
+        k.released = true;
+    }
+}
+
+void InputState::InjectKeyDown(Key key) {
+    if (Valid(key)) Down(_keys[size_t(key)]);
+}
+
+void InputState::InjectKeyUp(Key key) {
+    if (Valid(key)) Up(_keys[size_t(key)]);
+}
+
+void InputState::ConsumeKeyPress(Key key) {
+    if (Valid(key)) _keys[size_t(key)].pressed = false;
+}
+
+void InputState::InjectPadDown(PadButton b) {
+    if (Valid(b)) Down(_pad[size_t(b)]);
+}
+
+void InputState::InjectPadUp(PadButton b) {
+    if (!Valid(b)) return;
+    const bool wasHeld = _pad[size_t(b)].held && !_pad[size_t(b)].releaseNextFrame;
+    Up(_pad[size_t(b)]);
+    if (b == PadButton::B && wasHeld) InjectBack();  // B is the pad's back key
+}
+
+void InputState::ConsumePadPress(PadButton b) {
+    if (Valid(b)) _pad[size_t(b)].pressed = false;
+}
+
+void InputState::InjectStick(Vec2 stick) {
+    _stick = {std::clamp(stick.x, -1.f, 1.f), std::clamp(stick.y, -1.f, 1.f)};
+}
+
+void InputState::OpenPad(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (!pad) return;
+    const int id = int(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)));
+    if (_pads.count(id)) {
+        SDL_GameControllerClose(pad);  // already open (SDL reports pads present at start once more)
+        return;
+    }
+    _pads[id] = pad;
+}
+
+void InputState::ClosePad(int instanceId) {
+    auto it = _pads.find(instanceId);
+    if (it == _pads.end()) return;
+    SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+    _pads.erase(it);
+    // A pad pulled out mid-press must not leave a button held or the stick aiming.
+    for (size_t i = 0; i < _pad.size(); ++i)
+        if (PadButton(i) != PadButton::B) Up(_pad[i]);
+    Up(_pad[size_t(PadButton::B)]);  // no back key from a pad that went away
+    _stick = {};
+}
+
 void InputState::CancelAll() {
     std::vector<int> down(_down.begin(), _down.end());
     for (int f : down) Submit({Kind::Cancel, f, {}});
     _sources.clear();
     for (size_t i = 0; i < _keys.size(); ++i) InjectKeyUp(Key(i));
+    for (KeyState& k : _pad) Up(k);
+    _stick = {};
 }
 
 const Touch& InputState::GetTouch(int i) const {
@@ -284,6 +414,7 @@ bool InputState::PointerDown() const {
 void InputState::Submit(Action a) {
     // _down is the state after every queued action: it decides what a new action means.
     bool isDown = _down.count(a.finger) != 0;
+    if (a.kind == Kind::Down || (a.kind == Kind::Move && isDown)) _pointerMoved = true;
     switch (a.kind) {
         case Kind::Down:
             if (isDown) a.kind = Kind::Move;  // a second down of a held finger only moves it

@@ -24,6 +24,15 @@
 //     press and a release inside one frame give a Pressed (and Held) frame, then a Released frame,
 //     so a quick tap is never lost. Key repeat from the system is ignored; losing focus
 //     releases every held key.
+//   - Gamepads (SDL's game controller API): pads are opened as they are plugged in and closed as
+//     they go; every pad feeds one shared state. Pad buttons follow the key rules (Held, Pressed
+//     and Released frames; a tap inside one frame is never lost); B released is also the back
+//     key. The left stick is a position, -1..1 on each axis with y up, as of the last event.
+//     Pulling a pad out releases its buttons and centres the stick.
+//   - PointerMoved() is true in a frame where the mouse moved or a touch began or moved: the
+//     UI hides its keyboard focus then.
+//   - ConsumeKeyPress / ConsumePadPress: whoever acted on a press hides it from later readers
+//     of the same frame (a button the focus pressed must not also start an aim).
 //   - Do not keep the Touch reference of GetTouch() past the next BeginFrame()/HandleEvent()/Inject*.
 //
 // A host's frame, in short:
@@ -52,12 +61,20 @@ namespace Engine::Io {
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 // The keys the game reads. Escape is also the back key (BackKeyReleased).
-enum class Key { Left, Right, Up, Down, Shift, Enter, Space, R, P, Escape, Count };
+enum class Key { Left, Right, Up, Down, Shift, Enter, Space, R, P, Escape, Tab, Count };
+
+// The gamepad buttons the game reads (SDL's game controller layout: A is the bottom face button).
+enum class PadButton { A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, Up, Down, Left, Right, Count };
 
 // The key's name in input scripts ("left", "enter", ...); nullptr for Key::Count.
 const char* KeyName(Key key);
 // The key named (as KeyName gives it); Key::Count when the name is unknown.
 Key KeyFromName(std::string_view name);
+
+// The pad button's name in input scripts ("a", "start", "lb", "up", ...); nullptr for Count.
+const char* PadButtonName(PadButton button);
+// The pad button named (as PadButtonName gives it); PadButton::Count when the name is unknown.
+PadButton PadButtonFromName(std::string_view name);
 
 // One touch as the game sees it in the current frame.
 struct Touch {
@@ -113,6 +130,9 @@ public:
     void InjectWheel(float notches);                    // the mouse wheel turns (adds up per frame)
     void InjectKeyDown(Key key);                        // a key goes down (a second down is ignored)
     void InjectKeyUp(Key key);                          // a key comes up (ignored when it is not down)
+    void InjectPadDown(PadButton button);               // a pad button goes down
+    void InjectPadUp(PadButton button);                 // a pad button comes up (B: also the back key)
+    void InjectStick(Vec2 stick);                       // the left stick's position, -1..1, y up
     // Cancels every touch that is down and releases every held key (what focus loss does).
     void CancelAll();
 
@@ -122,6 +142,28 @@ public:
     bool KeyPressed(Key key) const { return Valid(key) && _keys[size_t(key)].pressed; }
     // True in the frame the key came up.
     bool KeyReleased(Key key) const { return Valid(key) && _keys[size_t(key)].released; }
+    // Hides this frame's press of the key from later KeyPressed calls (it stays held).
+    void ConsumeKeyPress(Key key);
+
+    // The pad button's phases, as for keys.
+    bool PadHeld(PadButton b) const { return Valid(b) && _pad[size_t(b)].held; }
+    bool PadPressed(PadButton b) const { return Valid(b) && _pad[size_t(b)].pressed; }
+    bool PadReleased(PadButton b) const { return Valid(b) && _pad[size_t(b)].released; }
+    // Hides this frame's press of the pad button from later PadPressed calls.
+    void ConsumePadPress(PadButton b);
+    // The left stick, -1..1 on each axis, y up (0, 0 when centred or no pad).
+    Vec2 PadStick() const { return _stick; }
+    // True in a frame where the mouse moved or a touch began or moved.
+    bool PointerMoved() const { return _pointerMoved; }
+    // True once a real mouse has moved or pressed (PointerPosition is then the mouse's).
+    bool MouseSeen() const { return _mouseSeen; }
+
+    // Opens a pad SDL reports plugged in (by device index); closes one pulled out (by instance
+    // id), releasing its buttons. HandleEvent calls these; hosts never need to.
+    void OpenPad(int deviceIndex);
+    void ClosePad(int instanceId);
+    // Pads open now.
+    int PadCount() const { return int(_pads.size()); }
 
 private:
     struct KeyState {
@@ -129,7 +171,16 @@ private:
         bool releaseNextFrame = false;  // pressed and released in one frame: up in the next
     };
     static bool Valid(Key key) { return size_t(key) < size_t(Key::Count); }
+    static bool Valid(PadButton b) { return size_t(b) < size_t(PadButton::Count); }
+    static void Down(KeyState& k);
+    static void Up(KeyState& k);
+    static void NextFrame(KeyState& k);
     std::array<KeyState, size_t(Key::Count)> _keys{};
+    std::array<KeyState, size_t(PadButton::Count)> _pad{};
+    Vec2 _stick;
+    std::map<int, void*> _pads;  // SDL instance id → SDL_GameController*
+    bool _pointerMoved = false;
+    bool _mouseSeen = false;
 
     enum class Kind { Down, Move, Up, Cancel };
     struct Action {

@@ -142,6 +142,30 @@ ScriptedInput ScriptedInput::Parse(std::string_view text, std::string_view sourc
             } else {
                 p.Fail("a key goes \"down\" or \"up\", not " + Quoted(tok[3]));
             }
+        } else if (cmd == "pad") {
+            if (tok.size() != 3 && tok.size() != 4)
+                p.Fail("\"pad\" takes a button name and an optional down or up");
+            PadButton b = PadButtonFromName(tok[2]);
+            if (b == PadButton::Count) p.Fail(Quoted(tok[2]) + " is not a pad button name");
+            if (tok.size() == 3) {
+                script._events.push_back({frame, Kind::PadDown, {}, {}, Key::Count, b});
+                script._events.push_back({frame + 1, Kind::PadUp, {}, {}, Key::Count, b});
+            } else if (tok[3] == "down" || tok[3] == "up") {
+                script._events.push_back(
+                    {frame, tok[3] == "down" ? Kind::PadDown : Kind::PadUp, {}, {}, Key::Count, b});
+            } else {
+                p.Fail("a pad button goes \"down\" or \"up\", not " + Quoted(tok[3]));
+            }
+        } else if (cmd == "stick") {
+            expect(2);
+            auto axis = [&](size_t i) {
+                auto [v, percent] = p.Number(tok[i]);
+                if (percent || v < -1 || v > 1)
+                    p.Fail("a stick axis goes from -1 to 1, not " + Quoted(tok[i]));
+                return v;
+            };
+            const float sx = axis(2), sy = axis(3);
+            script._events.push_back({frame, Kind::Stick, {sx, 0}, {sy, 0}});
         } else if (cmd == "drag") {
             expect(5);
             Coord x0 = coord(2), y0 = coord(3), x1 = coord(4), y1 = coord(5);
@@ -159,7 +183,7 @@ ScriptedInput ScriptedInput::Parse(std::string_view text, std::string_view sourc
             script._events.push_back({frame + n + 1, Kind::Up, x1, y1});
         } else {
             p.Fail("unknown command " + Quoted(cmd) +
-                   " (expected down, move, up, cancel, back, key or drag)");
+                   " (expected down, move, up, cancel, back, key, pad, stick or drag)");
         }
     }
     // A drag's later steps are merged with the following commands by frame; equal frames keep
@@ -207,6 +231,15 @@ void ScriptedInput::Apply(uint64_t frame, InputState& input, Vec2 viewSize) cons
                 input.InjectKeyUp(it->key);
                 // Escape is the back key too, as from a real keyboard.
                 if (it->key == Key::Escape) input.InjectBack();
+                break;
+            case Kind::PadDown:
+                input.InjectPadDown(it->pad);
+                break;
+            case Kind::PadUp:
+                input.InjectPadUp(it->pad);  // B is the back key too, as from a real pad
+                break;
+            case Kind::Stick:
+                input.InjectStick({it->x.px, it->y.px});
                 break;
         }
     }

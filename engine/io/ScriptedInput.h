@@ -12,7 +12,12 @@
 //     <frame> key <name> [down|up]                  a key goes down or up; without down/up it
 //                                                   is a tap (down on <frame>, up on the next)
 //                                                   names: left right up down shift enter space
-//                                                   r p escape ("escape" is also the back key)
+//                                                   r p escape tab ("escape" is also the back key)
+//     <frame> pad <button> [down|up]                a gamepad button, as for keys; names: a b x y
+//                                                   back start lb rb (shoulders) up down left
+//                                                   right (the D-pad); "b" is also the back key
+//     <frame> stick <x> <y>                         the left stick moves to (x, y), each -1..1,
+//                                                   y up; "0 0" centres it
 //     <frame> drag <x0> <y0> <x1> <y1> <frames>     down at (x0, y0) on <frame>; one even step
 //                                                   toward (x1, y1) on each of the next <frames>
 //                                                   frames (reaching it on <frame> + <frames>);
@@ -85,12 +90,13 @@ private:
         float px = 0;
         float percent = 0;
     };
-    enum class Kind { Down, Move, Up, Cancel, Back, KeyDown, KeyUp };
+    enum class Kind { Down, Move, Up, Cancel, Back, KeyDown, KeyUp, PadDown, PadUp, Stick };
     struct Event {
         uint64_t frame;
         Kind kind;
-        Coord x, y;
-        Key key = Key::Count;  // KeyDown / KeyUp only
+        Coord x, y;                        // Stick: the position in x.px, y.px
+        Key key = Key::Count;              // KeyDown / KeyUp only
+        PadButton pad = PadButton::Count;  // PadDown / PadUp only
     };
     std::vector<Event> _events;  // sorted by frame; equal frames in file order
 };

@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
+#include "ui/Focus.h"
 #include "ui/Graphic.h"
 #include "ui/internal/UiInternal.h"
 
@@ -171,6 +172,9 @@ void EventSystem::Process() {
 
     for (auto& b : toClick)
         if (Button* btn = b.Get()) ClickSafely(*btn);
+
+    // The keys and the pad come after the touches, with the hover of this frame known.
+    Focus::Process();
 }
 
 bool EventSystem::IsPointerOverUI() {

@@ -27,6 +27,7 @@
 //   Text.h          UTF-8 label; nine alignments; size in canvas units; wrap; best fit
 //   Button.h        click handlers, interactable, tinted looks
 //   EventSystem.h   touch routing, topmost-first hit-testing, IsPointerOverUI
+//   Focus.h         keyboard and gamepad focus over the front panel's buttons, and its ring
 //   TextMesh.h      world-space text on world objects (brick numbers, floating scores)
 //   ClickEvent.h    the multicast handler list
 //   BindClick.h     a click bound to a component's member function, safe once the component is gone
@@ -42,6 +43,7 @@
 #include "ui/Canvas.h"
 #include "ui/ClickEvent.h"
 #include "ui/EventSystem.h"
+#include "ui/Focus.h"
 #include "ui/Graphic.h"
 #include "ui/Image.h"
 #include "ui/RectMath.h"

@@ -230,9 +230,11 @@ Hud BuildHud(Transform& canvas) {
     AddText(UiObject("TextScoreStage", stage.GetTransform(), {0, 1}, {0, 1}, {0, 1}, {0, -50}, {330, 70}),
             "0", 60, Gold, UI::TextAnchor::UpperLeft);
     GameObject& endless = UiAt("PanelScoreEndLess", canvas, {0, 1}, {36, top}, {620, 120}, {0, 1});
-    AddText(UiObject("TextScoreEndLess", endless.GetTransform(), {0, 1}, {0, 1}, {0, 1}, {0, 0}, {330, 70}),
+    // Labelled ("Rows 12", "Best 30"): the endless strip has no star bars, so the labels take the
+    // panel's width.
+    AddText(UiObject("TextScoreEndLess", endless.GetTransform(), {0, 1}, {0, 1}, {0, 1}, {0, 0}, {600, 70}),
             "0", 60, Gold, UI::TextAnchor::UpperLeft);
-    AddText(UiObject("TextBestScore", endless.GetTransform(), {0, 1}, {0, 1}, {0, 1}, {0, -70}, {330, 46}),
+    AddText(UiObject("TextBestScore", endless.GetTransform(), {0, 1}, {0, 1}, {0, 1}, {0, -70}, {600, 46}),
             "0", 36, {1, 1, 1, 0.8f}, UI::TextAnchor::UpperLeft);
 
     BuildStarBars(stage.GetTransform());

@@ -39,10 +39,11 @@ GameObject& BuildExitPanel(Transform& canvas, Ref<UI::Button>& no, Ref<UI::Butto
     msg.SetBestFitMinSize(30);
     GameObject& n =
         UiAt(ObjectNames::ButtonExitNo, box.GetTransform(), {0.5f, 0.5f}, {-200, -160}, {340, 150});
-    no = &AddButton(n, "ButtonRed", "", 0, "", 56);
+    // Leaving is the answer that ends something: it takes the warning colour, staying the calm one.
+    no = &AddButton(n, "ButtonGreen", "", 0, "", 56);
     GameObject& y =
         UiAt(ObjectNames::ButtonExitYes, box.GetTransform(), {0.5f, 0.5f}, {200, -160}, {340, 150});
-    yes = &AddButton(y, "ButtonGreen", "", 0, "", 56);
+    yes = &AddButton(y, "ButtonRed", "", 0, "", 56);
     panel.GetTransform().SetLocalPosition(Vec3(SelectGameManager::ExitHiddenX, 0, 0));
     return panel;
 }
@@ -63,7 +64,7 @@ GameObject& BuildOptionsPanel(Transform& canvas) {
     };
     const Entry entries[] = {
         {ObjectNames::ButtonSound, "Button", "IconOptions", 370},
-        {ObjectNames::ButtonColourMarks, "Button", "IconOptions", 215},
+        {ObjectNames::ButtonColourMarks, "Button", "IconColourMarks", 215},
         {ObjectNames::ButtonReview, "Button", "IconReview", 60},
         {ObjectNames::ButtonShare, "Button", "IconShare", -95},
         {ObjectNames::ButtonPrivacy, "Button", "IconPrivacy", -250},
@@ -103,8 +104,8 @@ void BuildSelectGameModeScene(Scene&) {
     };
     const ModeButton modes[] = {
         {ObjectNames::ButtonOneBall, "ButtonGreen", "IconPlay", 40, &m.ButtonOneBall},
-        {ObjectNames::ButtonEndless, "ButtonRed", "IconRetry", -160, &m.ButtonEndless},
-        {ObjectNames::ButtonMultiThrows, "Button", "IconReturnBall", -360, &m.ButtonMultiThrows},
+        {ObjectNames::ButtonEndless, "ButtonRed", "IconEndless", -160, &m.ButtonEndless},
+        {ObjectNames::ButtonMultiThrows, "Button", "IconMultiStream", -360, &m.ButtonMultiThrows},
         {ObjectNames::ButtonOptions, "ButtonGold", "IconOptions", -600, &m.ButtonOptions},
     };
     for (const ModeButton& b : modes) {

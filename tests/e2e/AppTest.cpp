@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -93,6 +94,82 @@ TEST_F(AppTest, NewPlayerPathFromTheMainMenuToExit) {
     RunResult next = Run({"--headless", "--scene", "StageMenu", "--frames", "3", "--report"});
     ASSERT_EQ(next.status, 0) << next.err;
     EXPECT_EQ(Field(next.out, "playable"), "2") << "the win of stage 1 was kept: " << next.out;
+}
+
+// The same path by keys only and by pad only: the focus ring takes the player through every menu
+// and panel, the aim plays by arrows or by stick. Each script is cut where the touch script is
+// (the same screens at the same frames), ends at the exit's Yes, and plays the same in a window
+// (the window's fixed frame times give the headless report; ctest's window is SDL's dummy one,
+// `xvfb-run` gives a real X window).
+TEST_F(AppTest, NewPlayerPathByKeysOnlyAndByPadOnly) {
+    struct Cut {
+        const char* frames;
+        std::vector<std::pair<const char*, const char*>> fields;
+    };
+    const Cut cuts[] = {
+        {"61", {{"scene", "\"StageMenu\""}, {"playable", "1"}}},
+        {"1490", {{"stage", "1"}, {"won", "true"}, {"activePanel", "\"Stars\""}}},
+        {"1621", {{"stage", "2"}, {"activePanel", "\"PauseMenu\""}}},
+        {"1701", {{"scene", "\"StageMenu\""}, {"playable", "2"}}},
+        {"1791", {{"scene", "\"SelectGameMode\""}, {"menuPanel", "\"Options\""}}},
+        {"1901", {{"scene", "\"SelectGameMode\""}, {"menuPanel", "\"Exit\""}}},
+    };
+    auto freshSave = [this](const std::string& name) {
+        const std::filesystem::path dir = _dir / name;
+        std::filesystem::create_directories(dir);
+        setenv("BRICKVOLLEY_DATA_DIR", dir.c_str(), 1);
+        return dir;
+    };
+    for (const char* script : {"new_player_keys.txt", "new_player_pad.txt"}) {
+        SCOPED_TRACE(script);
+        for (const Cut& c : cuts) {
+            SCOPED_TRACE(c.frames);
+            freshSave(std::string(script) + "_" + c.frames);
+            RunResult r = Run({"--headless", "--seed", "1", "--ads", "off", "--frames", c.frames, "--input",
+                               Script(script), "--report"});
+            ASSERT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(Field(r.out, "errors"), "0");
+            for (const auto& [key, value] : c.fields)
+                EXPECT_EQ(Field(r.out, key), value) << key << ": " << r.out;
+        }
+        std::string reports[2];
+        for (int window = 0; window < 2; ++window) {
+            SCOPED_TRACE(window ? "window" : "headless");
+            const auto save = freshSave(std::string(script) + (window ? "_window" : "_whole"));
+            std::vector<std::string> args{"--seed", "1",       "--ads",        "off",     "--frames",
+                                          "3000",   "--input", Script(script), "--report"};
+            if (!window) args.insert(args.begin(), "--headless");
+            RunResult whole = Run(args);
+            ASSERT_EQ(whole.status, 0) << whole.err;
+            EXPECT_EQ(std::stoi(Field(whole.out, "frame")), 1921) << "the exit's Yes quits: " << whole.out;
+            reports[window] = whole.out;
+            // The options' Sound button was pressed: the save says so (read with sqlite3 itself).
+            const std::string cmd =
+                "sqlite3 '" + (save / "data.db").string() + "' 'select Sound from Config'";
+            std::string sound;
+            if (FILE* p = popen(cmd.c_str(), "r")) {
+                char buf[64];
+                while (fgets(buf, sizeof buf, p)) sound += buf;
+                pclose(p);
+            }
+            EXPECT_EQ(sound, "0\n") << "the sound was turned off in the options";
+        }
+        EXPECT_EQ(reports[0], reports[1]) << "the window plays as headless";
+    }
+}
+
+// An interstitial advert after a result is closed by keys too: the focus takes its close button
+// alone once it is there (never the advert, which opens a link).
+TEST_F(AppTest, KeysCloseTheInterstitialAdvert) {
+    setenv("BRICKVOLLEY_REACHABILITY", "lan", 1);
+    const std::pair<const char*, const char*> cuts[] = {{"2830", "true"}, {"2900", "false"}};
+    for (const auto& [frames, showing] : cuts) {
+        RunResult r = Run({"--headless", "--mode", "OneBall", "--seed", "5", "--frames", frames, "--input",
+                           Script("interstitial_keys.txt"), "--report"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(Field(r.out, "interstitialShowing"), showing) << frames << ": " << r.out;
+    }
+    unsetenv("BRICKVOLLEY_REACHABILITY");
 }
 
 TEST_F(AppTest, OneBallTurnFromTouchToScrollShowsInTheReport) {

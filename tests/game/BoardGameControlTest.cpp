@@ -192,7 +192,8 @@ TEST_F(BoardScene, EndlessModeDrawsAGeneratedStageAndARowPerTurn) {
     EXPECT_EQ(gc.NextRow(), 0);
     EXPECT_EQ(gc.RandomRowCounter(), 1);
     EXPECT_GE(Bricks().size(), first + 4);
-    EXPECT_EQ(Find("TextScoreEndLess")->GetComponent<UI::Text>()->GetText(), "1");
+    EXPECT_EQ(Find("TextScoreEndLess")->GetComponent<UI::Text>()->GetText(), "Rows 1")
+        << "the rows, labelled";
 }
 
 // ==== recall ===============================================================================

@@ -1,6 +1,7 @@
 // Keyboard play: the arrows raise and turn the aim (Shift: fine), Enter shoots, R recalls while
 // the return-ball button shows, P and Escape open and close the pause panel — the same rules as
-// touches, replayed from an input script's "key" commands; and the mouse wheel on the stage select.
+// touches, replayed from an input script's "key" commands; the pad's "pad" and "stick" lines; and
+// the mouse wheel on the stage select.
 #include <SDL.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "io/ScriptedInput.h"
 #include "menu/StageMenuManager.h"
 #include "scenes/MenuScenes.h"
+#include "ui/Focus.h"
 
 using namespace Engine;
 
@@ -73,11 +75,58 @@ TEST_F(KeyboardPlay, EnterRaisesAnAimRecallsWithRAndPausesWithPOrEscape) {
         Script(std::string("0 key ") + key + "\n");
         EXPECT_EQ(gc.ActivePanel(), GameControl::PanelType::PauseMenu) << key;
         EXPECT_EQ(Time::TimeScale(), 0.f);
-        Script("0 key enter\n");  // no aim under the panel
-        EXPECT_FALSE(Base()->IsAiming()) << key;
         Script(std::string("0 key ") + key + "\n");
         EXPECT_EQ(gc.ActivePanel(), GameControl::PanelType::None) << key;
     }
+    // Under the panel Enter is the focused button's (Continue), never an aim.
+    Script("0 key p\n");
+    ASSERT_EQ(gc.ActivePanel(), GameControl::PanelType::PauseMenu);
+    Script("0 key enter\n");
+    EXPECT_EQ(gc.ActivePanel(), GameControl::PanelType::None) << "Enter pressed Continue";
+    EXPECT_FALSE(Base()->IsAiming()) << "the press was the panel's only";
+}
+
+// The pad plays as the keys do: the stick raises the aim and points it (in half-degree steps,
+// past its dead zone), the D-pad steps it, A shoots, the left shoulder recalls, Start pauses and
+// B is the back key; on the pause panel the D-pad moves the focus and A presses.
+TEST_F(KeyboardPlay, ThePadAimsShootsRecallsAndPauses) {
+    struct StickCase {
+        Vec2 stick;
+        float aim;  // negative: inside the dead zone
+    } sticks[] = {
+        {{0, 1}, 90},          {{-0.5878f, 0.809f}, 126}, {{1, 0.01f}, 3},      {{0.7f, -0.7f}, 3},
+        {{-0.7f, -0.7f}, 177}, {{0.2f, 0.2f}, -1},        {{0.5f, 0.866f}, 60},
+    };
+    for (const StickCase& c : sticks) EXPECT_FLOAT_EQ(BaseControl::StickAim(c.stick), c.aim) << c.stick.x;
+
+    Open(GameCore::GameModeType::MultiStream);
+    GameControl& gc = Game();
+    BaseControl& base = *Base();
+    Script("0 stick -0.5878 0.809\n2 stick 0 0\n");
+    ASSERT_TRUE(base.IsAiming()) << "the stick pushed out raises the aim";
+    EXPECT_FLOAT_EQ(base.ZRotate(), 126.f) << "and points it where the stick points";
+    Script("0 pad right\n2 pad right\n");
+    EXPECT_FLOAT_EQ(base.ZRotate(), 124.f) << "each D-pad press is one step";
+    Script("0 pad a\n");
+    ASSERT_TRUE(FramesUntil([] { return !Balls().empty(); }, 30)) << "A on an aim shoots";
+    auto* panel = Find("Canvas")->GetComponent<PanelControl>();
+    ASSERT_TRUE(panel->IsReturnBallShown());
+    Script("0 pad lb\n");
+    EXPECT_FALSE(panel->IsReturnBallShown()) << "the left shoulder is the return-ball button";
+    ASSERT_TRUE(FramesUntil([] { return Balls().empty(); }, 600));
+
+    Script("0 pad start\n");
+    EXPECT_EQ(gc.ActivePanel(), GameControl::PanelType::PauseMenu);
+    Script("0 pad b\n");
+    EXPECT_EQ(gc.ActivePanel(), GameControl::PanelType::None) << "B is the back key";
+    Script("0 pad start\n");
+    ASSERT_EQ(gc.ActivePanel(), GameControl::PanelType::PauseMenu);
+    // Up from Continue is Retry, Up again Menu: A there leaves for the stage select.
+    Script("0 pad up\n");
+    EXPECT_EQ(UI::Focus::Current(), panel->ButtonRetry.Get());
+    Script("0 pad down\n2 pad a\n");
+    EXPECT_EQ(gc.ActivePanel(), GameControl::PanelType::None) << "A pressed Continue";
+    EXPECT_FALSE(base.IsAiming());
 }
 
 TEST_F(KeyboardPlay, TheMouseWheelScrollsTheStageSelect) {

@@ -403,7 +403,7 @@ TEST_P(EndlessResult, TheRowKeepsTheFirstGameAndTheBestRows) {
     ASSERT_TRUE(GameControl::instance);
     EXPECT_EQ(GameControl::instance->RandomRowCounter(), 0);
     EXPECT_EQ(GameControl::instance->ActivePanel(), GameControl::PanelType::None);
-    EXPECT_EQ(Label("TextBestScore"), std::to_string(c.best));
+    EXPECT_EQ(Label("TextBestScore"), "Best " + std::to_string(c.best)) << "the best, labelled";
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, EndlessResult,

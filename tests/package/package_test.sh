@@ -42,7 +42,7 @@ dpkg-deb -x "$deb" "$root"
 id=org.brickvolley.BrickVolley
 for f in usr/bin/brickvolley usr/share/brickvolley/resources/Data/c1b usr/share/brickvolley/resources/icon.png \
   usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml usr/share/man/man6/brickvolley.6.gz \
-  usr/share/doc/brickvolley/copyright; do
+  usr/share/doc/brickvolley/copyright usr/share/doc/brickvolley/changelog.gz; do
   [ -f "$root/$f" ] || fail "missing /$f"
 done
 [ -x "$root/usr/bin/brickvolley" ] || fail "/usr/bin/brickvolley is not executable"
@@ -56,12 +56,22 @@ for n in 16 22 24 32 48 64 128 256 512; do
 done
 desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "the .desktop entry does not validate"
 grep -qx "Icon=$id" "$root/usr/share/applications/$id.desktop" || fail "the .desktop entry names another icon"
+# The window's class (set by the game) must be the entry's, or the desktop shows a second icon.
+grep -qx "StartupWMClass=$id" "$root/usr/share/applications/$id.desktop" ||
+  fail "the .desktop entry does not name the window's class"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >"$tmp/appstream.log" 2>&1 ||
   { cat "$tmp/appstream.log" >&2; fail "the metainfo file does not validate"; }
 grep -q '@PROJECT_VERSION@' "$root/usr/share/metainfo/$id.metainfo.xml" && fail "metainfo version not filled in"
+grep -q '<content_attribute id="money-advertising">moderate</content_attribute>' \
+  "$root/usr/share/metainfo/$id.metainfo.xml" || fail "the content rating does not declare the adverts"
+changelog=$(gzip -dc "$root/usr/share/doc/brickvolley/changelog.gz") || fail "the changelog is not a valid gzip file"
+dpkg-parsechangelog -l- -SVersion <<<"$changelog" >"$tmp/version.txt" 2>&1 || fail "the changelog does not parse"
+[ "$(cat "$tmp/version.txt")" = "$(dpkg-deb -f "$deb" Version)" ] ||
+  fail "the changelog's version $(cat "$tmp/version.txt") is not the package's $(dpkg-deb -f "$deb" Version)"
 man=$(gzip -dc "$root/usr/share/man/man6/brickvolley.6.gz") || fail "the man page is not a valid gzip file"
 grep -q '^\.TH BRICKVOLLEY 6 ' <<<"$man" || fail "the man page has no section 6 title"
 grep -q '@PROJECT_VERSION@' <<<"$man" && fail "man page version not filled in"
+grep -q '^\.SH CONTROLS' <<<"$man" || fail "the man page has no CONTROLS section"
 
 # --- the installed game runs ------------------------------------------------------------------
 data=$tmp/data

@@ -3,7 +3,9 @@
 // Sections:
 //   creation and scene start
 //   the frame: floor-bounce timer, back key, touch, preview
-//   keyboard play: arrows aim (Shift: fine), Enter shoots, R recalls, P pauses
+//   keyboard and pad play: arrows aim (Shift: fine), Enter shoots, R recalls, P pauses; the
+//   D-pad steps the aim, the left stick points it, A shoots, the left shoulder recalls, the right
+//   one steps the speed, Start pauses (B is the back key)
 //   touch-down, launcher creation, release
 //   the trajectory preview (two rays, one reflection)
 //   launch and recall
@@ -23,6 +25,7 @@
 #include "board/GameControl.h"
 #include "board/GameResource.h"
 #include "board/PanelControl.h"
+#include "ui/Focus.h"
 
 using namespace Engine;
 
@@ -112,8 +115,9 @@ void BaseControl::Update() {
         }
     }
 
-    // P pauses like the back key (Escape): the pause panel opens or closes, the mini map closes.
-    if (Input::BackKeyReleased() || Input::GetKeyDown(Key::P)) {
+    // P and the pad's Start pause like the back key (Escape, B): the pause panel opens or closes,
+    // the mini map closes.
+    if (Input::BackKeyReleased() || Input::GetKeyDown(Key::P) || Input::GetPadDown(PadButton::Start)) {
         if (gc) {
             GameControl::PanelType panel = gc->ActivePanel();
             if (panel == GameControl::PanelType::None || panel == GameControl::PanelType::PauseMenu)
@@ -154,17 +158,43 @@ void BaseControl::Update() {
 
 // ---- keyboard play --------------------------------------------------------------------------
 
+float BaseControl::StickAim(Vec2 stick) {
+    if (stick.Magnitude() <= StickDeadZone) return -1;
+    float deg = std::atan2(stick.y, stick.x) * 57.29578f;
+    if (deg < 0) deg = deg < -90 ? MaxAngle : MinAngle;  // below the floor: the nearer side
+    deg = std::round(deg / StickStepDegrees) * StickStepDegrees;
+    return std::clamp(deg, MinAngle, MaxAngle);
+}
+
 void BaseControl::UpdateKeys() {
     GameControl* gc = Game();
     if (!gc || gc->IsGamePaused()) return;
-    if (Input::GetKeyDown(Key::R)) {
+    if (UI::Focus::Scope()) return;  // a panel holds the keys
+    if (Input::GetKeyDown(Key::R) || Input::GetPadDown(PadButton::LeftShoulder)) {
         PanelControl* panel = _btnReturnBall.Get();
         if (panel && panel->IsReturnBallShown()) panel->OnClickReturnBall();
         return;
     }
+    if (Input::GetPadDown(PadButton::RightShoulder) && gc->IsSpeedOffered()) gc->StepPlaySpeed();
+    // The D-pad: a step per press, repeating while held.
+    const float now = Time::UnscaledTime();
+    int padTurn = 0;
+    for (auto [button, sign] : {std::pair{PadButton::Left, -1}, std::pair{PadButton::Right, 1}}) {
+        if (Input::GetPadDown(button)) {
+            padTurn += sign;
+            _padRepeatAt = now + PadRepeatDelay;
+        } else if (Input::GetPad(button) && now >= _padRepeatAt) {
+            padTurn += sign;
+            _padRepeatAt = now + PadRepeatEvery;
+        }
+    }
+    const float stickAim = StickAim(Input::PadStick());
+    // Only a stick pushed out raises an aim: one held out after the shot must not stop the stream.
+    const bool stickPushed = stickAim >= 0 && !_stickOut;
+    _stickOut = stickAim >= 0;
     const bool left = Input::GetKey(Key::Left), right = Input::GetKey(Key::Right);
-    const bool enter = Input::GetKeyDown(Key::Enter);
-    if (!_keyAim && (left || right || enter)) {
+    const bool enter = Input::GetKeyDown(Key::Enter) || Input::GetPadDown(PadButton::A);
+    if (!_keyAim && (left || right || enter || padTurn != 0 || stickPushed)) {
         if (_touchDown) return;  // a touch's aim is not taken over
         // The keyboard aims from where the last shot left, the way a finger would touch there.
         if (Camera* cam = Camera::Main()) _touch.position.x = cam->WorldToScreenPoint(Vec3(_launchX, 0, 0)).x;
@@ -186,7 +216,8 @@ void BaseControl::UpdateKeys() {
     // any frame rate and speed; Shift for the fine steps.
     const float rate = Input::GetKey(Key::Shift) ? KeyFineDegreesPerSecond : KeyDegreesPerSecond;
     const float turn = float(int(right) - int(left)) * rate * Time::UnscaledDeltaTime();
-    _touch.deltaPosition.x = turn;
+    _touch.deltaPosition.x = turn + float(padTurn) * PadStepDegrees;
+    _stickAim = stickAim;
 }
 
 // ---- touch-down, launcher creation, release -----------------------------------------------
@@ -305,6 +336,8 @@ void BaseControl::UpdatePreview() {
     float m = _touch.deltaPosition.x;
     _moveX = m;
     _zRotate = std::clamp(_zRotate - m, MinAngle, MaxAngle);
+    if (_stickAim >= 0) _zRotate = _stickAim;  // the stick points the aim, it does not turn it
+    _stickAim = -1;
     _theta = _zRotate * 0.017453292f;
     _x = 200.f * std::cos(_theta);
     _y = 200.f * std::sin(_theta);

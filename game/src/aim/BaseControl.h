@@ -43,6 +43,17 @@ public:
     // Aim turn speeds of a held arrow key, degrees per real second (normal, with Shift).
     static constexpr float KeyDegreesPerSecond = 60.f;
     static constexpr float KeyFineDegreesPerSecond = 6.f;
+    // The pad: one D-pad press turns the aim this far; held, it repeats after PadRepeatDelay
+    // every PadRepeatEvery real seconds. The left stick past StickDeadZone points the aim its
+    // way, in steps of StickStepDegrees so that a resting thumb does not shake it.
+    static constexpr float PadStepDegrees = 1.f;
+    static constexpr float PadRepeatDelay = 0.35f;
+    static constexpr float PadRepeatEvery = 0.05f;
+    static constexpr float StickDeadZone = 0.35f;
+    static constexpr float StickStepDegrees = 0.5f;
+    // The aim a stick at (x, y) asks for (degrees, 3 to 177; straight down is the nearer side),
+    // or a negative value inside the dead zone.
+    static float StickAim(Engine::Vec2 stick);
     // Floor bounce duration, seconds of unpaused game time.
     static constexpr float BoucingBallMaxTime = 5.0f;
 
@@ -152,7 +163,10 @@ private:
     Engine::Io::Touch _touch;
     float _wallTopLimitY = 1e9f, _wallBottomLimitY = -1e9f;
     bool _returningBalls = false;
-    bool _keyAim = false;  // the current aim was raised by a key
-    float _launchX = 0;    // world x of the last launch point (where a key aim starts)
+    bool _keyAim = false;    // the current aim was raised by a key
+    float _launchX = 0;      // world x of the last launch point (where a key aim starts)
+    float _stickAim = -1;    // the aim the stick set this frame (negative: none)
+    bool _stickOut = false;  // the stick was past its dead zone last frame
+    float _padRepeatAt = 0;  // real time of the held D-pad direction's next step
     Engine::RoutineHandle _bounceOn, _bounceOff;
 };

@@ -115,11 +115,11 @@ void GameControlView::SetStageScore(int score) {
 }
 
 void GameControlView::SetEndlessScore(int rows) {
-    if (_textScoreEndLess) _textScoreEndLess->SetText(std::to_string(rows));
+    if (_textScoreEndLess) _textScoreEndLess->SetText(GameText("text_rows") + " " + std::to_string(rows));
 }
 
 void GameControlView::SetBestScore(int best) {
-    if (_textBestScore) _textBestScore->SetText(std::to_string(best));
+    if (_textBestScore) _textBestScore->SetText(GameText("text_best") + " " + std::to_string(best));
 }
 
 void GameControlView::ShowScorePanels(bool endless) {

@@ -3,7 +3,9 @@
 
 #include <stdexcept>
 
+#include "AdInterstitialView.h"
 #include "AdManager.h"
+#include "AdRewardedView.h"
 #include "GameCore/Core.h"
 #include "GameCore/SoundIndex.h"
 #include "aim/BaseControl.h"
@@ -75,6 +77,17 @@ void PanelControl::OnDestroy() {
 
 void PanelControl::Start() {
     _gameControl = GameControl::instance;
+    // A panel is the child of this canvas that holds its button (panels start hidden, so they
+    // are not found by name).
+    auto panelOf = [this](UI::Button* b) -> GameObject* {
+        for (Transform* t = b ? &b->GetTransform() : nullptr; t; t = t->Parent())
+            if (t->Parent() == &GetTransform()) return &t->GetGameObject();
+        return nullptr;
+    };
+    _panelPause = panelOf(ButtonContinue.Get());
+    _panelMessage = panelOf(ButtonEndMessage.Get());
+    _panelMiniMap = panelOf(ButtonMiniMapPanelClose.Get());
+    if (_gameControl) _panelAllClear = panelOf(_gameControl->ButtonCloseAllStagesClear.Get());
 }
 
 void PanelControl::Update() {
@@ -82,6 +95,43 @@ void PanelControl::Update() {
     if (!gc) return;
     UI::Button* held = UI::EventSystem::PressedButton();
     gc->SetIsDropButtonPressed(held && held == ButtonReturnBall.Get());
+    FocusActivePanel();
+}
+
+void PanelControl::FocusActivePanel() {
+    GameControl* gc = _gameControl.Get();
+    // An advert over the play takes the focus on its close button alone (the advert itself opens a
+    // link when pressed: Enter must never do that), once the button is there.
+    bool advert = false;
+    UI::Button* close = nullptr;
+    Ads::AdManager* ads = Ads::AdManager::InstanceOrNull();
+    if (ads && ads->InterstitialAdShowing()) {
+        if (auto* view = FindObjectOfType<Ads::AdInterstitialView>())
+            advert = true, close = view->CloseButton();
+    } else if (gc && gc->ActivePanel() == GameControl::PanelType::RewardedAd) {
+        if (auto* view = FindObjectOfType<Ads::AdRewardedView>()) advert = true, close = view->CloseButton();
+    }
+    if (advert) {
+        UI::Focus::SetScope(close ? &close->GetGameObject() : nullptr, close);
+        return;
+    }
+    switch (gc ? gc->ActivePanel() : GameControl::PanelType::None) {
+        case GameControl::PanelType::PauseMenu:
+            UI::Focus::SetScope(_panelPause.Get(), ButtonContinue.Get());
+            break;
+        case GameControl::PanelType::Stars:
+            UI::Focus::SetScope(_panelMessage.Get(), ButtonEndMessage.Get());
+            break;
+        case GameControl::PanelType::MiniMap:
+            UI::Focus::SetScope(_panelMiniMap.Get(), ButtonMiniMapPanelClose.Get());
+            break;
+        case GameControl::PanelType::AllStagesClear:
+            UI::Focus::SetScope(_panelAllClear.Get(), gc->ButtonCloseAllStagesClear.Get());
+            break;
+        default:
+            UI::Focus::SetScope(nullptr);  // between panels the keys aim
+            break;
+    }
 }
 
 void PanelControl::OnEnable() {

@@ -15,6 +15,10 @@
 //     AdManager's interstitial-closed event from creation to destruction.
 //   - Back to the menus and retry load their scene in the background behind the radial progress
 //     indicator; a scene that is not registered is not loaded (one log line) and the pause stays.
+//   - The keys' and the pad's focus follows the panel that holds the scene (pause: Continue first;
+//     result: its button; mini map: its close button; all stages clear: its close button; an
+//     interstitial or rewarded advert: its close button alone, once shown); with no panel there is
+//     no focus and the keys aim.
 //   - Main thread only.
 #pragma once
 
@@ -93,8 +97,11 @@ private:
     Engine::Routine LoadSceneRoutine(std::string name);
     Engine::Routine LeaveMessageRoutine();
     void CreateProgress();
+    void FocusActivePanel();
 
     Engine::Ref<GameControl> _gameControl;
+    // The panels the focus moves over: pause, result, mini map, all stages clear.
+    Engine::Ref<Engine::GameObject> _panelPause, _panelMessage, _panelMiniMap, _panelAllClear;
     bool _sound = true;
     bool _returnBallShown = false;
     Engine::Ref<Engine::BoxCollider2D> _floorCollider;

@@ -31,6 +31,14 @@ UI::Image* NthImage(GameObject& o, size_t i) {
     return i < images.size() ? images[i] : nullptr;
 }
 
+GameObject* CanvasObjectOf(const Component* c) {
+    if (!c) return nullptr;
+    GameObject* found = nullptr;
+    for (const Transform* t = &c->GetTransform(); t; t = t->Parent())
+        if (t->GetGameObject().GetComponent<UI::Canvas>()) found = &t->GetGameObject();
+    return found;
+}
+
 void LabelWith(GameObject& o, std::string_view key) {
     if (UI::Text* t = FirstText(o)) t->SetText(MenuText(key));
 }

@@ -27,6 +27,9 @@ Engine::GameObject* FindObject(std::string_view who, const char* name);
 Engine::UI::Text* FirstText(Engine::GameObject& o);
 // The i-th image under o (o included, hierarchy order), inactive ones too; nullptr when fewer.
 Engine::UI::Image* NthImage(Engine::GameObject& o, size_t i);
+// The object of the root canvas c lies under (nullptr when c is null or under no canvas): a scene's
+// own canvas even while another scene's "Canvas" is still loaded beside it.
+Engine::GameObject* CanvasObjectOf(const Engine::Component* c);
 // Sets the first text under o to the text of key (nothing when o has no text).
 void LabelWith(Engine::GameObject& o, std::string_view key);
 

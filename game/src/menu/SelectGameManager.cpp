@@ -53,6 +53,7 @@ void SelectGameManager::Awake() {
 
     _paneExit = FindObject(Who, ObjectNames::PanelExit);
     _paneOptions = FindObject(Who, ObjectNames::PanelOptions);
+    _canvas = CanvasObjectOf(ButtonOneBall.Get());
     // The options panel's own buttons: bound here too, since this scene is built in code.
     struct Bound {
         const char* name;
@@ -62,7 +63,7 @@ void SelectGameManager::Awake() {
     const Bound bound[] = {
         {ObjectNames::ButtonSound, &SelectGameManager::OnClickSound, nullptr},
         {ObjectNames::ButtonColourMarks, &SelectGameManager::OnClickColourMarks, nullptr},
-        {ObjectNames::ButtonMenu, &SelectGameManager::OnClickMenu, "game_menu_1"},
+        {ObjectNames::ButtonMenu, &SelectGameManager::OnClickMenu, "menu_options_back"},
         {ObjectNames::ButtonReview, &SelectGameManager::OnClickReview, "menu_options_review"},
         {ObjectNames::ButtonShare, &SelectGameManager::OnClickShare, "menu_options_share"},
         {ObjectNames::ButtonPrivacy, &SelectGameManager::OnClickPrivacity, "menu_options_privacy"},
@@ -91,6 +92,7 @@ void SelectGameManager::Start() {
 }
 
 void SelectGameManager::Update() {
+    FocusFrontPanel();
     if (!Input::BackKeyReleased()) return;
     PlayClick();
     if (Resume && Resume->IsShown()) {
@@ -111,6 +113,17 @@ void SelectGameManager::Update() {
             _showPanel = PanelType::None;
             break;
     }
+}
+
+void SelectGameManager::FocusFrontPanel() {
+    if (Resume && Resume->IsShown())
+        UI::Focus::SetScope(&Resume->GetGameObject(), Resume->ButtonContinue.Get());
+    else if (_showPanel == PanelType::Exit)
+        UI::Focus::SetScope(_paneExit.Get(), ButtonExitNo.Get());
+    else if (_showPanel == PanelType::Options)
+        UI::Focus::SetScope(_paneOptions.Get(), _buttonSound.Get());
+    else
+        UI::Focus::SetScope(_canvas.Get(), ButtonOneBall.Get());
 }
 
 void SelectGameManager::PlayClick() {

@@ -15,6 +15,8 @@
 //     loop has ended (see GameQuit.h). Review and privacy open their links with the safe link
 //     opener; share copies the store link to the clipboard and says so; privacy with no
 //     reachability opens the offline page "PrivacyPolicy".
+//   - The keys' and the pad's focus follows the panel in front: the resume offer, the exit
+//   confirmation ("No" first), the options, else the main menu (One Ball first).
 //   - A missing scene object logs an error naming it and leaves that part of the menu inert.
 #pragma once
 
@@ -77,12 +79,13 @@ private:
     Engine::Routine LoadSceneAsync(int mode);
     void LabelSound();
     void LabelColourMarks();
+    void FocusFrontPanel();
 
     PanelType _showPanel = PanelType::None;
     bool _sound = true;
     bool _colourMarks = false;
     bool _loading = false;
-    Engine::Ref<Engine::GameObject> _paneExit, _paneOptions;
+    Engine::Ref<Engine::GameObject> _paneExit, _paneOptions, _canvas;
     Engine::Ref<Engine::AudioSource> _audioSource;
     Engine::Ref<Engine::UI::Button> _buttonSound, _buttonColourMarks;
     Engine::Ref<Engine::UI::Image> _imageSound;

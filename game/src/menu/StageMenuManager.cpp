@@ -38,6 +38,7 @@ void StageMenuManager::Awake() {
     if (hidden) hidden->SetActive(false);
 
     UI::BindClick(_btnBack, *this, &StageMenuManager::OnClickBackButton);
+    _canvas = CanvasObjectOf(_btnBack.Get());
     if (res) res->UpdatePlayerStarsMenu();
 
     if (!shown) return;
@@ -93,6 +94,7 @@ void StageMenuManager::FillGrid(GameObject& content) {
         }
         ++_playable;
         button->SetEnabled(true);
+        if (stage == last) _nextCell = button;
         if (auto* anim = bo.GetComponent<Animator>(); anim && stage == last && anim->HasState("StageNext"))
             anim->Play("StageNext");
         if (res) face->SetSprite(res->SpriteButton());
@@ -115,6 +117,10 @@ void StageMenuManager::Start() {
 }
 
 void StageMenuManager::Update() {
+    if (Resume && Resume->IsShown())
+        UI::Focus::SetScope(&Resume->GetGameObject(), Resume->ButtonContinue.Get());
+    else
+        UI::Focus::SetScope(_canvas.Get(), _nextCell.Get());
     if (!Input::BackKeyReleased()) return;
     if (Resume && Resume->IsShown())
         Resume->Close();

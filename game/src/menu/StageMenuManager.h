@@ -11,6 +11,8 @@
 //   - Bad scene data logs an error naming it instead of crashing: too few cells, a cell without
 //     its three images, a stage set whose last row would name stages that do not exist (those
 //     cells stay locked).
+//   - The keys' and the pad's focus moves over the back button and the playable cells (the next
+//   stage first), or over the resume offer while it is shown.
 //   - PlayableCount()/LockedCount() and ScrollOffset() describe the grid for the play report.
 #pragma once
 
@@ -58,6 +60,8 @@ private:
 
     Engine::Ref<Engine::AudioSource> _audioSource;
     Engine::Ref<Engine::UI::ScrollView> _view;
+    Engine::Ref<Engine::GameObject> _canvas;
+    Engine::Ref<Engine::UI::Button> _nextCell;  // the next stage to play, focused first
     LoadIndicator _progress;
     int _playable = 0, _locked = 0;
     bool _loading = false;

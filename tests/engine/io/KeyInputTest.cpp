@@ -128,7 +128,7 @@ TEST(KeyInput, ScriptKeyErrorsNameTheLine) {
         const char* message;
     } cases[] = {
         {"1 key", "keys.txt:1: \"key\" takes a key name"},
-        {"0 down 1 1\n2 key tab", "keys.txt:2: \"tab\" is not a key name"},
+        {"0 down 1 1\n2 key f1", "keys.txt:2: \"f1\" is not a key name"},
         {"2 key enter sideways", "keys.txt:1: a key goes \"down\" or \"up\", not \"sideways\""},
         {"2 key enter down up", "keys.txt:1: \"key\" takes a key name"},
     };

@@ -19,6 +19,7 @@ protected:
     // A runtime whose view is viewW × viewH pixels (9:16), with a camera and a canvas.
     void StartEngine(Vec2 view = {540, 960}) {
         UI::EventSystem::Reset();
+        UI::Focus::Reset();
         RuntimeOptions o;
         o.viewSize = view;
         _rt = std::make_unique<Runtime>(o);

@@ -522,7 +522,10 @@ enum class Icon {
     Share,
     Privacy,
     Ad,
-    Lock
+    Lock,
+    Endless,
+    MultiStream,
+    ColourMarks
 };
 
 Surface IconSprite(Icon icon) {
@@ -654,6 +657,43 @@ Surface IconSprite(Icon icon) {
             cairo_set_line_width(cr, 7);
             cairo_stroke(cr);
             break;
+        case Icon::Endless:
+            // The infinity sign: a lemniscate through the centre.
+            for (int i = 0; i <= 96; ++i) {
+                const double t = 2 * Pi * i / 96, d = 1 + std::sin(t) * std::sin(t);
+                const double x = 36 + 27 * std::cos(t) / d, y = 36 + 27 * std::sin(t) * std::cos(t) / d;
+                if (i == 0)
+                    cairo_move_to(cr, x, y);
+                else
+                    cairo_line_to(cr, x, y);
+            }
+            cairo_close_path(cr);
+            cairo_set_line_width(cr, 7);
+            cairo_stroke(cr);
+            break;
+        case Icon::MultiStream:
+            // A stream of balls rising from the launcher, growing nearer.
+            Circle(cr, 15, 58, 5);
+            Circle(cr, 27, 45, 6);
+            Circle(cr, 41, 31, 7);
+            Circle(cr, 56, 15, 8);
+            cairo_fill(cr);
+            cairo_move_to(cr, 8, 66);
+            cairo_line_to(cr, 30, 66);
+            cairo_set_line_width(cr, 5);
+            cairo_stroke(cr);
+            break;
+        case Icon::ColourMarks:
+            // An eye: the marks are for the eyes that tell some colours apart poorly.
+            cairo_move_to(cr, 8, 36);
+            cairo_curve_to(cr, 20, 16, 52, 16, 64, 36);
+            cairo_curve_to(cr, 52, 56, 20, 56, 8, 36);
+            cairo_close_path(cr);
+            cairo_set_line_width(cr, 5);
+            cairo_stroke(cr);
+            Circle(cr, 36, 36, 9);
+            cairo_fill(cr);
+            break;
     }
     return s;
 }
@@ -772,11 +812,23 @@ Atlas BuildScene() {
     a.Add("ButtonRound", RoundButton(Hex(0x2f7fe0)));
     a.Add("ButtonLocked", LockedButton());
     static const std::pair<const char*, Icon> icons[] = {
-        {"IconPause", Icon::Pause},   {"IconMap", Icon::Map},     {"IconReturnBall", Icon::ReturnBall},
-        {"IconBack", Icon::Back},     {"IconRetry", Icon::Retry}, {"IconPlay", Icon::Play},
-        {"IconHome", Icon::Home},     {"IconClose", Icon::Close}, {"IconOptions", Icon::Options},
-        {"IconReview", Icon::Review}, {"IconShare", Icon::Share}, {"IconPrivacy", Icon::Privacy},
-        {"IconAd", Icon::Ad},         {"IconLock", Icon::Lock},
+        {"IconPause", Icon::Pause},
+        {"IconMap", Icon::Map},
+        {"IconReturnBall", Icon::ReturnBall},
+        {"IconBack", Icon::Back},
+        {"IconRetry", Icon::Retry},
+        {"IconPlay", Icon::Play},
+        {"IconHome", Icon::Home},
+        {"IconClose", Icon::Close},
+        {"IconOptions", Icon::Options},
+        {"IconReview", Icon::Review},
+        {"IconShare", Icon::Share},
+        {"IconPrivacy", Icon::Privacy},
+        {"IconAd", Icon::Ad},
+        {"IconLock", Icon::Lock},
+        {"IconEndless", Icon::Endless},
+        {"IconMultiStream", Icon::MultiStream},
+        {"IconColourMarks", Icon::ColourMarks},
     };
     for (const auto& [name, icon] : icons) a.Add(name, IconSprite(icon));
     a.Add("RadialFrame", RadialFrame());
