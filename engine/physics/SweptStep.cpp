@@ -316,18 +316,18 @@ void WorldState::PushOut(BodyRec& b, uint32_t ownSlot, SweepBox& sweepBox, b2Vec
     // and every corner of each, and leaving any other shape that lies across that way.
     b2Vec2 way(0, 0);
     float distance = 0;
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    for (int attempt = 0;; ++attempt) {
         overlaps.clear();
         pushDirections.clear();
         for (int i = 0; i < int(sweepCandidates.size()); ++i) {
             const Candidate& k = sweepCandidates[i];
             b2Vec2 out(0, 0);
             if (k.trigger || PointSeparation(*k.geom, c, &out) - r >= -StartSlop) continue;
-            overlaps.push_back({i, out});
+            overlaps.push_back(i);
             pushDirections.push_back(out);
         }
-        for (const Overlap& o : overlaps) {
-            const Geom& g = *sweepCandidates[o.index].geom;
+        for (int o : overlaps) {
+            const Geom& g = *sweepCandidates[o].geom;
             pushDirections.insert(pushDirections.end(), g.n, g.n + g.count);
             // Toward each corner too: the way into a notch where two shapes meet at a corner.
             for (int j = 0; j < g.count; ++j) {
@@ -340,20 +340,21 @@ void WorldState::PushOut(BodyRec& b, uint32_t ownSlot, SweepBox& sweepBox, b2Vec
             float t = ClearDistance(c, dir, r);
             if (t < distance) distance = t, way = dir;
         }
-        if (pushDirections.empty() || !CoverSweep(sweepBox, c, distance + Skin + travel)) break;
+        // A push beyond the shapes gathered gathers them again and looks once more.
+        if (pushDirections.empty() || attempt == 2 || !CoverSweep(sweepBox, c, distance + Skin + travel))
+            break;
     }
     if (pushDirections.empty()) return;  // nothing deep enough to push out of after all
     c += (distance + Skin) * way;
-    for (const Overlap& o : overlaps) {
-        const Candidate& k = sweepCandidates[o.index];
+    for (int o : overlaps) {
+        const Candidate& k = sweepCandidates[o];
         b2Vec2 n2(0, 0);
         PointSeparation(*k.geom, c, &n2);
         RetouchShape(b, ownSlot, k.slot, c - r * n2, n2);
     }
     for (int i = 0; i < int(sweepCandidates.size()); ++i) {
         const Candidate& k = sweepCandidates[i];
-        bool pushedFrom =
-            std::any_of(overlaps.begin(), overlaps.end(), [i](const Overlap& o) { return o.index == i; });
+        bool pushedFrom = std::find(overlaps.begin(), overlaps.end(), i) != overlaps.end();
         b2Vec2 n2(0, 0);
         if (k.trigger || pushedFrom) continue;
         if (PointSeparation(*k.geom, c, &n2) - r <= b2_polygonRadius) {

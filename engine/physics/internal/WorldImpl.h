@@ -150,11 +150,7 @@ struct WorldState {
         float reach = 0;
         uint32_t mask = 0;
     };
-    struct Overlap {
-        int index;      // into sweepCandidates
-        b2Vec2 normal;  // the shape's own way out
-    };
-    std::vector<Overlap> overlaps;
+    std::vector<int> overlaps;  // sweepCandidates a ball is pushed out of
     std::vector<b2Vec2> pushDirections;
     std::vector<uint8_t> passed;  // per candidate: already left along the direction being tried
     std::vector<uint32_t> candidates;

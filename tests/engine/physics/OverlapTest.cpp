@@ -135,32 +135,41 @@ TEST(PhysicsOverlap, TwoBricksClosingOnABallSqueezeItOut) {
     }
 }
 
+// The cells of a square block of n by n bricks around the origin.
+std::vector<Vec2> Block(int n) {
+    std::vector<Vec2> cells;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) cells.push_back({float(x - n / 2), float(y - n / 2)});
+    return cells;
+}
+
 // A ball created inside bricks leaves them in its first step, by the shortest way out of them all,
 // and then flies at its own speed.
+
 TEST(PhysicsOverlap, ABallStartedInsideBricksLeavesThemAtOnce) {
     struct Case {
         const char* name;
         std::vector<Vec2> cells;  // brick centres, in cells
         Vec2 start;               // ball centre
         Vec2 exitSide;            // the face it must leave through (outward normal)
+        Vec2 velocity{3, -5};
     };
     const Case cases[] = {
         {"the middle of one brick, a little low", {{0, 0}}, {0.02f, -0.03f}, {0, -1}},
         {"a row of three, on a seam", {{-1, 0}, {0, 0}, {1, 0}}, {0.5f * Cell, 0.05f}, {0, 1}},
         {"a column of three, on a seam", {{0, -1}, {0, 0}, {0, 1}}, {0.04f, 0.5f * Cell}, {1, 0}},
-        {"a block of three by three, near its top",
-         {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {0, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}},
-         {0.1f, 1.2f * Cell},
-         {0, 1}},
+        {"a block of three by three, near its top", Block(3), {0.1f, 1.2f * Cell}, {0, 1}},
         // Up or left out of the corner brick is into a brick or far; the notch is nearest.
         {"an L of three, in its corner", {{0, 0}, {1, 0}, {0, 1}}, {0.3f * Cell, 0.4f * Cell}, {1, 1}},
+        // A still ball looks only close around itself, but its way out is two bricks long.
+        {"the middle of a block of five by five", Block(5), {0.02f, 0.05f}, {0, 1}, {0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Bricks w;
         uint64_t tag = 10;
         for (Vec2 cell : c.cells) w.Add(cell * Cell, tag++);
-        const Vec2 v{3, -5};
+        const Vec2 v = c.velocity;
         BodyId ball = w.board.Ball(c.start, v, 1);
         auto events = w.board.Run(1);
         Vec2 p = w.board.world.Position(ball);
