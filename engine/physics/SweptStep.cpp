@@ -10,7 +10,11 @@
 //      Trigger overlaps are found along the whole path travelled, so a fast ball never skips a
 //      thin trigger. Kept out of Box2D's tree, these bodies cost nothing in its broad phase, whose
 //      pair search otherwise grows with the square of their number.
+//      A body found overlapping solid shapes (a row moved down onto it, a body put inside a brick) is
+//      first put clear of all of them at once, by the shortest way found, without spending any of
+//      the step's time; each shape it was pushed out of reports a fresh CollisionEnter.
 #include <algorithm>
+#include <cmath>
 
 #include "physics/internal/WorldImpl.h"
 
@@ -25,6 +29,8 @@ constexpr float Skin = 1e-4f;
 constexpr float StartSlop = 2e-4f;
 // Bounces per body per step; the rest of the step is dropped if a body is still boxed in.
 constexpr int MaxHits = 4;
+// A ball this little inside a shape is not inside it when looking for the way out of an overlap.
+constexpr float ClearTolerance = 1e-5f;
 
 class CollectShapes : public b2QueryCallback {
 public:
@@ -217,6 +223,148 @@ void WorldState::TouchShape(BodyRec& b, uint32_t ownSlot, uint32_t otherSlot, bo
     }
 }
 
+void WorldState::RetouchShape(BodyRec& b, uint32_t ownSlot, uint32_t otherSlot, b2Vec2 point,
+                              b2Vec2 normalToOwn) {
+    // A shape that moved into the ball struck it anew, even when the two were touching already.
+    for (size_t i = 0; i < b.touching.size(); ++i) {
+        if (b.touching[i].other.index == otherSlot) {
+            EmitExit(b.touching[i].info);
+            b.touching.erase(b.touching.begin() + long(i));
+            break;
+        }
+    }
+    TouchShape(b, ownSlot, otherSlot, false, point, normalToOwn);
+}
+
+void WorldState::GatherSweepCandidates(SweepBox& sweepBox, b2Vec2 centre, float reach) {
+    b2AABB box;
+    box.lowerBound = centre - b2Vec2(reach, reach);
+    box.upperBound = centre + b2Vec2(reach, reach);
+    sweepCandidates.clear();
+    SweptCollector collector(*this, sweepBox.mask);
+    world.QueryAABB(&collector, box);
+    ++stats.sweptQueries;
+    sweepBox.centre = centre;
+    sweepBox.reach = reach;
+}
+
+bool WorldState::CoverSweep(SweepBox& sweepBox, b2Vec2 centre, float reach) {
+    b2Vec2 off = centre - sweepBox.centre;
+    if (std::fabs(off.x) + reach <= sweepBox.reach && std::fabs(off.y) + reach <= sweepBox.reach)
+        return false;
+    GatherSweepCandidates(sweepBox, centre, reach);
+    return true;
+}
+
+bool WorldState::ClearOfSolids(b2Vec2 c, float r) const {
+    for (const Candidate& k : sweepCandidates) {
+        b2Vec2 n(0, 0);
+        if (!k.trigger && PointSeparation(*k.geom, c, &n) - r < -StartSlop) return false;
+    }
+    return true;
+}
+
+float WorldState::ClearDistance(b2Vec2 c, b2Vec2 d, float r) {
+    // Leaves the shapes one after another along d: each convex shape is left once for good, so this
+    // ends after at most one round per shape.
+    passed.assign(sweepCandidates.size(), 0);
+    float t = 0;
+    for (size_t round = 0; round < sweepCandidates.size(); ++round) {
+        const b2Vec2 p = c + t * d;
+        int inside = -1;
+        for (int i = 0; i < int(sweepCandidates.size()) && inside < 0; ++i) {
+            const Candidate& k = sweepCandidates[i];
+            b2Vec2 n(0, 0);
+            if (!k.trigger && !passed[i] && PointSeparation(*k.geom, p, &n) - r < -ClearTolerance) inside = i;
+        }
+        if (inside < 0) break;
+        passed[inside] = 1;
+        t += ExitDistance(*sweepCandidates[inside].geom, p, d, r);
+    }
+    return t;
+}
+
+void WorldState::PushOut(BodyRec& b, uint32_t ownSlot, SweepBox& sweepBox, b2Vec2& c, float r, b2Vec2& vel,
+                         float remaining, int deepest, const Sweep& s) {
+    const uint32_t deepestSlot = sweepCandidates[deepest].slot;
+    // The ball must see every shape around wherever the push puts it, and along the rest of its step.
+    const float travel = r + vel.Length() * remaining + 0.01f;
+
+    // Out of the deepest shape along its own normal, when that lands clear of everything: a single
+    // brick moved onto the ball.
+    const b2Vec2 n = s.normal;
+    const b2Vec2 contact = c - s.separation * n;
+    const b2Vec2 next = contact + Skin * n;
+    CoverSweep(sweepBox, c, Skin - s.separation + travel);
+    if (ClearOfSolids(next, r)) {
+        RetouchShape(b, ownSlot, deepestSlot, contact - r * n, n);
+        for (const Candidate& k : sweepCandidates) {
+            b2Vec2 n2(0, 0);
+            if (k.trigger || k.slot == deepestSlot) continue;
+            if (PointSeparation(*k.geom, contact, &n2) - r <= b2_polygonRadius) {
+                TouchShape(b, ownSlot, k.slot, false, contact - r * n2, n2);
+            }
+        }
+        c = next;
+        float vn = b2Dot(vel, n);
+        if (vn < 0) vel -= 2.0f * vn * n;  // restitution 1, no friction
+        return;
+    }
+
+    // Boxed in, say in the seam of two bricks that came down on it: out of one is into the other.
+    // Take the shortest way out of all of them at once, trying the way out of each shape, every side
+    // and every corner of each, and leaving any other shape that lies across that way.
+    b2Vec2 way(0, 0);
+    float distance = 0;
+    for (int attempt = 0;; ++attempt) {
+        overlaps.clear();
+        pushDirections.clear();
+        for (int i = 0; i < int(sweepCandidates.size()); ++i) {
+            const Candidate& k = sweepCandidates[i];
+            b2Vec2 out(0, 0);
+            if (k.trigger || PointSeparation(*k.geom, c, &out) - r >= -StartSlop) continue;
+            overlaps.push_back(i);
+            pushDirections.push_back(out);
+        }
+        for (int o : overlaps) {
+            const Geom& g = *sweepCandidates[o].geom;
+            pushDirections.insert(pushDirections.end(), g.n, g.n + g.count);
+            // Toward each corner too: the way into a notch where two shapes meet at a corner.
+            for (int j = 0; j < g.count; ++j) {
+                b2Vec2 toCorner = g.v[j] - c;
+                if (toCorner.Normalize() > 1e-6f) pushDirections.push_back(toCorner);
+            }
+        }
+        distance = b2_maxFloat;
+        for (const b2Vec2& dir : pushDirections) {
+            float t = ClearDistance(c, dir, r);
+            if (t < distance) distance = t, way = dir;
+        }
+        // A push beyond the shapes gathered gathers them again and looks once more.
+        if (pushDirections.empty() || attempt == 2 || !CoverSweep(sweepBox, c, distance + Skin + travel))
+            break;
+    }
+    if (pushDirections.empty()) return;  // nothing deep enough to push out of after all
+    c += (distance + Skin) * way;
+    for (int o : overlaps) {
+        const Candidate& k = sweepCandidates[o];
+        b2Vec2 n2(0, 0);
+        PointSeparation(*k.geom, c, &n2);
+        RetouchShape(b, ownSlot, k.slot, c - r * n2, n2);
+    }
+    for (int i = 0; i < int(sweepCandidates.size()); ++i) {
+        const Candidate& k = sweepCandidates[i];
+        bool pushedFrom = std::find(overlaps.begin(), overlaps.end(), i) != overlaps.end();
+        b2Vec2 n2(0, 0);
+        if (k.trigger || pushedFrom) continue;
+        if (PointSeparation(*k.geom, c, &n2) - r <= b2_polygonRadius) {
+            TouchShape(b, ownSlot, k.slot, false, c - r * n2, n2);
+        }
+    }
+    float vn = b2Dot(vel, way);
+    if (vn < 0) vel -= 2.0f * vn * way;
+}
+
 void WorldState::SweepBody(uint32_t slot, float dt) {
     BodyRec& b = bodies[slot];
     if (!b.enabled) {
@@ -255,17 +403,13 @@ void WorldState::SweepBody(uint32_t slot, float dt) {
     const b2Vec2 offset = b2Mul(b2Rot(b.angle), own->circle.m_p);
     const float r = own->circle.m_radius;
     b2Vec2 c = b.pos + offset;
-    const float reach = r + vel.Length() * dt + 0.01f;
-    b2AABB box;
-    box.lowerBound = c - b2Vec2(reach, reach);
-    box.upperBound = c + b2Vec2(reach, reach);
-    sweepCandidates.clear();
-    SweptCollector collector(*this, mask);
-    world.QueryAABB(&collector, box);
-    ++stats.sweptQueries;
+    SweepBox sweepBox;
+    sweepBox.mask = mask;
+    GatherSweepCandidates(sweepBox, c, r + vel.Length() * dt + 0.01f);
 
     float remaining = dt;
     int hits = 0;
+    int pushes = 0;
     while (!sweepCandidates.empty()) {
         const b2Vec2 d = remaining * vel;
         Sweep best;
@@ -294,14 +438,16 @@ void WorldState::SweepBody(uint32_t slot, float dt) {
             remaining = 0;
             break;
         }
-        const b2Vec2 n = best.normal;
-        b2Vec2 contact;
         if (best.kind == Sweep::Start) {
-            contact = c - best.separation * n;
-        } else {
-            contact = c + best.t * d;
-            remaining *= 1.0f - best.t;
+            PushOut(b, ownSlot, sweepBox, c, r, vel, remaining, bestIndex, best);
+            // A push takes none of the step's time, and the first one of a step is no bounce: the
+            // ball goes on for the whole rest of its step from where it was put.
+            if (pushes++ > 0 && ++hits >= MaxHits) break;
+            continue;
         }
+        const b2Vec2 n = best.normal;
+        const b2Vec2 contact = c + best.t * d;
+        remaining *= 1.0f - best.t;
         TouchShape(b, ownSlot, sweepCandidates[bestIndex].slot, false, contact - r * n, n);
         // Everything else within Box2D's contact skin at the same instant begins too: a ball hitting
         // the seam between two bricks touches both, as Box2D reports it.
@@ -321,7 +467,8 @@ void WorldState::SweepBody(uint32_t slot, float dt) {
     if (sweepCandidates.empty()) c += remaining * vel;
 
     if (moving) {
-        b.pos = hits == 0 ? b.moveTarget : c - offset;  // the body's own velocity stays as it was
+        b.pos =
+            hits == 0 && pushes == 0 ? b.moveTarget : c - offset;  // the body's own velocity stays as it was
     } else {
         b.pos = c - offset;
         b.vel = vel;

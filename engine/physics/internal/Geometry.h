@@ -116,6 +116,32 @@ inline bool GeomOverlap(const Geom& a, const Geom& b, float tol) {
     return !separated(a, b) && !separated(b, a);
 }
 
+// How far a circle of radius r at p must travel along the unit direction d to leave g (0 when it
+// does not overlap g). The shape grown by r is the union of the polygon, a band of width r over
+// every edge and a disc of radius r at every corner; a line crosses its outline once on the way
+// out, either on a moved-out edge (where it leaves) or on a corner disc, whose far side never lies
+// beyond that point. So the answer is the largest of those crossings.
+inline float ExitDistance(const Geom& g, b2Vec2 p, b2Vec2 d, float r) {
+    auto farSide = [&](b2Vec2 centre, float radius) {
+        b2Vec2 m = p - centre;
+        float b = b2Dot(m, d);
+        float disc = b * b - (b2Dot(m, m) - radius * radius);
+        return disc < 0 ? 0.0f : -b + std::sqrt(disc);
+    };
+    if (g.circle) return std::max(0.0f, farSide(g.center, g.radius + r));
+    float t = 0;
+    for (int i = 0; i < g.count; ++i) {
+        t = std::max(t, farSide(g.v[i], r));
+        float dn = b2Dot(g.n[i], d);
+        if (dn <= 1e-6f) continue;  // this edge's band is not left through its outer side
+        float s = (r - b2Dot(g.n[i], p - g.v[i])) / dn;
+        b2Vec2 a = g.v[i], e = g.v[i + 1 < g.count ? i + 1 : 0] - a;
+        float u = b2Dot(p + s * d - a, e);
+        if (u >= 0 && u <= b2Dot(e, e)) t = std::max(t, s);
+    }
+    return t;
+}
+
 // Outcome of sweeping a circle against one shape.
 struct Sweep {
     enum Kind { None, Start, Hit } kind = None;

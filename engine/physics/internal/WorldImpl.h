@@ -143,6 +143,16 @@ struct WorldState {
         const Geom* geom;
     };
     std::vector<Candidate> sweepCandidates;
+    // The broad-phase box sweepCandidates were gathered from: every shape within `reach` of `centre`
+    // (a square of that half-size).
+    struct SweepBox {
+        b2Vec2 centre{0, 0};
+        float reach = 0;
+        uint32_t mask = 0;
+    };
+    std::vector<int> overlaps;  // sweepCandidates a ball is pushed out of
+    std::vector<b2Vec2> pushDirections;
+    std::vector<uint8_t> passed;  // per candidate: already left along the direction being tried
     std::vector<uint32_t> candidates;
     struct FoundPair {
         uint64_t key;
@@ -200,6 +210,13 @@ struct WorldState {
     void SweepBody(uint32_t bodySlot, float dt);
     void TouchShape(BodyRec& b, uint32_t ownSlot, uint32_t otherSlot, bool trigger, b2Vec2 point,
                     b2Vec2 normalToOwn);
+    void RetouchShape(BodyRec& b, uint32_t ownSlot, uint32_t otherSlot, b2Vec2 point, b2Vec2 normalToOwn);
+    void GatherSweepCandidates(SweepBox& box, b2Vec2 centre, float reach);
+    bool CoverSweep(SweepBox& box, b2Vec2 centre, float reach);
+    bool ClearOfSolids(b2Vec2 c, float r) const;
+    float ClearDistance(b2Vec2 c, b2Vec2 d, float r);
+    void PushOut(BodyRec& b, uint32_t ownSlot, SweepBox& box, b2Vec2& c, float r, b2Vec2& vel,
+                 float remaining, int deepest, const Sweep& s);
     bool ShapesOverlap(uint32_t x, uint32_t y);
 };
 
