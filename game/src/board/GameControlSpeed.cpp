@@ -7,30 +7,14 @@
 using namespace Engine;
 
 void GameControl::StepPlaySpeed() {
-    if (!_speedOffered) return;
-    _playSpeed = _playSpeed >= 4 ? 1 : _playSpeed * 2;
-    if (Time::TimeScale() > 0) Time::SetTimeScale(float(_playSpeed));
+    Time::SetTimeScale(_speed.Step(Time::TimeScale()));
 }
 
 void GameControl::ResetPlaySpeed() {
-    if (_playSpeed == 1) return;
-    _playSpeed = 1;
-    // A panel that stopped time keeps it stopped; only a running fast-forward comes back to x1.
-    if (Time::TimeScale() > 1) Time::SetTimeScale(1);
+    Time::SetTimeScale(_speed.Reset(Time::TimeScale()));
 }
 
 void GameControl::UpdatePlaySpeed() {
-    const bool held = _gamePaused || _activePanel != PanelType::None;
     const bool flying = FindWithTag("ball") != nullptr;
-    if (held || !flying) {
-        ResetPlaySpeed();
-        _speedOffered = false;
-        if (!flying) _flightSeconds = 0;
-        return;
-    }
-    // Counted at x1 until the button shows, so the offer comes after three seconds of play.
-    _flightSeconds += Time::DeltaTime();
-    _speedOffered = _flightSeconds >= SpeedOfferSeconds;
-    if (_playSpeed > 1 && Time::TimeScale() > 0 && Time::TimeScale() != float(_playSpeed))
-        Time::SetTimeScale(float(_playSpeed));
+    Time::SetTimeScale(_speed.Update(_panels.Holds(), flying, Time::DeltaTime(), Time::TimeScale()));
 }
