@@ -15,6 +15,7 @@
 #include "board/GameControl.h"
 #include "board/GameControlText.h"
 #include "board/GameResource.h"
+#include "present/StarAnimation.h"
 #include "ui/UI.h"
 
 using namespace Engine;
@@ -181,6 +182,13 @@ void GameControl::CreateStar() {
     if (StarPrizeObject) {
         const float* at = StageResult::PrizePosition[*pos];
         GameObject& star = Instantiate(StarPrizeObject, Vec3(at[0], at[1], 0));
+        // The spin's end zooms the star and asks this scene's controller for the next one.
+        if (auto* chain = star.GetComponent<StarAnimation>()) {
+            Ref<GameControl> self(this);
+            chain->OnZoomed = [self] {
+                if (self) self->NewStarAnimation();
+            };
+        }
         if (auto* anim = star.GetComponent<Animator>()) anim->Play("StarSpin");
     }
 }
