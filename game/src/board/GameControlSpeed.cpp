@@ -1,7 +1,6 @@
-// GameControlSpeed.cpp — fast-forward: the play speed of a turn in flight. The speed is the time
-// scale; the fixed step stays 0.02 s and a frame runs more steps, so a turn played at x4 ends
-// exactly as at x1. Panels own the time scale while they are open (0): the speed is x1 there and
-// after them, and at the end of every turn.
+// GameControlSpeed.cpp — fast-forward in the scene: the rule is TurnSpeed's (x1 -> x2 -> x4, x1
+// under panels and between turns); this file hands it the time scale and the scene's facts (a
+// ball in the air, a panel holding the game) and sets the scale it returns.
 #include "board/GameControl.h"
 
 using namespace Engine;
