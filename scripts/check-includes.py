@@ -2,10 +2,13 @@
 """Checks that every #include of ours points down the layer table of docs/ARCHITECTURE.md.
 
 The table under "Dependencies point down only" is the one source: each row names modules (folders,
-comma-separated) in its first column and, in its second, the modules they may include besides
-themselves. A name covers its subfolders ("engine" is every engine module, "game/src" includes
-game/src/menu); "—" means none of ours. A file belongs to the longest module that contains it;
-files outside every module (tests, benchmarks) are not checked. Includes are resolved the way the
+comma-separated) in its first column and, in its second, what they may include besides
+themselves: folders or single files. A name covers its subfolders ("engine" is every engine
+module, "game/src" includes game/src/menu, "game/src/board" the board files of the game/src
+module only); "—" means none of ours. A file belongs to the longest module that contains it;
+files outside every module (tests, benchmarks) are not checked. Every source file counts, .cpp as
+well as .h. The table itself may allow no circle: a row that lets a module reach back to itself
+through other rows is a fault, so two modules can never grow into including each other. Includes are resolved the way the
 build resolves them: beside the including file, then at each include root below. An include that
 resolves to no file of ours (a library, a generated header) is not ours to check.
 
@@ -62,6 +65,59 @@ def module_of(path, modules):
     return best
 
 
+def includes_of(path):
+    """The files of ours that `path` includes."""
+    found = []
+    with open(os.path.join(ROOT, path), encoding="utf-8", errors="replace") as f:
+        for line in f:
+            hit = INCLUDE.match(line)
+            if hit:
+                target = resolve(hit.group(1), os.path.dirname(path))
+                if target is not None:
+                    found.append(target)
+    return found
+
+
+def allowed_targets(rules, modules):
+    """{module: set of other modules it may reach}. A folder reaches the modules in and around it;
+    a single file reaches only the modules of what it includes itself (a header of names that
+    includes nothing of ours lets no dependency through)."""
+    edges = {}
+    for m, allowed in rules.items():
+        reach = set()
+        for a in allowed:
+            if os.path.isfile(os.path.join(ROOT, a)):
+                reach.update(module_of(t, modules) for t in includes_of(a))
+                continue
+            for n in modules:
+                if covers(a, n) or module_of(a, modules) == n:
+                    reach.add(n)
+        reach.discard(m)
+        reach.discard(None)
+        edges[m] = reach
+    return edges
+
+
+def table_circles(rules, modules):
+    """The circles the table allows, each as the modules around it (the first one repeated): one
+    per edge that leads back into the path being walked."""
+    edges = allowed_targets(rules, modules)
+    circles, done = [], set()
+
+    def walk(m, path):
+        for n in sorted(edges[m]):
+            if n in path:
+                circles.append(path[path.index(n):] + [n])
+            elif n not in done:
+                walk(n, path + [n])
+        done.add(m)
+
+    for m in sorted(modules):
+        if m not in done:
+            walk(m, [m])
+    return circles
+
+
 def resolve(include, from_dir):
     for base in [from_dir] + INCLUDE_ROOTS:
         candidate = os.path.normpath(os.path.join(base, include))
@@ -73,7 +129,8 @@ def resolve(include, from_dir):
 def main():
     rules = read_table()
     modules = list(rules)
-    faults = []
+    faults = [f"{TABLE_DOC}: the layer table allows a circle: {' -> '.join(c)}"
+              for c in table_circles(rules, modules)]
     checked = 0
     for m in modules:
         top = os.path.join(ROOT, m)
@@ -99,7 +156,7 @@ def main():
                         target_module = module_of(target, modules)
                         if target_module is None or target_module == owner:
                             continue
-                        if any(covers(a, target_module) for a in rules[owner]):
+                        if any(covers(a, target) for a in rules[owner]):
                             continue
                         faults.append(f"{path}:{number}: {owner} includes {target} ({target_module}), "
                                       f"which the layer table of docs/ARCHITECTURE.md does not allow")

@@ -4,6 +4,7 @@
 //
 // Sections: constants · templates · world · HUD · panels · audio · controller · builder.
 #include "scenes/GamePlayScene.h"
+#include "SceneNames.h"
 
 #include "GameCore/PhysicsLayers.h"
 #include "aim/AimTemplates.h"
@@ -142,7 +143,7 @@ World BuildWorld() {
     bsr.SetSize({2 * ViewHalfWidth, boardHeight});
     bsr.SetColor(BoardNavy);
 
-    GameObject& floor = CreateObject("Floor");
+    GameObject& floor = CreateObject(ObjectNames::Floor);
     floor.GetTransform().SetPosition(Vec3(0, FloorBottom + FloorHeight / 2, 0));
     SetUpFloor(floor);
 
@@ -164,7 +165,7 @@ World BuildWorld() {
 
     // The top wall: its lower edge closes the board at the top of slot 14; rows enter behind it.
     const float topHeight = 5 - WallTopLowerEdge;
-    GameObject& top = CreateObject("WallTop");
+    GameObject& top = CreateObject(ObjectNames::WallTop);
     top.SetLayer(GameCore::PhysicsLayers::Board);
     top.GetTransform().SetPosition(Vec3(0, WallTopLowerEdge + topHeight / 2, 0));
     top.AddComponent<BoxCollider2D>().SetSize({2 * ViewHalfWidth + 1, topHeight});
@@ -203,7 +204,7 @@ void BuildStarBars(Transform& scorePanel) {
         AddImage(back, SceneSprite("StarBarBack"), {1, 1, 1, 1}, UI::Image::Type::Sliced)
             .SetRaycastTarget(false);
         GameObject& bar =
-            UiAt(("ImageStarLevel" + n).c_str(), scorePanel, {0, 1}, {x, -60}, {barW, barH}, {0, 0.5f});
+            UiAt(ObjectNames::ImageStarLevel[i], scorePanel, {0, 1}, {x, -60}, {barW, barH}, {0, 0.5f});
         auto& img = AddImage(bar, SceneSprite("StarBar"), {1, 1, 1, 1}, UI::Image::Type::Sliced);
         img.SetRaycastTarget(false);
         img.GetMaterial().SetFloat("_ClipUvRight", 1);
@@ -211,7 +212,7 @@ void BuildStarBars(Transform& scorePanel) {
         GameObject& off = UiAt(("StarOff" + n).c_str(), scorePanel, {0, 1}, starAt, {starSize, starSize});
         AddImage(off, SceneSprite("StarSmallOff")).SetRaycastTarget(false);
         GameObject& glow =
-            UiAt(("ImageStarGlow" + n).c_str(), scorePanel, {0, 1}, starAt, {starSize, starSize});
+            UiAt(ObjectNames::ImageStarGlow[i], scorePanel, {0, 1}, starAt, {starSize, starSize});
         auto& g = AddImage(glow, SceneSprite("StarSmall"));
         g.SetRaycastTarget(false);
         g.SetEnabled(false);
@@ -224,17 +225,20 @@ Hud BuildHud(Transform& canvas) {
     // board's top wall: stage and score (stage modes) or rows and best (endless) at the left, the
     // pause and mini-map buttons side by side at the right.
     const float top = -(BannerHeight + 8);
-    GameObject& stage = UiAt("PanelScoreStage", canvas, {0, 1}, {36, top}, {620, 120}, {0, 1});
-    AddText(UiObject("TextStage", stage.GetTransform(), {0, 1}, {0, 1}, {0, 1}, {0, 0}, {330, 50}), "", 40,
-            {1, 1, 1, 1}, UI::TextAnchor::UpperLeft);
-    AddText(UiObject("TextScoreStage", stage.GetTransform(), {0, 1}, {0, 1}, {0, 1}, {0, -50}, {330, 70}),
+    GameObject& stage = UiAt(ObjectNames::PanelScoreStage, canvas, {0, 1}, {36, top}, {620, 120}, {0, 1});
+    AddText(UiObject(ObjectNames::TextStage, stage.GetTransform(), {0, 1}, {0, 1}, {0, 1}, {0, 0}, {330, 50}),
+            "", 40, {1, 1, 1, 1}, UI::TextAnchor::UpperLeft);
+    AddText(UiObject(ObjectNames::TextScoreStage, stage.GetTransform(), {0, 1}, {0, 1}, {0, 1}, {0, -50},
+                     {330, 70}),
             "0", 60, Gold, UI::TextAnchor::UpperLeft);
-    GameObject& endless = UiAt("PanelScoreEndLess", canvas, {0, 1}, {36, top}, {620, 120}, {0, 1});
+    GameObject& endless = UiAt(ObjectNames::PanelScoreEndLess, canvas, {0, 1}, {36, top}, {620, 120}, {0, 1});
     // Labelled ("Rows 12", "Best 30"): the endless strip has no star bars, so the labels take the
     // panel's width.
-    AddText(UiObject("TextScoreEndLess", endless.GetTransform(), {0, 1}, {0, 1}, {0, 1}, {0, 0}, {600, 70}),
+    AddText(UiObject(ObjectNames::TextScoreEndLess, endless.GetTransform(), {0, 1}, {0, 1}, {0, 1}, {0, 0},
+                     {600, 70}),
             "0", 60, Gold, UI::TextAnchor::UpperLeft);
-    AddText(UiObject("TextBestScore", endless.GetTransform(), {0, 1}, {0, 1}, {0, 1}, {0, -70}, {600, 46}),
+    AddText(UiObject(ObjectNames::TextBestScore, endless.GetTransform(), {0, 1}, {0, 1}, {0, 1}, {0, -70},
+                     {600, 46}),
             "0", 36, {1, 1, 1, 0.8f}, UI::TextAnchor::UpperLeft);
 
     BuildStarBars(stage.GetTransform());
@@ -245,10 +249,10 @@ Hud BuildHud(Transform& canvas) {
     h.miniMap = &AddButton(map, "ButtonRound", "IconMap", 60);
 
     // Bottom: ball counter at the left, return-ball button at the right, the reward offer between.
-    GameObject& ballImage = UiAt("BallImage", canvas, {0, 0}, {66, 92}, {48, 48});
+    GameObject& ballImage = UiAt(ObjectNames::BallImage, canvas, {0, 0}, {66, 92}, {48, 48});
     AddImage(ballImage, Resources::Load<Sprite>("ball")).SetRaycastTarget(false);
-    AddText(UiAt("BallCounter", canvas, {0, 0}, {104, 92}, {360, 70}, {0, 0.5f}), "x1", 46, {1, 1, 1, 1},
-            UI::TextAnchor::MiddleLeft);
+    AddText(UiAt(ObjectNames::BallCounter, canvas, {0, 0}, {104, 92}, {360, 70}, {0, 0.5f}), "x1", 46,
+            {1, 1, 1, 1}, UI::TextAnchor::MiddleLeft);
 
     GameObject& ret = UiAt("ButtonReturnBall", canvas, {1, 0}, {-84, 92}, {110, 110});
     h.returnBall = &AddButton(ret, "ButtonRound", "IconReturnBall", 66);
@@ -279,7 +283,7 @@ Hud BuildHud(Transform& canvas) {
 
     // The offer stays below the play band (a touch there would start an aim) and right of the
     // ball counter's label.
-    GameObject& ad = UiAt("AdImage", canvas, {0.5f, 0}, {150, 105}, {440, 80});
+    GameObject& ad = UiAt(ObjectNames::AdImage, canvas, {0.5f, 0}, {150, 105}, {440, 80});
     AddImage(ad, SceneSprite("Panel"), {1, 1, 1, 0.95f}, UI::Image::Type::Sliced);
     auto& adText = AddText(UiStretch("Text", ad.GetTransform()), "", 32, PanelText);
     adText.SetBestFit(true);
@@ -307,7 +311,7 @@ struct PanelButtons {
 
 void BuildPanels(Transform& canvas, PanelButtons& b) {
     // Pause: its texts in child order are the sound label, then the three menu entries.
-    GameObject& pause = PanelRoot("PanelPause", canvas);
+    GameObject& pause = PanelRoot(ObjectNames::PanelPause, canvas);
     GameObject& pbox = PanelBox("PanelPauseBox", pause.GetTransform(), {0, 0}, {780, 860});
     const float rows[4] = {270, 90, -90, -270};
     GameObject& sound = UiAt("ButtonSound", pbox.GetTransform(), {0.5f, 0.5f}, {0, rows[0]}, {600, 140});
@@ -320,8 +324,8 @@ void BuildPanels(Transform& canvas, PanelButtons& b) {
     b.resume = &AddButton(resume, "ButtonGreen", "IconPlay", 80, "", 46);
 
     // Message: texts in order are the button's label, the message, then the result and best lines.
-    GameObject& message = PanelRoot("PanelMessage", canvas);
-    GameObject& content = PanelBox("PanelContent", message.GetTransform(), {0, 0}, {860, 820});
+    GameObject& message = PanelRoot(ObjectNames::PanelMessage, canvas);
+    GameObject& content = PanelBox(ObjectNames::PanelContent, message.GetTransform(), {0, 0}, {860, 820});
     GameObject& end = UiAt("ButtonEndMessage", content.GetTransform(), {0.5f, 0.5f}, {0, -280}, {520, 140});
     b.endMessage = &AddButton(end, "ButtonGreen", "", 0, "", 50);
     // The result line is drawn in the result's own colour (blue, brown or red), which needs a
@@ -335,27 +339,26 @@ void BuildPanels(Transform& canvas, PanelButtons& b) {
     // The stars sit under the three prize-star positions (world units × 192 canvas units).
     for (int i = 0; i < 3; ++i) {
         const float* at = GameControl::_starPrizePosition[i];
-        GameObject& s =
-            UiAt(("ImageStarMessage" + std::to_string(i + 1)).c_str(), content.GetTransform(), {0.5f, 0.5f},
-                 {at[0] * CanvasUnitsPerWorldUnit, at[1] * CanvasUnitsPerWorldUnit}, {140, 140});
+        GameObject& s = UiAt(ObjectNames::ImageStarMessage[i], content.GetTransform(), {0.5f, 0.5f},
+                             {at[0] * CanvasUnitsPerWorldUnit, at[1] * CanvasUnitsPerWorldUnit}, {140, 140});
         AddImage(s, Resources::Load<Sprite>("StarOff")).SetPreserveAspect(true);
     }
-    AddText(UiAt("TextMessageResult", content.GetTransform(), {0.5f, 0.5f}, {0, -110}, {760, 80}), "", 66,
-            Gold);
-    AddText(UiAt("TextMessageBest", content.GetTransform(), {0.5f, 0.5f}, {0, -180}, {760, 50}), "", 38,
-            PanelText);
+    AddText(UiAt(ObjectNames::TextMessageResult, content.GetTransform(), {0.5f, 0.5f}, {0, -110}, {760, 80}),
+            "", 66, Gold);
+    AddText(UiAt(ObjectNames::TextMessageBest, content.GetTransform(), {0.5f, 0.5f}, {0, -180}, {760, 50}),
+            "", 38, PanelText);
 
     // Mini map: a frame behind the map's cells (drawn above the canvas) and the close button
     // below it. GameControl lays the frame over every place the map's cells can reach when it
     // opens the map; the close button stays clear of the lowest of them.
-    GameObject& mini = PanelRoot("PanelMiniMap", canvas);
-    PanelBox("PanelMiniMapFrame", mini.GetTransform(), {20, 130}, {540, 900});
+    GameObject& mini = PanelRoot(ObjectNames::PanelMiniMap, canvas);
+    PanelBox(ObjectNames::PanelMiniMapFrame, mini.GetTransform(), {20, 130}, {540, 900});
     GameObject& close =
         UiAt("ButtonMiniMapPanelClose", mini.GetTransform(), {0.5f, 0.5f}, {0, -450}, {420, 130});
     b.miniMapClose = &AddButton(close, "ButtonRed", "", 0, "", 46);
 
     // All stages cleared: title, body, then the button's label.
-    GameObject& all = PanelRoot("PanelAllStagesClear", canvas);
+    GameObject& all = PanelRoot(ObjectNames::PanelAllStagesClear, canvas);
     GameObject& abox = PanelBox("PanelAllStagesClearBox", all.GetTransform(), {0, 0}, {880, 1000});
     AddText(UiAt("TextTitle", abox.GetTransform(), {0.5f, 0.5f}, {0, 360}, {800, 120}), "", 64, Gold);
     AddText(UiAt("TextBody", abox.GetTransform(), {0.5f, 0.5f}, {0, 40}, {780, 460}), "", 42, PanelText);
@@ -374,7 +377,7 @@ void BuildGamePlayScene(Scene&) {
 
     World world = BuildWorld();
 
-    GameObject& canvasObj = CreateObject("Canvas");
+    GameObject& canvasObj = CreateObject(ObjectNames::Canvas);
     canvasObj.AddComponent<UI::Canvas>();
     // The canvas gets its rectangle before anything is built on it: a child anchored to a corner
     // is placed from that corner, not from the centre of a rectangle the canvas has not got yet.
@@ -394,9 +397,9 @@ void BuildGamePlayScene(Scene&) {
     panel.ButtonMiniMapPanelClose = pb.miniMapClose;
     panel.RadialProgress = MakeRadialProgressTemplate();
 
-    AddAudio("AudioGeneral", nullptr);
-    AddAudio("AudioBrickImpact", Resources::Load<AudioClip>("Sfx/brick_hit"));
-    AddAudio("AudioWin", Resources::Load<AudioClip>("Sfx/win"));
+    AddAudio(ObjectNames::AudioGeneral, nullptr);
+    AddAudio(ObjectNames::AudioBrickImpact, Resources::Load<AudioClip>("Sfx/brick_hit"));
+    AddAudio(ObjectNames::AudioWin, Resources::Load<AudioClip>("Sfx/win"));
 
     GameObject& controller = CreateObject("GameControl");
     auto& gc = controller.AddComponent<GameControl>();

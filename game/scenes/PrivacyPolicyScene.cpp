@@ -5,7 +5,7 @@
 
 #include "SceneNames.h"
 #include "menu/MenuSupport.h"
-#include "present/PrivacyPolicyBackButton.h"
+#include "menu/PrivacyPolicyBackButton.h"
 #include "scenes/MenuSceneParts.h"
 #include "scenes/MenuScenes.h"
 #include "scenes/SceneKit.h"

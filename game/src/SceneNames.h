@@ -48,4 +48,34 @@ inline constexpr const char* TextTitle = "TextTitle";
 
 // Privacy page.
 inline constexpr const char* ScrollViewPolicy = "ScrollViewPolicy";
+
+// Play: the board ("Canvas" is the in-play menu's canvas there).
+inline constexpr const char* Floor = "Floor";      // the aiming base and the floor's collider
+inline constexpr const char* WallTop = "WallTop";  // its lower edge bounds the touch band
+inline constexpr const char* AudioGeneral = "AudioGeneral";
+inline constexpr const char* AudioBrickImpact = "AudioBrickImpact";
+inline constexpr const char* AudioWin = "AudioWin";
+// Play: the interface GameControl writes.
+inline constexpr const char* AdImage = "AdImage";
+inline constexpr const char* BallImage = "BallImage";
+inline constexpr const char* BallCounter = "BallCounter";
+inline constexpr const char* TextStage = "TextStage";
+inline constexpr const char* TextScoreStage = "TextScoreStage";
+inline constexpr const char* TextScoreEndLess = "TextScoreEndLess";
+inline constexpr const char* TextBestScore = "TextBestScore";
+inline constexpr const char* TextMessageResult = "TextMessageResult";
+inline constexpr const char* TextMessageBest = "TextMessageBest";
+inline constexpr const char* PanelPause = "PanelPause";
+inline constexpr const char* PanelContent = "PanelContent";
+inline constexpr const char* PanelMessage = "PanelMessage";
+inline constexpr const char* PanelMiniMap = "PanelMiniMap";
+inline constexpr const char* PanelMiniMapFrame = "PanelMiniMapFrame";
+inline constexpr const char* PanelAllStagesClear = "PanelAllStagesClear";
+inline constexpr const char* PanelScoreStage = "PanelScoreStage";
+inline constexpr const char* PanelScoreEndLess = "PanelScoreEndLess";
+// The three stars of the message, of the score bars and of their glows, first to third.
+inline constexpr const char* ImageStarMessage[3] = {"ImageStarMessage1", "ImageStarMessage2",
+                                                    "ImageStarMessage3"};
+inline constexpr const char* ImageStarLevel[3] = {"ImageStarLevel1", "ImageStarLevel2", "ImageStarLevel3"};
+inline constexpr const char* ImageStarGlow[3] = {"ImageStarGlow1", "ImageStarGlow2", "ImageStarGlow3"};
 }  // namespace ObjectNames

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs scripts/check-includes.py on small trees of its own: a downward include passes, an upward
-one fails naming the file and line, a module nested in another is judged by its own row, and a
-table row is all it takes to allow a new module."""
+one fails naming the file and line, a module nested in another is judged by its own row, a table
+row is all it takes to allow a new module, a row may allow one file without its module, and a
+table whose rows allow a circle fails."""
 import os
 import subprocess
 import sys
@@ -48,6 +49,10 @@ BASE = {
     "game/ads/Ads.h": "#pragma once\n",
 }
 
+# game/src sits on game/src/present, which may read game/src/Names.h only.
+PRESENT_ROWS = ("| game/src | engine, game/src/present | |\n"
+                "| game/src/present | engine, game/src/Names.h | |\n")
+
 CASES = [
     # (name, extra files, extra table rows, expected status, text the output must hold)
     ("downward includes pass", {}, "| game/ads | engine | |\n", 0, "every include points down"),
@@ -63,6 +68,24 @@ CASES = [
      "| game/ads | engine | |\n", 0, "every include points down"),
     ("a module without a row is not checked", {"game/ads/Provider.cpp": '#include "board/Board.h"\n'},
      "", 0, "every include points down"),
+    # Single files and circles: the bottom of game/src may read one header of names, nothing else.
+    ("an allowed file lets that file in",
+     {"game/src/Names.h": "#pragma once\n", "game/src/present/Star.cpp": '#include "Names.h"\n'},
+     PRESENT_ROWS, 0, "every include points down"),
+    ("an allowed file does not let its module in",
+     {"game/src/Names.h": "#pragma once\n", "game/src/present/Star.cpp": '#include "board/Board.h"\n'},
+     PRESENT_ROWS, 1, "game/src/present/Star.cpp:1: game/src/present includes game/src/board/Board.h"),
+    ("a .cpp is checked like a header",
+     {"game/src/Names.h": "#pragma once\n", "game/src/present/Star.h": "#pragma once\n",
+      "game/src/present/Star.cpp": '#include "present/Star.h"\n\n#include "menu/Menu.h"\n',
+      "game/src/menu/Menu.h": "#pragma once\n"},
+     PRESENT_ROWS, 1, "game/src/present/Star.cpp:3: game/src/present includes game/src/menu/Menu.h"),
+    ("a table that allows a circle fails naming it", {},
+     "| game/src | engine, game/src/present | |\n| game/src/present | engine, game/src/board | |\n", 1,
+     "the layer table allows a circle: game/src -> game/src/present -> game/src"),
+    ("an allowed file that includes its module closes the circle",
+     {"game/src/Names.h": '#pragma once\n#include "board/Board.h"\n'},
+     PRESENT_ROWS, 1, "the layer table allows a circle: game/src -> game/src/present -> game/src"),
 ]
 
 

@@ -42,7 +42,9 @@ protected:
     }
 
     void TearDown() override {
-        GameControl::OverrideStage(std::nullopt);
+        // Nothing a test asked of the play session (a stage, thresholds, a resume, unsaved
+        // results) reaches the next test.
+        GameControl::ResetSession();
         if (_runtime) {
             EXPECT_EQ(_runtime->CallbackErrors(), 0) << _runtime->LastCallbackError();
         }

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "core/Engine.h"
+#include "menu/PrivacyPolicyBackButton.h"
 #include "present/AnimationDestroy.h"
 #include "present/AnimationStopTime.h"
 #include "present/AudioExtraControl.h"
 #include "present/CameraControl.h"
 #include "present/CanvasControl.h"
 #include "present/PresentTemplates.h"
-#include "present/PrivacyPolicyBackButton.h"
 #include "present/TextLayerOrder.h"
 #include "scenes/SceneKit.h"
 #include "ui/UI.h"

@@ -62,7 +62,6 @@ protected:
     }
     void TearDown() override {
         PlaySceneFixture::TearDown();
-        GameControl::OverrideStarScore(std::nullopt);
         SetLogSink(nullptr);
         std::error_code ec;
         std::filesystem::permissions(_dataDir, std::filesystem::perms::owner_all, ec);

@@ -54,7 +54,7 @@ public:
     ~Play() {
         Ads::AdManager::ResetInstance();
         runtime.reset();
-        GameControl::ResumeNextGame(false);
+        GameControl::ResetSession();
         GameCore::Core::ResetInstance();
     }
     // Opens the play scene on a 0-based stage of a mode and runs its first frame.

@@ -1,6 +1,7 @@
 // FireBall.cpp — flight at 10 units/s, the corrected reflection with the stuck rule, the floor
 // limit and the 3 s ending.
 #include "aim/FireBall.h"
+#include "SceneNames.h"
 
 #include "aim/BallBounce.h"
 #include "aim/FireBallShadow.h"
@@ -15,7 +16,7 @@ void FireBall::Awake() {
 }
 
 void FireBall::Start() {
-    GameObject* floor = Find("Floor");
+    GameObject* floor = Find(ObjectNames::Floor);
     _floor = floor;
     if (floor) {
         auto* fc = floor->GetComponentInParent<Collider2D>();

@@ -1,5 +1,6 @@
 // ShooterControl.cpp — the stream of balls, the counter beside the launcher and the recall.
 #include "aim/ShooterControl.h"
+#include "SceneNames.h"
 
 #include "GameCore/PhysicsLayers.h"
 #include "aim/AimTemplates.h"
@@ -121,7 +122,7 @@ void ShooterControl::StopStreamAndReturnBall() {
 }
 
 Routine ShooterControl::StopStreamAndReturnBallRoutine() {
-    GameObject* floor = Find("Floor");
+    GameObject* floor = Find(ObjectNames::Floor);
     BoxCollider2D* box = floor ? floor->GetComponent<BoxCollider2D>() : nullptr;
     float floorTop = floor ? floor->GetTransform().Position().y : 0.f;
     if (box) floorTop += box->GetBounds().size.y * 0.5f;
@@ -138,7 +139,7 @@ Routine ShooterControl::StopStreamAndReturnBallRoutine() {
     _stopCreateBall = false;
     if (_gameControl) _gameControl->DropStageRow();
     // Looked up again: no raw pointer is kept across the wait.
-    if (GameObject* f = Find("Floor"))
+    if (GameObject* f = Find(ObjectNames::Floor))
         if (auto* b = f->GetComponent<BoxCollider2D>()) b->SetEnabled(true);
     EndAfter(0.1f);
 }

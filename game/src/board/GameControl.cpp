@@ -4,6 +4,8 @@
 #include "board/GameControl.h"
 
 #include "GameCore/Core.h"
+#include "SceneLookup.h"
+#include "SceneNames.h"
 #include "aim/BaseControl.h"
 #include "board/GameControlText.h"
 #include "board/GameResource.h"
@@ -16,6 +18,11 @@
 using namespace Engine;
 
 Ref<GameControl> GameControl::instance;
+PlaySession GameControl::_session;
+
+void GameControl::ResetSession() {
+    _session.Reset();
+}
 
 // ==== tables ================================================================================
 
@@ -27,48 +34,6 @@ const std::array<std::array<Vec2, 2>, GameCore::ItemColliderBoxCount> GameContro
     }
     return t;
 }();
-
-namespace {
-
-// Rotations of the four values of a shaped group, for the break material and the mini map.
-constexpr int32_t MaterialRotationA[4] = {180, 0, 270, 90};  // values 11..18
-constexpr int32_t MaterialRotationB[4] = {180, 270, 90, 0};  // values 19..62
-constexpr int32_t MiniMapRotationA[4] = {0, 180, 270, 90};   // values 11..18
-constexpr int32_t MiniMapRotationB[4] = {0, 270, 90, 180};   // values 19..62
-
-constexpr std::array<int32_t, 62> MakePrefabsLookup() {
-    std::array<int32_t, 62> t{};
-    for (int i = 22; i < 62; ++i) t[size_t(i)] = 8 + (i - 22) % 4;
-    return t;
-}
-
-// (index, rotation) per value − 1; `a` and `b` are the rotation patterns of the two group kinds.
-constexpr std::array<std::array<int32_t, 2>, 62> MakeValueLookup(const int32_t (&a)[4],
-                                                                 const int32_t (&b)[4]) {
-    std::array<std::array<int32_t, 2>, 62> t{};
-    for (int v = 1; v <= 62; ++v) {
-        auto& e = t[size_t(v - 1)];
-        if (v <= 10)
-            e = {v - 1, 0};
-        else if (v <= 14)
-            e = {10, a[v - 11]};
-        else if (v <= 18)
-            e = {11, a[v - 15]};
-        else if (v <= 22)
-            e = {12, b[v - 19]};
-        else
-            e = {13 + (v - 23) / 4, b[(v - 23) % 4]};
-    }
-    return t;
-}
-
-}  // namespace
-
-const std::array<int32_t, 62> GameControl::_brickPrefabsLookup = MakePrefabsLookup();
-const std::array<std::array<int32_t, 2>, 62> GameControl::_brickParticleMaterialLookup =
-    MakeValueLookup(MaterialRotationA, MaterialRotationB);
-const std::array<std::array<int32_t, 2>, 62> GameControl::_brickMiniMapLookup =
-    MakeValueLookup(MiniMapRotationA, MiniMapRotationB);
 
 // ==== creation ==============================================================================
 
@@ -82,25 +47,17 @@ void GameControl::Awake() {
 
     GameCore::Core& core = GameCore::Core::Instance();
     if (GameResource* res = GameResource::instance.Get()) {
-        _brickSprites = res->BrickSprites();
-        _itemSprites = res->ItemSprites();
-        _itemSpriteGlow = res->ItemSpritesGlow();
-        _brickPrefabs = res->BrickPrefabs();
-        _brickParticleMaterials = res->BrickParticleMaterials();
-        _miniMapSprites = res->MiniMapSprites();
+        _art.CopyFrom(*res);
     } else {
         LogError("GameControl: no GameResource in the scene; the board cannot be drawn");
     }
-    _listObjects.clear();
-    _listScrollBrick.clear();
-    _listScrollItem.clear();
-    _strBallCounter.reserve(16);
+    _pieces.ClearAll();
 
-    _sound = core.GetSound();
-    _colourBlindMarks = core.GetColourBlindMarks();
-    if (!_sound) AudioListener::SetPause(true);
+    _settings.sound = core.GetSound();
+    _settings.colourBlindMarks = core.GetColourBlindMarks();
+    if (!_settings.sound) AudioListener::SetPause(true);
 
-    _view.Bind(_sound);
+    _view.Bind(_settings.sound);
     FindAudioSources();
     SubscribeSensorLines();
     BindButtons();
@@ -109,16 +66,9 @@ void GameControl::Awake() {
 }
 
 void GameControl::FindAudioSources() {
-    auto find = [](const char* name) -> Ref<AudioSource> {
-        GameObject* o = Find(name);
-        AudioSource* c = o ? o->GetComponent<AudioSource>() : nullptr;
-        if (!c)
-            LogWarning(std::string("GameControl: scene object \"") + name + "\" or its component not found");
-        return c;
-    };
-    _audioGeneral = find("AudioGeneral");
-    _audioBrickImpact = find("AudioBrickImpact");
-    _audioWin = find("AudioWin");
+    _audioGeneral = FindRequired<AudioSource>("GameControl", ObjectNames::AudioGeneral);
+    _audioBrickImpact = FindRequired<AudioSource>("GameControl", ObjectNames::AudioBrickImpact);
+    _audioWin = FindRequired<AudioSource>("GameControl", ObjectNames::AudioWin);
 }
 
 void GameControl::SubscribeSensorLines() {
@@ -159,18 +109,17 @@ void GameControl::MeasureTemplates() {
         GameObject& probe = Instantiate(Brick, ProbePosition);
         if (Collider2D* c = probe.GetComponent<Collider2D>()) {
             Bounds b = c->GetBounds();
-            _brickWidth = b.size.x;
-            _brickHeight = b.size.y;
+            _geometry.SetBrickSize(b.size.x, b.size.y);
         }
         // The probe must never count as a brick on the board: hidden now, gone at the frame's end.
         probe.SetActive(false);
         Destroy(&probe);
     }
-    if (MiniBrick && !_miniMapSprites.empty()) {
+    if (MiniBrick && !_art.MiniMapSprites().empty()) {
         GameObject& probe = Instantiate(MiniBrick, ProbePosition);
         if (auto* sr = probe.GetComponent<SpriteRenderer>()) {
-            sr->SetSprite(_miniMapSprites[0]);
-            _miniBrickSize = sr->GetBounds().size.x;
+            sr->SetSprite(_art.MiniMapSprites()[0]);
+            _geometry.SetMiniBrickSize(sr->GetBounds().size.x);
         }
         probe.SetActive(false);
         Destroy(&probe);
@@ -182,31 +131,30 @@ void GameControl::MeasureTemplates() {
 void GameControl::Start() {
     GameCore::Core& core = GameCore::Core::Instance();
     ShowSaveStartNotice();
-    _timerCheckEndStage = 0;
+    _result.ResetIdleCheck();
     _stars.ResetScore();
-    _activePanel = PanelType::None;
-    _gamePaused = false;
-    _isDropButtonPressed = false;
-    _numStage = core.PlayStage();
+    _panels.Release();
+    _panels.SetDropButtonPressed(false);
+    _cursor.numStage = core.PlayStage();
 
     if (Camera* cam = Camera::Main()) {
         Vec3 p = cam->ScreenToWorldPoint(Vec3(0, 0, 0));
-        _wpMainCamera = Vec3(p.x, p.y, 0);
+        _geometry.SetCorner(Vec3(p.x, p.y, 0));
     }
-    if (GameObject* canvas = Find("Canvas")) _btnDropBall = canvas->GetComponent<PanelControl>();
+    _btnDropBall = FindRequired<PanelControl>("GameControl", ObjectNames::Canvas);
 
-    float floorHeight = _floorPosition;
-    _floor = Find("Floor");
+    float floorHeight = _geometry.FloorPosition();
+    _floor = FindRequired<GameObject>("GameControl", ObjectNames::Floor);
     if (_floor) {
         _floorCollider = _floor->GetComponentInParent<BoxCollider2D>();
         if (_floorCollider) {
             floorHeight = _floorCollider->GetBounds().size.y;
-            _floorLimite = _floor->GetTransform().Position().y - floorHeight;
+            _geometry.SetFloorLimite(_floor->GetTransform().Position().y - floorHeight);
         }
         _baseControl = _floor->GetComponent<BaseControl>();
     }
 
-    const bool endless = _gameMode == GameModeType::OneStream;
+    const bool endless = _cursor.mode == GameModeType::OneStream;
     _view.ShowScorePanels(endless);
     // The menus' offer asked for the game in progress: its board instead of a new one.
     const bool resume = ResumeRequested();
@@ -218,7 +166,7 @@ void GameControl::Start() {
             ResetBallStatus();
         }
     } else {
-        _lastStagePlayed = core.GetLastStagePlayed();
+        _cursor.lastStagePlayed = core.GetLastStagePlayed();
         if (!(resume && ResumeSavedGame(floorHeight))) {
             DrawStage(floorHeight);
             ResetBallStatus();
@@ -226,7 +174,7 @@ void GameControl::Start() {
         _starRoutine = StartRoutine(StarLevelOneAnimation());
     }
     // A new game's first turn starts now: it replaces the mode's older game in progress.
-    if (!_resumed) SaveTurnStart();
+    if (!_cursor.resumed) SaveTurnStart();
     SetRewardVisible(false);
     ShowRewardedButtonAndMessage();
     StartSceneAdverts();
@@ -251,7 +199,7 @@ void GameControl::SetMaxBalls(int value) {
 }
 
 void GameControl::SetSound(bool value) {
-    _sound = value;
+    _settings.sound = value;
     AudioListener::SetPause(!value);
 }
 

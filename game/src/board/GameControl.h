@@ -14,9 +14,10 @@
 //   - Board lists keep entries of destroyed pieces (they test false); skip them, never erase.
 //   - Main thread only; called from updates, routines, contact callbacks and button handlers.
 //
-// Where each rule lives (one concern per file; the rules themselves sit in small owned classes
-// that are tested alone):
-//   GameControl.cpp         creation, start, properties, brick tables, sound, clean-up
+// GameControl is the facade: its own fields are the parts below and the scene bindings. Each part
+// owns its state and rules in its own header; GameControl reads them only through their interfaces
+// and does the scene work (objects, sounds, routines) the rules decide.
+//   GameControl.cpp         creation, start, properties, sound, clean-up, the play session
 //   GameControlBoard.cpp    DrawStage, DrawRow, DrawNextRow, DrawRandomStage, the stage source
 //   GameControlTurn.cpp     counters' scene reactions, end of turn, scrolling, recall, sensor lines
 //   GameControlResult.cpp   hit score, star bars, the end-of-stage message and prize stars, the
@@ -24,11 +25,25 @@
 //   GameControlPanels.cpp   pause, mini map and all-stages-clear panels
 //   GameControlRewards.cpp  the rewarded-ball offer
 //   GameControlResume.cpp   the game in progress: saved at each turn start, resumed on request
-//   BallCounters            balls per turn, store, returned, extra and reward balls (rules)
-//   StarProgress            stage score and the star thresholds (rules)
-//   EndlessTuning           the endless mode's per-level tables
+//   GameControlSpeed.cpp    fast-forward's time scale
+//   GameControlText.h       the play texts by key
+// The parts:
+//   BallCounters            balls per turn, store, returned, extra and reward balls
+//   StarProgress            stage score and the star thresholds
 //   MiniMapState            the mini map's grids and cell placement
 //   GameControlView         every label, star-bar, panel and message write
+//   EndlessTuning           the endless mode's per-level tables
+//   TurnSpeed               the play speed (fast-forward) as a rule on the time scale
+//   BoardGeometry           where the board's cells are in the world
+//   BoardArt                the board's sprites, templates, materials and per-value tables
+//   BoardPieces             the pieces drawn in this stage, the markers, the items fired
+//   StageCursor             mode, stage, next row, rows moved, the endless rows
+//   StageResult             the end-of-stage message once per stage, its prize stars, the idle check
+//   StageRecords            the stage results in the database and the ones it refused
+//   PanelState              the panel holding the game and the pause
+//   RewardOffer             the rewarded-ball offer's rules and its routines
+//   PlaySettings            sound and colour-blind marks
+//   PlaySession             what outlives one play scene (resume request, overrides, unsaved results)
 #pragma once
 
 #include <array>
@@ -45,10 +60,21 @@
 #include "GameCore/Stage.h"
 #include "GameCore/StarScore.h"
 #include "board/BallCounters.h"
+#include "board/BoardArt.h"
+#include "board/BoardGeometry.h"
+#include "board/BoardPieces.h"
 #include "board/EndlessTuning.h"
 #include "board/GameControlView.h"
 #include "board/MiniMapState.h"
+#include "board/PanelState.h"
+#include "board/PlaySession.h"
+#include "board/PlaySettings.h"
+#include "board/RewardOffer.h"
+#include "board/StageCursor.h"
+#include "board/StageRecords.h"
+#include "board/StageResult.h"
 #include "board/StarProgress.h"
+#include "board/TurnSpeed.h"
 #include "core/Engine.h"
 
 namespace Engine::UI {
@@ -70,14 +96,7 @@ public:
     // The game modes (OneBall = 0, OneStream = 1, MultiStream = 2).
     using GameModeType = GameCore::GameModeType;
     // The panel that holds the play scene.
-    enum class PanelType {
-        None = 0,
-        PauseMenu = 1,
-        Stars = 2,
-        MiniMap = 3,
-        AllStagesClear = 4,
-        RewardedAd = 5
-    };
+    using PanelType = PlayPanel;
 
     // Index of the top row slot above the floor; new rows enter one slot higher.
     static constexpr int GridRowSize = GamePlayLayout::TopSlot;
@@ -86,7 +105,7 @@ public:
     // Cap of the balls per turn.
     static constexpr int MaxBallLimit = BallCounters::MaxBallLimit;
     // Extra balls a watched rewarded advert grants in MultiStream.
-    static constexpr int MultiStreamExtraBallAd = 15;
+    static constexpr int MultiStreamExtraBallAd = RewardOffer::MultiStreamExtraBallAd;
     // Item box colliders by row: [row][0] offset, [row][1] size, in the item's local units (the
     // item table's trigger boxes, GameCore/ItemTable.h).
     static const std::array<std::array<Engine::Vec2, 2>, GameCore::ItemColliderBoxCount> ItemColliderSize;
@@ -135,78 +154,78 @@ public:
     // Points of the last destroyed brick (the current step of this turn's score).
     int HitScore() const { return int(_stars.ScoreHit()); }
     // The mode being played.
-    GameModeType GameMode() const { return _gameMode; }
+    GameModeType GameMode() const { return _cursor.mode; }
     // Changes the mode being played.
     void SetGameMode(GameModeType mode) {
-        _gameMode = mode;
+        _cursor.mode = mode;
         _balls.SetMode(mode);
     }
     // World y below which a ball counts as out.
-    float FloorLimite() const { return _floorLimite; }
+    float FloorLimite() const { return _geometry.FloorLimite(); }
     // True while a panel holds the game.
-    bool IsGamePaused() const { return _gamePaused; }
+    bool IsGamePaused() const { return _panels.Paused(); }
     // While true, touches do not start an aim.
-    bool IsDropButtonPressed() const { return _isDropButtonPressed; }
+    bool IsDropButtonPressed() const { return _panels.DropButtonPressed(); }
     // Sets the drop-button flag.
-    void SetIsDropButtonPressed(bool value) { _isDropButtonPressed = value; }
+    void SetIsDropButtonPressed(bool value) { _panels.SetDropButtonPressed(value); }
     // True while reward balls remain to be launched.
     bool IsRewarded() const { return _balls.Reward() > 0; }
     // The panel that holds the play scene.
-    PanelType ActivePanel() const { return _activePanel; }
+    PanelType ActivePanel() const { return _panels.Active(); }
     // The mode's last-stage-played value read from the database at start.
-    int LastStagePlayed() const { return _lastStagePlayed; }
+    int LastStagePlayed() const { return _cursor.lastStagePlayed; }
     // The sound setting.
-    bool Sound() const { return _sound; }
+    bool Sound() const { return _settings.sound; }
     // The colour-blind marks option as the scene started with it (bricks drawn carry the mark).
-    bool ColourBlindMarks() const { return _colourBlindMarks; }
+    bool ColourBlindMarks() const { return _settings.colourBlindMarks; }
     // Sets the sound setting; false pauses all game audio, true resumes it.
     void SetSound(bool value);
     // The item sprites (index = item id − 1).
-    const std::vector<Engine::SpritePtr>& ItemSprite() const { return _itemSprites; }
+    const std::vector<Engine::SpritePtr>& ItemSprite() const { return _art.ItemSprites(); }
     // The item glow sprites (index = item type).
-    const std::vector<Engine::SpritePtr>& ItemBallGlow() const { return _itemSpriteGlow; }
+    const std::vector<Engine::SpritePtr>& ItemBallGlow() const { return _art.ItemGlows(); }
     // The scene's shared brick-impact sound source (null before creation).
     Engine::AudioSource* AudioBrickImpact() const { return _audioBrickImpact.Get(); }
 
     // ---- Read-only state view (state reports, tests) ----
     // 0-based index of the current stage.
-    int NumStage() const { return _numStage; }
+    int NumStage() const { return _cursor.numStage; }
     // Next stage row to enter at the top; −1 when all rows are on the board.
-    int NextRow() const { return _nextRow; }
+    int NextRow() const { return _cursor.nextRow; }
     // Rows moved since the stage started.
-    float ScrollCounter() const { return _scrollCounter; }
+    float ScrollCounter() const { return _cursor.scrollCounter; }
     // The stage score.
     float ScoreStage() const { return _stars.ScoreStage(); }
     // Stars earned in this stage so far.
     int StarScoreCount() const { return _stars.StarCount(); }
     // OneStream: rows generated since the game started (the endless score).
-    int RandomRowCounter() const { return _randomRowCounter; }
+    int RandomRowCounter() const { return _cursor.randomRowCounter; }
     // The reward state: 0 none, n > 0 reward balls not launched yet, −100 all launched.
     int ExtraBallReward() const { return _balls.Reward(); }
     // Whether the shown end-of-stage message is a win.
-    bool GameStageSuccess() const { return _gameStageSuccess; }
+    bool GameStageSuccess() const { return _result.Success(); }
     // Every brick drawn in this stage (destroyed ones test false).
-    const std::vector<Engine::Ref<BrickControl>>& ListScrollBrick() const { return _listScrollBrick; }
+    const std::vector<Engine::Ref<BrickControl>>& ListScrollBrick() const { return _pieces.Bricks(); }
     // Every item cell drawn in this stage (destroyed ones test false).
-    const std::vector<Engine::Ref<ItemControl>>& ListScrollItem() const { return _listScrollItem; }
+    const std::vector<Engine::Ref<ItemControl>>& ListScrollItem() const { return _pieces.Items(); }
     // Transient markers (alert markers, mini-map cells).
-    const std::vector<Engine::Ref<Engine::GameObject>>& ListObjects() const { return _listObjects; }
+    const std::vector<Engine::Ref<Engine::GameObject>>& ListObjects() const { return _pieces.Markers(); }
     // Mini-map copy of the stage's brick grid (cleared as bricks go).
     const GameCore::IntGrid& StageMiniMap() const { return _miniMap.Bricks(); }
     // Mini-map copy of the stage's item grid (cleared as items go).
     const GameCore::IntGrid& StageMiniMapItem() const { return _miniMap.Items(); }
     // Size of the square brick's collider.
-    Engine::Vec2 BrickSize() const { return {_brickWidth, _brickHeight}; }
+    Engine::Vec2 BrickSize() const { return _geometry.BrickSize(); }
     // Height of the floor's collider (rows stand on it).
-    float FloorPosition() const { return _floorPosition; }
+    float FloorPosition() const { return _geometry.FloorPosition(); }
     // World position of the screen's bottom-left corner.
-    Engine::Vec3 WpMainCamera() const { return _wpMainCamera; }
+    Engine::Vec3 WpMainCamera() const { return _geometry.Corner(); }
     // The ball counter label as shown.
-    const std::string& BallCounterText() const { return _strBallCounter; }
+    const std::string& BallCounterText() const { return _view.BallCounterText(); }
     // True while the rewarded-advert offer (its button) is on screen.
     bool IsRewardOfferShown() const;
     // Size of one mini-map cell in world units.
-    float MiniBrickSize() const { return _miniBrickSize; }
+    float MiniBrickSize() const { return _geometry.MiniBrickSize(); }
     // The mini map's frame as last laid out (world min, max corners).
     std::pair<Engine::Vec2, Engine::Vec2> MiniMapFrame() const { return _view.MiniMapFrameRect(); }
 
@@ -273,16 +292,13 @@ public:
     bool SavePlayerData(const std::vector<GameCore::PlayerData>& data);
     // The stage's record after the last result of this scene (nullopt before one): the row as
     // saved, or, with saved false, the result the database refused and that waits for a retry.
-    struct SavedResult {
-        GameCore::PlayerData record;
-        bool saved = false;
-    };
-    const std::optional<SavedResult>& SavedRecord() const { return _savedRecord; }
+    using SavedResult = StageRecords::SavedResult;
+    const std::optional<SavedResult>& SavedRecord() const { return _records.Last(); }
     // Results the database refused, waiting for the next save (process-wide: a retry reloads the
     // scene).
     static int UnsavedResultCount();
     // World positions of the three prize stars on the message panel.
-    static constexpr float _starPrizePosition[3][2] = {{-1.384f, 0.088f}, {0.054f, 0.088f}, {1.447f, 0.088f}};
+    static constexpr const float (&_starPrizePosition)[3][2] = StageResult::PrizePosition;
 
     // ---- Rewards and adverts ----
     // Shows or hides the reward offer (button and "AdImage").
@@ -318,13 +334,16 @@ public:
     // are moving to.
     GameCore::SavedGameState CaptureTurnStart() const;
     // True when this scene's board came from a saved game.
-    bool Resumed() const { return _resumed; }
+    bool Resumed() const { return _cursor.resumed; }
+    // Tests: the play session as at program start (no resume asked, no overrides, no unsaved
+    // results). The one reset of the state that outlives a play scene.
+    static void ResetSession();
 
     // ---- Panels ----
     // Toggles the pause panel (time scale 0 while paused).
     void OnClickPauseButton();
     // Marks the game paused (before another scene loads).
-    void Pause() { _gamePaused = true; }
+    void Pause() { _panels.SetPaused(true); }
     // Opens the mini map (time scale 0).
     void OnClickMiniMapPanelOpen();
     // Closes the mini map.
@@ -334,12 +353,12 @@ public:
 
     // ---- Fast-forward ----
     // Seconds of a turn's flight before the speed button shows.
-    static constexpr float SpeedOfferSeconds = 3.f;
+    static constexpr float SpeedOfferSeconds = TurnSpeed::OfferSeconds;
     // The play speed: 1, 2 or 4 game seconds per real second (fixed steps stay 0.02 s; a frame
     // runs more of them, so a turn ends the same at every speed).
-    int PlaySpeed() const { return _playSpeed; }
+    int PlaySpeed() const { return _speed.Speed(); }
     // True while balls fly, no panel holds the game and the turn has flown SpeedOfferSeconds.
-    bool IsSpeedOffered() const { return _speedOffered; }
+    bool IsSpeedOffered() const { return _speed.Offered(); }
     // One press of the speed button (or Space): x1 -> x2 -> x4 -> x1; nothing unless offered.
     void StepPlaySpeed();
     // Back to x1 (end of a turn, a panel, a recall).
@@ -354,11 +373,13 @@ public:
 
     // ---- Tables ----
     // Per brick value − 1: shaped template index for values 23..62.
-    static const std::array<int32_t, 62> _brickPrefabsLookup;
+    static constexpr const std::array<int32_t, 62>& _brickPrefabsLookup = BoardArt::PrefabsLookup;
     // Per brick value − 1: (break material index, texture rotation in degrees).
-    static const std::array<std::array<int32_t, 2>, 62> _brickParticleMaterialLookup;
+    static constexpr const std::array<std::array<int32_t, 2>, 62>& _brickParticleMaterialLookup =
+        BoardArt::ParticleMaterialLookup;
     // Per brick value − 1: (mini-map sprite index, rotation in degrees).
-    static const std::array<std::array<int32_t, 2>, 62> _brickMiniMapLookup;
+    static constexpr const std::array<std::array<int32_t, 2>, 62>& _brickMiniMapLookup =
+        BoardArt::MiniMapLookup;
     // Endless, per level: most items in a generated row.
     static constexpr const std::array<int32_t, 60>& _randomMaxItemsRow = EndlessTuning::MaxItemsRow;
     // Endless, per level: (least, most) hits of a row's bricks.
@@ -417,69 +438,33 @@ private:
     // Draws the saved board instead of a new one; false (logged) when there is none to resume.
     bool ResumeSavedGame(float floorPosition);
 
-    // The rules, each in its own class.
-    BallCounters _balls;
-    StarProgress _stars;
-    MiniMapState _miniMap;
-    GameControlView _view;
+    // The play session every play scene of the process shares (ResetSession puts it back).
+    static PlaySession _session;
 
-    // Geometry and stage state.
-    float _brickWidth = GamePlayLayout::Cell, _brickHeight = GamePlayLayout::Cell;
-    float _miniBrickSize = 0.1f;
-    float _floorPosition = GamePlayLayout::FloorHeight;
-    float _floorLimite = GamePlayLayout::FloorLimit;
-    Engine::Vec3 _wpMainCamera{-GamePlayLayout::ViewHalfWidth, GamePlayLayout::FloorBottom, 0};
-    int32_t _numStage = 0;
-    int32_t _nextRow = 0;
-    int32_t _lastStagePlayed = 0;
-    float _scrollCounter = 0;
-    GameModeType _gameMode = GameModeType::OneBall;
-    std::vector<Engine::Ref<BrickControl>> _listScrollBrick;
-    // Per _listScrollBrick entry: the stage value and the sprite index it was drawn with.
-    std::vector<std::array<int32_t, 2>> _brickLooks;
-    bool _resumed = false;
-    std::vector<Engine::Ref<ItemControl>> _listScrollItem;
-    std::vector<Engine::Ref<Engine::GameObject>> _listObjects;
-    // The alert markers on the board while the mini map holds _listObjects (listed again when it
-    // closes).
-    std::vector<Engine::Ref<Engine::GameObject>> _alertMarkersAside;
-    std::array<int32_t, GameCore::ItemKindCount> _itemsFired{};
-
-    // Lists copied from the resource registry.
-    std::vector<Engine::SpritePtr> _brickSprites, _itemSprites, _itemSpriteGlow, _miniMapSprites;
-    std::vector<Engine::Template> _brickPrefabs;
-    std::vector<Engine::Material> _brickParticleMaterials;
-
-    // Turn and result state.
-    float _timerCheckEndStage = 0;
-    int32_t _showMessageCounter = 0;
-    bool _gameStageSuccess = false;
-    int32_t _randomRowCounter = 0, _randomRowCounterBest = 0;
-    int32_t _starPrizeCount = 0, _starPrizePos = 0;
-    std::optional<SavedResult> _savedRecord;
-
-    // Panels and settings.
-    PanelType _activePanel = PanelType::None;
-    bool _gamePaused = false;
-    bool _colourBlindMarks = false;  // the save's option, read when the scene starts
-    int _playSpeed = 1;
-    float _flightSeconds = 0;
-    bool _speedOffered = false;
-    bool _isDropButtonPressed = false;
-    bool _sound = true;
-    Engine::RoutineHandle _starRoutine;
-    Engine::RoutineHandle _bannerRoutine, _rewardedRoutine;
+    // ---- The parts (each owns its state and rules) ----
+    BallCounters _balls;      // balls per turn, store, returned, extra and reward balls
+    StarProgress _stars;      // stage score and the star thresholds
+    MiniMapState _miniMap;    // the mini map's grids and cell placement
+    GameControlView _view;    // every label, star-bar, panel and message write
+    TurnSpeed _speed;         // the play speed (fast-forward)
+    BoardGeometry _geometry;  // where the cells are
+    BoardArt _art;            // the sprites, templates and materials of the board
+    BoardPieces _pieces;      // the pieces drawn in this stage and the items fired
+    StageCursor _cursor;      // mode, stage, next row, rows moved, endless rows
+    StageResult _result;      // the end-of-stage message and its prize stars
+    StageRecords _records{_session.unsavedResults};  // the saved results
+    PanelState _panels;                              // the panel holding the game, the pause
+    RewardOffer _offer;                              // the rewarded-ball offer and the banner's timing
+    PlaySettings _settings;                          // sound and colour-blind marks
     // The ball counter's text colour while reward balls remain.
     static constexpr Engine::Color _colorReward{1, 0.8f, 0.02745098f, 1};
 
-    // Scene objects found at creation (the interface's are the view's).
+    // ---- Scene bindings, found at creation (the interface's are the view's) ----
     Engine::Ref<Engine::GameObject> _floor;
     Engine::Ref<Engine::AudioSource> _audioGeneral, _audioBrickImpact, _audioWin;
     Engine::Ref<PanelControl> _btnDropBall;
     Engine::Ref<BaseControl> _baseControl;
     Engine::Ref<Engine::BoxCollider2D> _floorCollider;
     int _lineAlertEnter = 0, _lineAlertLeave = 0, _lineEndEnter = 0, _lineEndItem = 0;
-
-    // The ball counter label as last written.
-    std::string _strBallCounter;
+    Engine::RoutineHandle _starRoutine;  // the first star's fill, run on this component
 };

@@ -28,27 +28,21 @@ int GameControl::RandomLevel(int rowCounter) {
 
 // ==== stage source ==========================================================================
 
-namespace {
-std::optional<GameCore::Stage>& StageOverride() {
-    static std::optional<GameCore::Stage> stage;
-    return stage;
-}
-}  // namespace
-
 void GameControl::OverrideStage(std::optional<GameCore::Stage> stage) {
-    StageOverride() = std::move(stage);
+    _session.stageOverride = std::move(stage);
 }
 
 const GameCore::Stage* GameControl::CurrentStage() const {
-    if (_gameMode != GameModeType::OneStream && StageOverride()) return &*StageOverride();
+    if (_cursor.mode != GameModeType::OneStream && _session.stageOverride) return &*_session.stageOverride;
     // The mode's own list: in OneStream it holds the generated stage.
-    const auto& list = GameCore::Core::Instance().StagesOf(_gameMode);
-    if (_numStage < 0 || size_t(_numStage) >= list.size()) {
-        LogError("GameControl: stage index " + std::to_string(_numStage) + " is outside the mode's " +
+    const auto& list = GameCore::Core::Instance().StagesOf(_cursor.mode);
+    const int32_t index = _cursor.numStage;
+    if (index < 0 || size_t(index) >= list.size()) {
+        LogError("GameControl: stage index " + std::to_string(index) + " is outside the mode's " +
                  std::to_string(list.size()) + " stages");
         return nullptr;
     }
-    return &list[size_t(_numStage)];
+    return &list[size_t(index)];
 }
 
 // ==== DrawStage =============================================================================
@@ -59,14 +53,10 @@ void GameControl::DrawStage(float floorPosition) {
 
 void GameControl::LayOutStage(float floorPosition, bool drawRows) {
     _balls.SetExtra(0);
-    _showMessageCounter = 0;
-    _gameStageSuccess = false;  // the new stage has no result yet
-    _scrollCounter = 0;
-    _floorPosition = floorPosition;
-    _listScrollBrick.clear();
-    _brickLooks.clear();
-    _listScrollItem.clear();
-    _itemsFired.fill(0);
+    _result.NewStage();  // the new stage has no result yet
+    _cursor.scrollCounter = 0;
+    _geometry.SetFloorPosition(floorPosition);
+    _pieces.ClearStage();
     ResetBallStatus();
     if (_floorCollider) _floorCollider->SetIsTrigger(true);
     if (_baseControl) _baseControl->ReleaseTouchDown();
@@ -76,24 +66,25 @@ void GameControl::LayOutStage(float floorPosition, bool drawRows) {
     // The map keeps its own copies: the stage's grids are shared with Core's list.
     _miniMap.Load(stage);
 
-    _nextRow = h - GridStartRowSize;
+    _cursor.nextRow = h - GridStartRowSize;
     if (stage && drawRows) {
-        const float x = _wpMainCamera.x + 0.5f * _brickWidth;
-        float y = _wpMainCamera.y + _floorPosition + 0.5f * _brickHeight + float(GridRowSize) * _brickHeight;
-        for (int row = std::max(0, h - GridStartRowSize); row < h; ++row, y -= _brickHeight)
+        const float x = _geometry.ColumnZeroX();
+        const float step = _geometry.BrickHeight();
+        float y = _geometry.SlotY(GridRowSize);
+        for (int row = std::max(0, h - GridStartRowSize); row < h; ++row, y -= step)
             DrawRow(*stage, Vec3(x, y, 0), row);
     }
 
-    if (_gameMode == GameModeType::OneStream) {
+    if (_cursor.mode == GameModeType::OneStream) {
         const auto data = ReadPlayerRecords(0);  // unreadable: the game starts without a best
-        _randomRowCounterBest = data && !data->empty() ? data->front().Best : 0;
-        _view.SetBestScore(_randomRowCounterBest);
+        _cursor.randomRowCounterBest = data && !data->empty() ? data->front().Best : 0;
+        _view.SetBestScore(_cursor.randomRowCounterBest);
         _view.SetEndlessScore(0);
     } else {
-        _nextRow -= 1;
+        _cursor.nextRow -= 1;
         _stars.StartStage(StageStarScore());
         _view.SetStageScore(0);
-        _view.SetStageTitle(_numStage + 1);
+        _view.SetStageTitle(_cursor.numStage + 1);
         _view.HideStarGlows();
         for (int i = 0; i < 3; ++i) SetStarBarClip(i, 1);
     }
@@ -111,7 +102,7 @@ void GameControl::DrawRow(const GameCore::Stage& stage, Vec3 pos, int row) {
     if (rowColour == 0) rowColour = Random::Shared().Range(1, 11);
 
     for (int c = 0; c < stage.width; ++c) {
-        const float x = pos.x + float(c) * _brickWidth;
+        const float x = pos.x + float(c) * _geometry.BrickWidth();
         const int v = stage.brick(row, c);
         if (v < 1) {
             DrawItem(stage.item(row, c), Vec3(x, pos.y, pos.z), row, c);
@@ -124,7 +115,7 @@ void GameControl::DrawRow(const GameCore::Stage& stage, Vec3 pos, int row) {
         }
         int a = v - 1;
         if (v >= 11) {
-            if (_gameMode == GameModeType::OneStream) a += 4 * rowColour;
+            if (_cursor.mode == GameModeType::OneStream) a += 4 * rowColour;
             a = std::min(a, GameCore::MaxBrickValue - 1);
         }
         DrawBrick(v, a, stage.hit(row, c), Vec3(x, pos.y, pos.z), row, c);
@@ -134,38 +125,31 @@ void GameControl::DrawRow(const GameCore::Stage& stage, Vec3 pos, int row) {
 ItemControl* GameControl::DrawItem(int id, Vec3 pos, int row, int col) {
     if (id < 1 || !Item) return nullptr;
     GameObject& item = Instantiate(Item, pos);
-    if (size_t(id) <= _itemSprites.size())
-        if (auto* sr = item.GetComponent<SpriteRenderer>()) sr->SetSprite(_itemSprites[size_t(id - 1)]);
+    const auto& sprites = _art.ItemSprites();
+    if (size_t(id) <= sprites.size())
+        if (auto* sr = item.GetComponent<SpriteRenderer>()) sr->SetSprite(sprites[size_t(id - 1)]);
     auto* ic = item.GetComponent<ItemControl>();
     if (ic) {
         ic->SetData(Ref<GameControl>(this), id, row, col);
-        _listScrollItem.push_back(ic);
+        _pieces.AddItem(ic);
     }
     return ic;
 }
 
 BrickControl* GameControl::DrawBrick(int v, int a, int hits, Vec3 pos, int row, int col) {
     if (v < 1 || v > GameCore::MaxBrickValue || a < 0 || a >= GameCore::MaxBrickValue) return nullptr;
-    const Template* tpl = &Brick;
-    if (v >= 11) {
-        const size_t k = size_t(v <= 22 ? v - 11 : _brickPrefabsLookup[size_t(v - 1)]);
-        if (k >= _brickPrefabs.size()) return nullptr;
-        tpl = &_brickPrefabs[k];
-    }
-    if (!*tpl) return nullptr;
+    const Template* tpl = v >= 11 ? _art.ShapedTemplate(v) : &Brick;
+    if (!tpl || !*tpl) return nullptr;
     GameObject& brick = Instantiate(*tpl, pos);
-    if (size_t(a) < _brickSprites.size())
-        if (auto* sr = brick.GetComponent<SpriteRenderer>()) sr->SetSprite(_brickSprites[size_t(a)]);
+    const auto& sprites = _art.BrickSprites();
+    if (size_t(a) < sprites.size())
+        if (auto* sr = brick.GetComponent<SpriteRenderer>()) sr->SetSprite(sprites[size_t(a)]);
     auto* bc = brick.GetComponent<BrickControl>();
     if (bc) {
-        const auto& md = _brickParticleMaterialLookup[size_t(a)];
-        static const Material none;
-        const Material& mat =
-            size_t(md[0]) < _brickParticleMaterials.size() ? _brickParticleMaterials[size_t(md[0])] : none;
-        bc->SetData(hits, Ref<GameControl>(this), mat, float(md[1]) * 0.017453292f, row, col);
-        if (_colourBlindMarks) bc->ShowMark(GameCore::BrickMarkIndex(a + 1));
-        _listScrollBrick.push_back(bc);
-        _brickLooks.push_back({v, a});
+        const float rotation = float(BoardArt::ParticleMaterialLookup[size_t(a)][1]) * 0.017453292f;
+        bc->SetData(hits, Ref<GameControl>(this), _art.BreakMaterial(a), rotation, row, col);
+        if (_settings.colourBlindMarks) bc->ShowMark(GameCore::BrickMarkIndex(a + 1));
+        _pieces.AddBrick(bc, v, a);
     }
     return bc;
 }
@@ -173,13 +157,12 @@ BrickControl* GameControl::DrawBrick(int v, int a, int hits, Vec3 pos, int row, 
 // ==== DrawNextRow ===========================================================================
 
 void GameControl::DrawNextRow() {
-    const float x0 = _wpMainCamera.x + 0.5f * _brickWidth;
-    const float y =
-        _wpMainCamera.y + _floorPosition + 0.5f * _brickHeight + float(GridRowSize + 1) * _brickHeight;
-    if (_gameMode == GameModeType::OneStream) {
-        _randomRowCounter += 1;
-        _view.SetEndlessScore(_randomRowCounter);
-        const EndlessTuning::RowRules rules = EndlessTuning::RulesAt(RandomLevel(_randomRowCounter));
+    const float x0 = _geometry.ColumnZeroX();
+    const float y = _geometry.SlotY(GridRowSize + 1);
+    if (_cursor.mode == GameModeType::OneStream) {
+        _cursor.randomRowCounter += 1;
+        _view.SetEndlessScore(_cursor.randomRowCounter);
+        const EndlessTuning::RowRules rules = EndlessTuning::RulesAt(RandomLevel(_cursor.randomRowCounter));
         GameCore::Core& core = GameCore::Core::Instance();
         core.MaxRandomItemsRow(rules.maxItems);
         GameCore::Stage row = core.CreateRandomNextRow(
@@ -189,18 +172,18 @@ void GameControl::DrawNextRow() {
         DrawRow(row, Vec3(x0, y, 0), 0);
         return;
     }
-    if (_nextRow < 0) return;
-    if (const GameCore::Stage* stage = CurrentStage()) DrawRow(*stage, Vec3(x0, y, 0), _nextRow);
-    _nextRow -= 1;
+    if (_cursor.nextRow < 0) return;
+    if (const GameCore::Stage* stage = CurrentStage()) DrawRow(*stage, Vec3(x0, y, 0), _cursor.nextRow);
+    _cursor.nextRow -= 1;
 }
 
 // ==== DrawRandomStage =======================================================================
 
 void GameControl::DrawRandomStage(float floorPosition) {
     GameCore::Core& core = GameCore::Core::Instance();
-    _numStage = 0;
-    _nextRow = 0;
-    _randomRowCounter = 0;
+    _cursor.numStage = 0;
+    _cursor.nextRow = 0;
+    _cursor.randomRowCounter = 0;
     _balls.SetExtra(0);
     const EndlessTuning::RowRules rules = EndlessTuning::RulesAt(0);
     core.MaxRandomItemsRow(rules.maxItems);

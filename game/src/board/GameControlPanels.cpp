@@ -28,88 +28,86 @@ void ShowBanner(bool show) {
 // ==== pause =================================================================================
 
 void GameControl::OnClickPauseButton() {
-    if (_activePanel == PanelType::RewardedAd) return;
+    if (_panels.AdvertHolds()) return;
     PlaySound(GameCore::SoundIndex::Button);
     if (_audioBrickImpact) _audioBrickImpact->Stop();
-    _gamePaused = !_gamePaused;
-    ShowBanner(!_gamePaused);
-    _view.ShowPanel(Panel::Pause, _gamePaused, _gamePaused ? PanelX::Shown : PanelX::PauseHidden);
-    Time::SetTimeScale(_gamePaused ? 0.f : 1.f);
-    _activePanel = _gamePaused ? PanelType::PauseMenu : PanelType::None;
+    const bool paused = !_panels.Paused();
+    _panels.SetPaused(paused);
+    ShowBanner(!paused);
+    _view.ShowPanel(Panel::Pause, paused, paused ? PanelX::Shown : PanelX::PauseHidden);
+    Time::SetTimeScale(paused ? 0.f : 1.f);
+    _panels.Show(paused ? PanelType::PauseMenu : PanelType::None);
 }
 
 // ==== mini map ==============================================================================
 
 void GameControl::OnClickMiniMapPanelOpen() {
     // An open map is not opened again: its list holds the map's cells, not the alert markers.
-    if (_activePanel == PanelType::RewardedAd || _activePanel == PanelType::MiniMap) return;
+    if (_panels.AdvertHolds() || _panels.Active() == PanelType::MiniMap) return;
     ShowBanner(false);
     if (_audioBrickImpact) _audioBrickImpact->Stop();
     PlaySound(GameCore::SoundIndex::Button);
     _view.ShowPanel(Panel::MiniMap, true, PanelX::ShownExact);
     // The cells keep their places (each moves down with its row); the frame covers every place
     // they can reach in this stage, so no row slides out of it as the stage goes on.
-    const auto [frameMin, frameMax] = _miniMap.ReachableArea(_miniBrickSize);
+    const float cellSize = _geometry.MiniBrickSize();
+    const auto [frameMin, frameMax] = _miniMap.ReachableArea(cellSize);
     _view.LayOutMiniMapFrame(frameMin, frameMax);
     // The list is about to hold the map's own cells only. The alert markers stay on the board under
     // the panel, and nothing is stopped (the map's own click is playing): they are only set aside.
-    _alertMarkersAside = std::move(_listObjects);
-    _listObjects.clear();
+    _pieces.SetMarkersAside();
 
     const GameCore::IntGrid& bricks = _miniMap.Bricks();
     const GameCore::IntGrid& items = _miniMap.Items();
     if (MiniBrick) {
-        for (int i = bricks.Rows() - 1; i >= _miniMap.FirstRowShown(int(_scrollCounter)); --i) {
+        const float scrolled = _cursor.scrollCounter;
+        const auto& itemSprites = _art.ItemSprites();
+        for (int i = bricks.Rows() - 1; i >= _miniMap.FirstRowShown(int(scrolled)); --i) {
             for (int j = 0; j < bricks.Cols(); ++j) {
-                const Vec2 at = _miniMap.CellPosition(i, j, _scrollCounter, _miniBrickSize);
+                const Vec2 at = _miniMap.CellPosition(i, j, scrolled, cellSize);
                 const int v = bricks(i, j);
-                if (v > 0 && v <= GameCore::MaxBrickValue && !_miniMapSprites.empty()) {
-                    const auto& e = _brickMiniMapLookup[size_t(v - 1)];
-                    GameObject& cell = Instantiate(MiniBrick, Vec3(at.x, at.y, 0), float(e[1]));
-                    if (auto* sr = cell.GetComponent<SpriteRenderer>())
-                        sr->SetSprite(
-                            _miniMapSprites[size_t(std::min<int>(e[0], int(_miniMapSprites.size()) - 1))]);
-                    _listObjects.push_back(&cell);
+                if (v > 0 && v <= GameCore::MaxBrickValue && !_art.MiniMapSprites().empty()) {
+                    const float rotation = float(BoardArt::MiniMapLookup[size_t(v - 1)][1]);
+                    GameObject& cell = Instantiate(MiniBrick, Vec3(at.x, at.y, 0), rotation);
+                    if (auto* sr = cell.GetComponent<SpriteRenderer>()) sr->SetSprite(_art.MiniMapSprite(v));
+                    _pieces.AddMarker(&cell);
                 }
                 const int id = items(i, j);
-                if (id > 0 && size_t(id) <= _itemSprites.size()) {
+                if (id > 0 && size_t(id) <= itemSprites.size()) {
                     GameObject& cell = Instantiate(MiniBrick, Vec3(at.x, at.y, 0));
                     if (auto* sr = cell.GetComponent<SpriteRenderer>())
-                        sr->SetSprite(_itemSprites[size_t(id - 1)]);
+                        sr->SetSprite(itemSprites[size_t(id - 1)]);
                     const float scale = GamePlayLayout::MiniMap::ItemScale;
                     cell.GetTransform().SetLocalScale(Vec3(scale, scale, 0));
-                    _listObjects.push_back(&cell);
+                    _pieces.AddMarker(&cell);
                 }
             }
         }
     }
     if (MiniMapTarget)
-        _listObjects.push_back(&Instantiate(MiniMapTarget, Vec3(0, GamePlayLayout::MiniMap::TargetY, 0)));
+        _pieces.AddMarker(&Instantiate(MiniMapTarget, Vec3(0, GamePlayLayout::MiniMap::TargetY, 0)));
     Time::SetTimeScale(0);
-    _gamePaused = true;
-    _activePanel = PanelType::MiniMap;
+    _panels.SetPaused(true);
+    _panels.Show(PanelType::MiniMap);
 }
 
 void GameControl::OnClickMiniMapPanelClose() {
-    if (_activePanel == PanelType::RewardedAd) return;
+    if (_panels.AdvertHolds()) return;
     PlaySound(GameCore::SoundIndex::Button);
-    for (auto& o : _listObjects) Destroy(o);
-    _listObjects.clear();
+    _pieces.DestroyMarkers();
     // The alert line raises no new enter while a brick stays on it: a brick still there keeps the
     // markers it had, listed again so that the line's leave removes them. Without one they go.
     const bool stillOnLine = LineAlert && LineAlert->ContactBrick();
-    for (auto& marker : _alertMarkersAside) {
+    for (auto& marker : _pieces.TakeMarkersAside()) {
         if (!marker) continue;
         if (stillOnLine)
-            _listObjects.push_back(marker);
+            _pieces.AddMarker(marker);
         else
             Destroy(marker);
     }
-    _alertMarkersAside.clear();
     _view.ShowPanel(Panel::MiniMap, false, PanelX::MiniMapHidden);
     Time::SetTimeScale(1);
-    _gamePaused = false;
-    _activePanel = PanelType::None;
+    _panels.Release();
     ShowBanner(true);
 }
 
@@ -120,7 +118,7 @@ void GameControl::EraseMiniMapCell(int row, int col, bool brick) {
 // ==== all stages clear ======================================================================
 
 void GameControl::OnClickButtonCloseAllStagesClear() {
-    if (_activePanel == PanelType::RewardedAd) return;
+    if (_panels.AdvertHolds()) return;
     _view.ShowPanel(Panel::AllStagesClear, false, PanelX::AllStagesClearHidden);
     GoToNextStage();
     ShowBanner(true);

@@ -1,18 +1,12 @@
 // GameControlResult.cpp — the stage score, the three star bars, the end-of-stage message with its
 // prize stars, the saved records and the move to the next stage.
 //
-// Saving: a result is one insert or one update of its PlayerData row, written in one transaction
-// with the removal of the stage's game in progress, so a kill leaves either the game to resume or
-// its result, never neither. A database that refuses it (locked by another program, read-only,
-// disk full) never stops the message: the failure is logged, both stay as they were, the result
-// is kept in memory, and every later save first tries the kept results again. Merging takes the
-// best score and the most stars (endless: the best rows), so a result written twice changes
-// nothing.
+// Saving is StageRecords': a database that refuses a result never stops the message; the result
+// waits in the play session for the next save.
 //
 // Sections: score · star bars · message · prize stars · saving · leaving the message · next stage.
 #include <algorithm>
 #include <exception>
-#include <stdexcept>
 
 #include "GameCore/Core.h"
 #include "GameCore/PlayLayout.h"
@@ -21,6 +15,7 @@
 #include "board/GameControl.h"
 #include "board/GameControlText.h"
 #include "board/GameResource.h"
+#include "present/StarAnimation.h"
 #include "ui/UI.h"
 
 using namespace Engine;
@@ -38,86 +33,6 @@ const char* const RemoveTagObjects[] = {"fireball",  "multiball",      "item",  
 constexpr float FirstStarStep = 0.05f;
 constexpr float BannerDelay = 0.5f;
 
-const char* ModeText(int mode) {
-    switch (GameCore::GameModeType(mode)) {
-        case GameCore::GameModeType::OneBall:
-            return "OneBall";
-        case GameCore::GameModeType::OneStream:
-            return "OneStream";
-        case GameCore::GameModeType::MultiStream:
-            return "MultiStream";
-    }
-    return "?";
-}
-
-std::string Describe(const PlayerData& r) {
-    if (GameCore::GameModeType(r.GameMode) == GameCore::GameModeType::OneStream)
-        return std::string("the endless result (") + std::to_string(r.Score) + " rows, best " +
-               std::to_string(r.Best) + ")";
-    return std::string("the result of ") + ModeText(r.GameMode) + " stage " + std::to_string(r.Stage) +
-           " (score " + std::to_string(r.Score) + ", " + std::to_string(r.Stars) + " stars)";
-}
-
-// Results the database refused, oldest first; one per mode and stage (a newer one merges in).
-std::vector<PlayerData>& UnsavedResults() {
-    static std::vector<PlayerData> results;
-    return results;
-}
-
-// `into` gains what `result` beats: stage modes the best score and the most stars, the endless
-// row the best rows (its Score stays that of the game that made the row). True when it changed.
-bool MergeResult(PlayerData& into, const PlayerData& result) {
-    bool changed = false;
-    auto raise = [&](int32_t& field, int32_t value) {
-        if (value > field) {
-            field = value;
-            changed = true;
-        }
-    };
-    if (GameCore::GameModeType(result.GameMode) == GameCore::GameModeType::OneStream) {
-        raise(into.Best, result.Best);
-    } else {
-        raise(into.Score, result.Score);
-        raise(into.Stars, result.Stars);
-    }
-    return changed;
-}
-
-void KeepUnsaved(const PlayerData& result) {
-    for (PlayerData& r : UnsavedResults()) {
-        if (r.GameMode == result.GameMode && r.Stage == result.Stage) {
-            MergeResult(r, result);
-            return;
-        }
-    }
-    UnsavedResults().push_back(result);
-}
-
-// The data core reports a refused write rather than throwing it; here it becomes the same failure
-// as an unreadable database, so the caller keeps the result for the next save either way.
-void ThrowIfRefused(const GameCore::Core& core) {
-    if (core.LastWriteFailed()) throw std::runtime_error("the database refused the write");
-}
-
-// Writes one result into its row (insert when there is none): one statement. Throws when the
-// database refuses (inside Core::WriteTogether the refusal itself is thrown). Returns the row as
-// it now stands.
-PlayerData StoreResult(GameCore::Core& core, const PlayerData& result) {
-    std::vector<PlayerData> rows = core.GetPlayerAllData(std::to_string(result.Stage));
-    if (rows.empty()) {
-        PlayerData row = result;
-        row.Id = 0;
-        core.InsertPlayerData(row);
-        ThrowIfRefused(core);
-        return row;
-    }
-    PlayerData row = rows.front();
-    if (MergeResult(row, result)) {
-        core.UpdatePlayerData(row);
-        ThrowIfRefused(core);
-    }
-    return row;
-}
 }  // namespace
 
 // ==== score =================================================================================
@@ -132,24 +47,17 @@ void GameControl::UpdateHitScore() {
 
 // ==== star bars =============================================================================
 
-namespace {
-std::optional<GameCore::StarScore>& StarScoreOverride() {
-    static std::optional<GameCore::StarScore> thresholds;
-    return thresholds;
-}
-}  // namespace
-
 void GameControl::OverrideStarScore(std::optional<GameCore::StarScore> thresholds) {
-    StarScoreOverride() = thresholds;
+    _session.starScoreOverride = thresholds;
 }
 
 std::optional<GameCore::StarScore> GameControl::StageStarScore() const {
-    if (StarScoreOverride()) return StarScoreOverride();
-    return GameCore::Core::Instance().GetStarScore(_gameMode, _numStage + 1);
+    if (_session.starScoreOverride) return _session.starScoreOverride;
+    return GameCore::Core::Instance().GetStarScore(_cursor.mode, _cursor.numStage + 1);
 }
 
 Routine GameControl::StarLevelOneAnimation() {
-    _bannerRoutine = StartRoutine(ShowBannerAd(BannerDelay));
+    _offer.bannerRoutine = StartRoutine(ShowBannerAd(BannerDelay));
     float level = 1;
     SetStarBarClip(0, 1);
     while (level > 0) {
@@ -169,14 +77,13 @@ void GameControl::ShowStarLevelGlow(int index) {
 // ==== message ===============================================================================
 
 void GameControl::ShowStarPanel(bool gameStageSucess) {
-    if (_showMessageCounter > 0) return;
+    if (_result.Shown()) return;
     HideBanner();
-    _showMessageCounter += 1;
+    _result.Open(gameStageSucess);
     // Won or lost, the stage has nothing left to resume: a loss drops its game in progress here, a
     // result drops it in the transaction that saves the result.
-    _gamePaused = true;
-    _activePanel = PanelType::Stars;
-    _gameStageSuccess = gameStageSucess;
+    _panels.SetPaused(true);
+    _panels.Show(PanelType::Stars);
     if (_baseControl) _baseControl->StopBouncingBall();
     LineAlertLeaveBrick();
     // A stage won before its first star has filled keeps the stars counted so far.
@@ -184,7 +91,7 @@ void GameControl::ShowStarPanel(bool gameStageSucess) {
 
     _view.ShowPanel(GameControlView::Panel::Message, true, GamePlayLayout::PanelX::Shown);
     _view.ShowMessageContent(true);
-    const bool endless = _gameMode == GameModeType::OneStream;
+    const bool endless = _cursor.mode == GameModeType::OneStream;
     _view.ResetMessageStars(!endless);
 
     if (gameStageSucess && !endless) {
@@ -200,15 +107,14 @@ void GameControl::ShowStarPanel(bool gameStageSucess) {
 }
 
 void GameControl::ShowWonResult() {
-    const std::optional<std::vector<PlayerData>> data = ReadPlayerRecords(_numStage + 1);
+    const std::optional<std::vector<PlayerData>> data = ReadPlayerRecords(_cursor.numStage + 1);
     const int n = _stars.StarCount();
-    _starPrizePos = 0;
-    _starPrizeCount = 0;
+    _result.ResetPrizes();
     if (!data || data->empty()) {
         // First win (or a record that cannot be read): every earned star is new.
         SavePlayerData(data.value_or(std::vector<PlayerData>{}));
         if (n > 0) {
-            _starPrizeCount = n;
+            _result.SetPrizesToSpin(n);
             CreateStar();
         }
     } else {
@@ -216,20 +122,20 @@ void GameControl::ShowWonResult() {
         PlayerData& r = records.front();
         const int o = std::clamp(r.Stars, 0, 3);
         for (int i = 0; i < o; ++i) {
+            const int pos = _result.PlaceStill();
             if (StarPrizeObject) {
-                const float* at = _starPrizePosition[_starPrizePos];
+                const float* at = StageResult::PrizePosition[pos];
                 GameObject& star = Instantiate(StarPrizeObject, Vec3(at[0], at[1], 0));
                 if (auto* anim = star.GetComponent<Animator>()) anim->SetEnabled(false);
                 if (auto* sr = star.GetComponent<SpriteRenderer>()) sr->SetColor(Color(1, 1, 1, 1));
             }
-            _starPrizePos += 1;
         }
         if (_stars.ScoreStage() > float(r.Score)) r.Score = int32_t(_stars.ScoreStage());
         if (n > o) r.Stars = n;
         SavePlayerData(records);
         if (n > o) {
             _view.LightMessageStars(o);
-            _starPrizeCount = std::min(n, 3) - o;
+            _result.SetPrizesToSpin(std::min(n, 3) - o);
             CreateStar();
         } else {
             _view.LightMessageStars(n);
@@ -243,109 +149,77 @@ void GameControl::ShowWonResult() {
 
 void GameControl::ShowEndlessResult() {
     const std::optional<std::vector<PlayerData>> data = ReadPlayerRecords(0);
-    const int c = _randomRowCounter;
+    const int c = _cursor.randomRowCounter;
+    int32_t& best = _cursor.randomRowCounterBest;
     std::vector<PlayerData> records = data.value_or(std::vector<PlayerData>{});
     if (!data) {
         // Unreadable: the best known since the game started still counts.
-        _randomRowCounterBest = std::max(_randomRowCounterBest, c);
+        best = std::max(best, c);
     } else if (records.empty()) {
-        _randomRowCounterBest = c;
+        best = c;
     } else if (records.front().Best < c) {
         records.front().Best = c;
-        _randomRowCounterBest = c;
+        best = c;
     } else {
-        _randomRowCounterBest = records.front().Best;
+        best = records.front().Best;
     }
     SavePlayerData(records);
-    _view.SetMessageResult(std::to_string(c),
-                           GameText("text_best") + " " + std::to_string(_randomRowCounterBest));
+    _view.SetMessageResult(std::to_string(c), GameText("text_best") + " " + std::to_string(best));
     _view.SetMessageTexts("button_message_again", "message_result", MessageResultColour);
     PlaySound(GameCore::SoundIndex::GameOver);
 }
 
 void GameControl::HideContentStarPanelBeforeAd() {
-    _gamePaused = true;
+    _panels.SetPaused(true);
     _view.ShowMessageContent(false);
 }
 
 // ==== prize stars ===========================================================================
 
 void GameControl::CreateStar() {
-    if (_starPrizePos < 0 || _starPrizePos > 2) {
-        _starPrizeCount = 0;
-        return;
-    }
+    const std::optional<int> pos = _result.NextSpin();
+    if (!pos) return;
     if (StarPrizeObject) {
-        const float* at = _starPrizePosition[_starPrizePos];
+        const float* at = StageResult::PrizePosition[*pos];
         GameObject& star = Instantiate(StarPrizeObject, Vec3(at[0], at[1], 0));
+        // The spin's end zooms the star and asks this scene's controller for the next one.
+        if (auto* chain = star.GetComponent<StarAnimation>()) {
+            Ref<GameControl> self(this);
+            chain->OnZoomed = [self] {
+                if (self) self->NewStarAnimation();
+            };
+        }
         if (auto* anim = star.GetComponent<Animator>()) anim->Play("StarSpin");
     }
-    _starPrizeCount -= 1;
-    _starPrizePos += 1;
 }
 
 void GameControl::NewStarAnimation() {
-    if (_starPrizeCount > 0) CreateStar();
+    if (_result.PrizesLeft()) CreateStar();
 }
 
 // ==== saving ================================================================================
 
 std::optional<std::vector<PlayerData>> GameControl::ReadPlayerRecords(int stage) {
-    try {
-        return GameCore::Core::Instance().GetPlayerAllData(std::to_string(stage));
-    } catch (const std::exception& e) {
-        LogError("GameControl: the saved record of stage " + std::to_string(stage) +
-                 " cannot be read: " + e.what());
-        return std::nullopt;
-    }
+    return StageRecords::Read(stage);
 }
 
 bool GameControl::SavePlayerData(const std::vector<PlayerData>& data) {
-    GameCore::Core& core = GameCore::Core::Instance();
     PlayerData result;
     if (!data.empty()) {
         result = data.front();
     } else {
-        result.GameMode = int32_t(_gameMode);
-        if (_gameMode == GameModeType::OneStream) {
+        result.GameMode = int32_t(_cursor.mode);
+        if (_cursor.mode == GameModeType::OneStream) {
             result.Stage = 0;
-            result.Score = _randomRowCounter;
-            result.Best = _randomRowCounterBest;
+            result.Score = _cursor.randomRowCounter;
+            result.Best = _cursor.randomRowCounterBest;
         } else {
-            result.Stage = _numStage + 1;
+            result.Stage = _cursor.numStage + 1;
             result.Stars = std::min(_stars.StarCount(), 3);
             result.Score = int32_t(_stars.ScoreStage());
         }
     }
-    KeepUnsaved(result);
-
-    // The kept results of this mode, this one last, and the end of the game in progress: one
-    // transaction, so a refusal leaves all of them as they were, waiting for the next save.
-    std::optional<PlayerData> row;
-    auto& pending = UnsavedResults();
-    bool saved = false;
-    try {
-        saved = core.WriteTogether("the stage result", [&] {
-            row.reset();
-            for (const PlayerData& attempt : pending) {
-                if (attempt.GameMode != int32_t(_gameMode)) continue;
-                PlayerData stored = StoreResult(core, attempt);
-                if (attempt.Stage == result.Stage) row = stored;
-            }
-            core.DropSavedGame(_gameMode);
-        });
-    } catch (const std::exception& e) {
-        LogError(std::string("GameControl::SavePlayerData: ") + e.what());
-    }
-    if (saved) {
-        std::erase_if(pending, [&](const PlayerData& p) { return p.GameMode == int32_t(_gameMode); });
-    } else {
-        LogError("GameControl::SavePlayerData: " + Describe(result) +
-                 " was not saved; the saved record is unchanged and the next save tries again");
-        row.reset();
-    }
-    // Refused: what the report shows is the result still waiting to be written.
-    _savedRecord = SavedResult{saved && row ? *row : result, saved};
+    const bool saved = _records.Save(_cursor.mode, result);
 
     if (GameResource* res = GameResource::instance.Get()) {
         try {
@@ -360,40 +234,41 @@ bool GameControl::SavePlayerData(const std::vector<PlayerData>& data) {
 }
 
 int GameControl::UnsavedResultCount() {
-    return int(UnsavedResults().size());
+    return int(_session.unsavedResults.size());
 }
 
 // ==== leaving the message ===================================================================
 
 void GameControl::OnClickStarPanelClose() {
-    if (_activePanel != PanelType::Stars) return;
-    if (!_gameStageSuccess) {
-        _gamePaused = false;
+    if (_panels.Active() != PanelType::Stars) return;
+    if (!_result.Success()) {
+        _panels.SetPaused(false);
         Time::SetTimeScale(1);
-        _activePanel = PanelType::None;
+        _panels.Show(PanelType::None);
         SceneManager::LoadScene("GamePlay");
         return;
     }
     GameCore::Core& core = GameCore::Core::Instance();
-    _numStage += 1;
-    _starPrizeCount = 0;
+    int32_t& stage = _cursor.numStage;
+    stage += 1;
+    _result.StopPrizes();
     _view.ShowPanel(GameControlView::Panel::Message, false, GamePlayLayout::PanelX::MessageHidden);
     for (GameObject* o : FindGameObjectsWithTag("starprize")) Destroy(o);
-    const int count = int(core.StagesOf(_gameMode).size());
-    if (_numStage >= count) {
-        if (_lastStagePlayed < _numStage) {
+    const int count = int(core.StagesOf(_cursor.mode).size());
+    if (stage >= count) {
+        if (_cursor.lastStagePlayed < stage) {
             // The set is cleared for the first time: the all-stages-clear panel takes over.
-            _gamePaused = true;
+            _panels.SetPaused(true);
             // A refused write is logged and told by the data core; the panel shows all the same,
             // and the set counts as cleared only once the save holds it.
-            if (core.SetLastStagePlayed(_numStage)) _lastStagePlayed = _numStage;
-            _numStage = 0;
-            _activePanel = PanelType::AllStagesClear;
+            if (core.SetLastStagePlayed(stage)) _cursor.lastStagePlayed = stage;
+            stage = 0;
+            _panels.Show(PanelType::AllStagesClear);
             _view.ShowPanel(GameControlView::Panel::AllStagesClear, true, GamePlayLayout::PanelX::ShownExact);
             PlaySound(GameCore::SoundIndex::AllClear);
             return;
         }
-        _numStage = 0;
+        stage = 0;
     }
     GoToNextStage();
 }
@@ -401,11 +276,10 @@ void GameControl::OnClickStarPanelClose() {
 // ==== next stage ============================================================================
 
 void GameControl::GoToNextStage() {
-    _gamePaused = false;
+    _panels.Release();
     Time::SetTimeScale(1);
-    GameCore::Core::Instance().PlayStage(_numStage);
-    _activePanel = PanelType::None;
-    _savedRecord.reset();  // the new stage has no result yet
+    GameCore::Core::Instance().PlayStage(_cursor.numStage);
+    _records.ForgetLast();  // the new stage has no result yet
     _balls.RestoreStartMaxBalls();
     _balls.Reset();
     std::vector<GameObject*> doomed;
@@ -414,6 +288,6 @@ void GameControl::GoToNextStage() {
     for (GameObject* o : doomed) Destroy(o);
     StopRoutine(_starRoutine);
     _starRoutine = StartRoutine(StarLevelOneAnimation());
-    DrawStage(_floorPosition);
+    DrawStage(_geometry.FloorPosition());
     SaveTurnStart();
 }

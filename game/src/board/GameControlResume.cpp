@@ -17,30 +17,23 @@ using namespace Engine;
 
 // ==== request ===============================================================================
 
-namespace {
-bool& ResumePending() {
-    static bool pending = false;
-    return pending;
-}
-}  // namespace
-
 void GameControl::ResumeNextGame(bool value) {
-    ResumePending() = value;
+    _session.resumePending = value;
 }
 
 bool GameControl::ResumeRequested() {
-    return ResumePending();
+    return _session.resumePending;
 }
 
 // ==== capture ===============================================================================
 
 GameCore::SavedGameState GameControl::CaptureTurnStart() const {
     GameCore::SavedGameState s;
-    s.mode = _gameMode;
-    s.stageIndex = _gameMode == GameModeType::OneStream ? 0 : _numStage;
-    s.nextRow = _nextRow;
-    s.scrollCounter = int32_t(std::lround(_scrollCounter));
-    s.rowCounter = _randomRowCounter;
+    s.mode = _cursor.mode;
+    s.stageIndex = _cursor.mode == GameModeType::OneStream ? 0 : _cursor.numStage;
+    s.nextRow = _cursor.nextRow;
+    s.scrollCounter = int32_t(std::lround(_cursor.scrollCounter));
+    s.rowCounter = _cursor.randomRowCounter;
     s.maxItemsRow = GameCore::Core::Instance().MaxRandomItemsRow();
     s.maxBalls = MaxBalls();
     s.reward = _balls.Reward();
@@ -48,31 +41,24 @@ GameCore::SavedGameState GameControl::CaptureTurnStart() const {
     s.stars = _stars.StarCount();
     s.random = Random::Shared().State();
 
-    // Slot 0 is the end line's row; a piece moving down one cell is between its slot and the one
-    // above, and counts at the lower one.
-    const float y0 = _wpMainCamera.y + _floorPosition + 0.5f * _brickHeight;
-    const float x0 = _wpMainCamera.x + 0.5f * _brickWidth;
+    // Slot 0 is the end line's row; a piece moving down counts at the slot it moves to.
     auto cell = [&](const Transform& t, bool moving, int32_t& slot, int32_t& col) {
-        const Vec3 p = t.Position();
-        const float k = (p.y - y0) / _brickHeight;
-        slot = moving ? int32_t(std::ceil(k - 1e-3f)) - 1 : int32_t(std::lround(k));
-        col = int32_t(std::lround((p.x - x0) / _brickWidth));
-        return slot >= 0 && slot <= GameCore::SavedGameState::MaxSlot && col >= 0 &&
-               col < GameCore::SavedGameState::Columns;
+        return _geometry.CellOf(t.Position(), moving, slot, col);
     };
-    for (size_t i = 0; i < _listScrollBrick.size(); ++i) {
-        const auto& b = _listScrollBrick[i];
+    const auto& bricks = _pieces.Bricks();
+    for (size_t i = 0; i < bricks.size(); ++i) {
+        const auto& b = bricks[i];
         if (!b || b->GetGameObject().IsDestroyQueued() || b->HitCounter() < 1) continue;
         GameCore::SavedBrick sb;
         if (!cell(b->GetTransform(), b->IsScrolling(), sb.slot, sb.col)) continue;
-        sb.value = _brickLooks[i][0];
-        sb.sprite = _brickLooks[i][1];
+        sb.value = _pieces.LookOf(i)[0];
+        sb.sprite = _pieces.LookOf(i)[1];
         sb.hits = b->HitCounter();
         sb.row = b->Row();
         sb.stageCol = b->Col();
         s.bricks.push_back(sb);
     }
-    for (const auto& item : _listScrollItem) {
+    for (const auto& item : _pieces.Items()) {
         if (!item || item->GetGameObject().IsDestroyQueued() || item->IsRemoved()) continue;
         GameCore::SavedItem si;
         if (!cell(item->GetTransform(), item->IsScrolling(), si.slot, si.col)) continue;
@@ -99,49 +85,45 @@ void GameControl::SaveTurnStart() {
 }
 
 void GameControl::DropSavedGame() {
-    GameCore::Core::Instance().DropSavedGame(_gameMode);
+    GameCore::Core::Instance().DropSavedGame(_cursor.mode);
 }
 
 // ==== resume ================================================================================
 
 bool GameControl::ResumeSavedGame(float floorPosition) {
     GameCore::Core& core = GameCore::Core::Instance();
-    const std::optional<GameCore::SavedGameState> saved = core.ReadSavedGame(_gameMode);
+    const std::optional<GameCore::SavedGameState> saved = core.ReadSavedGame(_cursor.mode);
     if (!saved) {
         LogWarning("GameControl: no game in progress to resume; a new game starts");
         return false;
     }
     const GameCore::SavedGameState& s = *saved;
-    const bool endless = _gameMode == GameModeType::OneStream;
-    if (!endless && s.stageIndex != _numStage) {
+    const bool endless = _cursor.mode == GameModeType::OneStream;
+    if (!endless && s.stageIndex != _cursor.numStage) {
         LogWarning("GameControl: the game in progress is stage " + std::to_string(s.stageIndex + 1) +
-                   ", not stage " + std::to_string(_numStage + 1) + "; a new game starts");
+                   ", not stage " + std::to_string(_cursor.numStage + 1) + "; a new game starts");
         return false;
     }
     const GameCore::Stage* stage = endless ? nullptr : CurrentStage();
     if (!endless && (!stage || s.nextRow >= stage->height)) {
-        LogWarning("GameControl: the game in progress does not fit stage " + std::to_string(_numStage + 1) +
-                   "; it was dropped and a new game starts");
-        core.DropSavedGame(_gameMode);
+        LogWarning("GameControl: the game in progress does not fit stage " +
+                   std::to_string(_cursor.numStage + 1) + "; it was dropped and a new game starts");
+        core.DropSavedGame(_cursor.mode);
         return false;
     }
 
     if (endless) {
-        _numStage = 0;
-        _randomRowCounter = s.rowCounter;
+        _cursor.numStage = 0;
+        _cursor.randomRowCounter = s.rowCounter;
         core.MaxRandomItemsRow(s.maxItemsRow);
     }
     LayOutStage(floorPosition, false);
-    _nextRow = s.nextRow;
-    _scrollCounter = float(s.scrollCounter);
+    _cursor.nextRow = s.nextRow;
+    _cursor.scrollCounter = float(s.scrollCounter);
     SetMaxBalls(s.maxBalls);
     _balls.SetReward(s.reward);
 
-    const float y0 = _wpMainCamera.y + _floorPosition + 0.5f * _brickHeight;
-    const float x0 = _wpMainCamera.x + 0.5f * _brickWidth;
-    auto at = [&](int slot, int col) {
-        return Vec3(x0 + float(col) * _brickWidth, y0 + float(slot) * _brickHeight, 0);
-    };
+    auto at = [&](int slot, int col) { return _geometry.CellCentre(slot, col); };
     for (const GameCore::SavedBrick& b : s.bricks)
         DrawBrick(b.value, b.sprite, b.hits, at(b.slot, b.col), b.row, b.stageCol);
     for (const GameCore::SavedItem& i : s.items)
@@ -151,7 +133,7 @@ bool GameControl::ResumeSavedGame(float floorPosition) {
             ic->SetLaserBeamCount(i.lasers);
 
     if (endless) {
-        _view.SetEndlessScore(_randomRowCounter);
+        _view.SetEndlessScore(_cursor.randomRowCounter);
     } else {
         // Cells of rows already on the board that are gone from it leave the mini map.
         auto onBoard = [&](int row, int col, bool brick) {
@@ -179,9 +161,9 @@ bool GameControl::ResumeSavedGame(float floorPosition) {
     ResetBallStatus();
     // Last: the draws of this turn go on from where the saved turn's began.
     Random::Shared().SetState(s.random);
-    _resumed = true;
+    _cursor.resumed = true;
     Log("GameControl: resumed " +
-        std::string(endless ? "the endless game" : "stage " + std::to_string(_numStage + 1)) +
+        std::string(endless ? "the endless game" : "stage " + std::to_string(_cursor.numStage + 1)) +
         " at its saved turn start (" + std::to_string(s.bricks.size()) + " bricks, " +
         std::to_string(s.items.size()) + " items)");
     return true;

@@ -42,11 +42,6 @@ void ShowRewardedWait(PanelControl* panel, std::optional<float> fill) {
         images[2]->SetFillAmount(f);
     }
 }
-
-void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
-    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-        s.replace(at, from.size(), to);
-}
 }  // namespace
 
 // ==== offer =================================================================================
@@ -61,35 +56,21 @@ bool GameControl::IsRewardOfferShown() const {
 }
 
 int GameControl::RewardAmount() const {
-    switch (_gameMode) {
-        case GameModeType::MultiStream:
-            return MultiStreamExtraBallAd;
-        case GameModeType::OneStream:
-            return _randomExtraBallAd[size_t(RandomLevel(_randomRowCounter))];
-        case GameModeType::OneBall:
-            break;
-    }
-    return 1;
+    return RewardOffer::Amount(_cursor.mode, _cursor.randomRowCounter);
 }
 
 std::string GameControl::RewardOfferText(const std::string& adText, int amount) {
-    std::string text = adText;
-    ReplaceAll(text, "xx", std::to_string(amount));
-    if (amount == 1) {
-        ReplaceAll(text, "s ", " ");
-        ReplaceAll(text, "s!", "!");
-    }
-    return text;
+    return RewardOffer::Text(adText, amount);
 }
 
 void GameControl::ShowRewardedButtonAndMessage() {
     if (Io::InternetReachability() == Io::Reachability::NotReachable) return;
     const int r = Random::Shared().Range(1, 6);
-    if (r != 1 && r != 4) return;
+    if (!RewardOffer::Shows(r)) return;
     _balls.SetReward(0);
     SetRewardVisible(true);
     const int n = RewardAmount();
-    if (_gameMode == GameModeType::OneStream)
+    if (_cursor.mode == GameModeType::OneStream)
         _view.PlaceRewardOfferEndless(ButtonReward.Get(), ButtonMiniMap.Get());
     _view.ShowRewardMessage(RewardOfferText(GameText("ad_text"), n));
     if (ButtonReward)
@@ -99,10 +80,10 @@ void GameControl::ShowRewardedButtonAndMessage() {
 
 void GameControl::OnClickRewardedButton() {
     // The offer sits under the panels; a click can only reach it while play runs.
-    if (_activePanel != PanelType::None) return;
-    _activePanel = PanelType::RewardedAd;
+    if (_panels.Active() != PanelType::None) return;
+    _panels.Show(PanelType::RewardedAd);
     SetRewardVisible(false);
-    _gamePaused = true;
+    _panels.SetPaused(true);
     Ads::AdManager& ads = Ads::AdManager::Instance();
     ads.DestroyBanner();
     ads.LoadRewarded();
@@ -111,8 +92,8 @@ void GameControl::OnClickRewardedButton() {
     ads.OnRewardedClose.Add(this, [self] {
         if (self) self->OnRewardedClose();
     });
-    StopRoutine(_rewardedRoutine);
-    _rewardedRoutine = StartRoutine(ShowRewardedAndWaitResponse());
+    StopRoutine(_offer.rewardedRoutine);
+    _offer.rewardedRoutine = StartRoutine(ShowRewardedAndWaitResponse());
 }
 
 // ==== rewarded advert =======================================================================
@@ -140,8 +121,7 @@ Routine GameControl::ShowRewardedAndWaitResponse() {
         UpdateBallCounterText();
         StartRoutine(ShowPlayerReward());
     }
-    _gamePaused = false;
-    _activePanel = PanelType::None;
+    _panels.Release();
     SetRewardVisible(false);
     // An advert that never showed raises no close, and the banner went for it: bring it back.
     if (ads.RewardedStatus() == RewardedStatus::FailToLoad ||
@@ -163,8 +143,8 @@ Routine GameControl::ShowPlayerReward() {
 
 void GameControl::OnRewardedClose() {
     Ads::AdManager::Instance().LoadBanner();
-    StopRoutine(_bannerRoutine);
-    _bannerRoutine = StartRoutine(ShowBannerAd(0.5f));
+    StopRoutine(_offer.bannerRoutine);
+    _offer.bannerRoutine = StartRoutine(ShowBannerAd(0.5f));
 }
 
 // ==== banner ================================================================================
@@ -178,9 +158,7 @@ Routine GameControl::ShowBannerAd(float time) {
     // replace this one.
     co_await WaitUntil{[&ads] { return ads.IsStarted(); }};
     // The panels that hide the banner show it again when they close.
-    if (_activePanel == PanelType::PauseMenu || _activePanel == PanelType::MiniMap ||
-        _activePanel == PanelType::Stars)
-        co_return;
+    if (_panels.HidesBanner()) co_return;
     ads.ShowBanner();
 }
 
@@ -188,7 +166,7 @@ Routine GameControl::ShowBannerAd(float time) {
 
 void GameControl::StartSceneAdverts() {
     // The stage modes show the banner from the first-star animation; endless has none.
-    if (_gameMode == GameModeType::OneStream) _bannerRoutine = StartRoutine(ShowBannerAd(0.2f));
+    if (_cursor.mode == GameModeType::OneStream) _offer.bannerRoutine = StartRoutine(ShowBannerAd(0.2f));
 }
 
 void GameControl::ReleaseSceneAdverts() {

@@ -21,8 +21,6 @@ namespace {
 
 // Seconds a row takes to move down one cell.
 constexpr float ScrollSeconds = 0.05f;
-// Seconds between two idle win checks.
-constexpr float CheckEndStageInterval = 0.1f;
 
 // Objects of one row share their y; rows are a whole cell apart, so a small tolerance only guards
 // against rounding and never joins two rows.
@@ -50,14 +48,13 @@ void GameControl::ResetBallStatus() {
 }
 
 void GameControl::UpdateBallCounterText() {
-    _strBallCounter = _balls.CounterText();
-    _view.SetBallCounter(_strBallCounter);
+    _view.SetBallCounter(_balls.CounterText());
 }
 
 // ==== end of turn ===========================================================================
 
 void GameControl::SetBallReturned(int value) {
-    if (_gamePaused) return;
+    if (_panels.Paused()) return;
     if (_balls.SetReturned(value)) {
         if (_baseControl) _baseControl->StopBouncingBall();
         if (GameObject* shooter = FindWithTag("shooter")) Destroy(shooter);
@@ -68,7 +65,7 @@ void GameControl::SetBallReturned(int value) {
         CheckEndStageAllModes();
         if (_baseControl) _baseControl->RestartOneTouch();
     }
-    if (_gameMode == GameModeType::OneStream)
+    if (_cursor.mode == GameModeType::OneStream)
         if (GameObject* shooter = FindWithTag("shooter"))
             if (auto* sc = shooter->GetComponent<ShooterControl>()) sc->UpdateText();
     UpdateBallCounterText();
@@ -82,31 +79,32 @@ bool GameControl::AnyBrickLeft() const {
 }
 
 void GameControl::CheckEndStageAllModes() {
-    if (_gameMode != GameModeType::OneStream && _nextRow < 0 && !AnyBrickLeft() && _balls.Stored() == 0 &&
-        _balls.Returned() == MaxBalls())
+    if (_cursor.mode != GameModeType::OneStream && _cursor.nextRow < 0 && !AnyBrickLeft() &&
+        _balls.Stored() == 0 && _balls.Returned() == MaxBalls())
         ShowStarPanel(true);
     else
         ScrollBrickItems2();
     ResetBallStatus();
     // The next turn starts here unless the stage just ended.
-    if (_showMessageCounter == 0) SaveTurnStart();
+    if (!_result.Shown()) SaveTurnStart();
 }
 
 // ==== scrolling =============================================================================
 
 void GameControl::ScrollBrickItems2() {
-    _scrollCounter += 1;
+    _cursor.scrollCounter += 1;
     DrawNextRow();
     for (GameObject* beam : FindGameObjectsWithTag("laserbeam")) Destroy(beam);
-    for (auto& b : _listScrollBrick) {
+    const float h = _geometry.BrickHeight();
+    for (const auto& b : _pieces.Bricks()) {
         if (!b) continue;
         Vec3 p = b->GetTransform().Position();
-        b->SetScroll(ScrollSeconds, Vec3(p.x, p.y - _brickHeight, 0));
+        b->SetScroll(ScrollSeconds, Vec3(p.x, p.y - h, 0));
     }
-    for (auto& i : _listScrollItem) {
+    for (const auto& i : _pieces.Items()) {
         if (!i) continue;
         Vec3 p = i->GetTransform().Position();
-        i->SetScroll(ScrollSeconds, Vec3(p.x, p.y - _brickHeight, 0));
+        i->SetScroll(ScrollSeconds, Vec3(p.x, p.y - h, 0));
     }
     ShowRewardedButtonAndMessage();
 }
@@ -125,20 +123,18 @@ void GameControl::DropStageRow() {
 // ==== idle win check ========================================================================
 
 void GameControl::FixedUpdate() {
-    _timerCheckEndStage += Time::DeltaTime();
-    if (_timerCheckEndStage <= CheckEndStageInterval) return;
-    if (_nextRow < 0 && _balls.AllHome() && !AnyBrickLeft()) {
-        _nextRow = 0;  // disarms the check for this stage
+    if (!_result.IdleCheckDue(Time::DeltaTime())) return;
+    if (_cursor.nextRow < 0 && _balls.AllHome() && !AnyBrickLeft()) {
+        _cursor.nextRow = 0;  // disarms the check for this stage
         ShowStarPanel(true);
     }
-    _timerCheckEndStage = 0;
 }
 
 // ==== sensor lines ==========================================================================
 
 void GameControl::LineAlertEnterBrick(GameObject* brick) {
     if (!brick) return;
-    const float y0 = _wpMainCamera.y + _floorPosition + 0.5f * _brickHeight;
+    const float y0 = _geometry.SlotZeroY();
     const float rowY = brick->GetTransform().Position().y;
     if (WarningSign) {
         for (GameObject* b : FindGameObjectsWithTag("brick")) {
@@ -146,20 +142,18 @@ void GameControl::LineAlertEnterBrick(GameObject* brick) {
             if (!SameRow(p.y, rowY)) continue;
             GameObject& sign = Instantiate(WarningSign, Vec3(p.x, y0, 0));
             sign.GetTransform().SetParent(&b->GetTransform(), true);
-            _listObjects.push_back(&sign);
+            _pieces.AddMarker(&sign);
         }
     }
     if (WarningGlow)
         for (int c = 0; c < GamePlayLayout::Columns; ++c)
-            _listObjects.push_back(
-                &Instantiate(WarningGlow, Vec3(_wpMainCamera.x + (float(c) + 0.5f) * _brickWidth, y0, 0)));
+            _pieces.AddMarker(&Instantiate(WarningGlow, Vec3(_geometry.ColumnX(c), y0, 0)));
     PlaySound(GameCore::SoundIndex::Alert);
 }
 
 void GameControl::LineAlertLeaveBrick() {
     if (_audioGeneral && _audioGeneral->IsPlaying()) _audioGeneral->Stop();
-    for (auto& o : _listObjects) Destroy(o);
-    _listObjects.clear();
+    _pieces.DestroyMarkers();
 }
 
 void GameControl::LineEndEnterBrick(GameObject*) {
@@ -182,9 +176,9 @@ void GameControl::LineEndEnterItem(GameObject* item) {
 // ==== items fired ===========================================================================
 
 void GameControl::CountItemFired(GameCore::ItemKind kind) {
-    if (int(kind) >= 0 && int(kind) < GameCore::ItemKindCount) ++_itemsFired[size_t(kind)];
+    _pieces.CountItemFired(kind);
 }
 
 int GameControl::ItemsFired(GameCore::ItemKind kind) const {
-    return int(kind) >= 0 && int(kind) < GameCore::ItemKindCount ? _itemsFired[size_t(kind)] : 0;
+    return _pieces.ItemsFired(kind);
 }

@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "GameCore/PlayLayout.h"
+#include "SceneLookup.h"
+#include "SceneNames.h"
 #include "board/GameControlText.h"
 #include "board/GameResource.h"
 #include "ui/UI.h"
@@ -15,53 +17,46 @@ using namespace Engine;
 // ==== binding ===============================================================================
 
 namespace {
+// The view's scene objects: every one is required (a missing one is an error).
+constexpr const char* Who = "GameControl";
 
 Ref<GameObject> FindObject(const char* name) {
-    GameObject* o = Find(name);
-    if (!o) LogWarning(std::string("GameControl: scene object \"") + name + "\" not found");
-    return o;
+    return FindRequired<GameObject>(Who, name);
 }
 
 template <class T>
 Ref<T> FindComponent(const char* name) {
-    GameObject* o = Find(name);
-    T* c = o ? o->GetComponent<T>() : nullptr;
-    if (!c) LogWarning(std::string("GameControl: scene object \"") + name + "\" or its component not found");
-    return c;
+    return FindRequired<T>(Who, name);
 }
-
 }  // namespace
 
 void GameControlView::Bind(bool soundOn) {
-    _adImageMessage = FindObject("AdImage");
+    _adImageMessage = FindObject(ObjectNames::AdImage);
     if (_adImageMessage) {
         _adTextMessage = _adImageMessage->GetComponentInChildren<UI::Text>(true);
         if (_adTextMessage) _adTextMessage->SetText(GameText("ad_text"));
     }
-    _ballImage = FindComponent<UI::Image>("BallImage");
-    _ballCounter = FindComponent<UI::Text>("BallCounter");
-    _textStage = FindComponent<UI::Text>("TextStage");
-    _textScoreStage = FindComponent<UI::Text>("TextScoreStage");
-    _textScoreEndLess = FindComponent<UI::Text>("TextScoreEndLess");
-    _textBestScore = FindComponent<UI::Text>("TextBestScore");
-    _textMessageResult = FindComponent<UI::Text>("TextMessageResult");
-    _textMessageBest = FindComponent<UI::Text>("TextMessageBest");
-    const char* stars[3] = {"ImageStarMessage1", "ImageStarMessage2", "ImageStarMessage3"};
-    const char* levels[3] = {"ImageStarLevel1", "ImageStarLevel2", "ImageStarLevel3"};
-    const char* glows[3] = {"ImageStarGlow1", "ImageStarGlow2", "ImageStarGlow3"};
+    _ballImage = FindComponent<UI::Image>(ObjectNames::BallImage);
+    _ballCounter = FindComponent<UI::Text>(ObjectNames::BallCounter);
+    _textStage = FindComponent<UI::Text>(ObjectNames::TextStage);
+    _textScoreStage = FindComponent<UI::Text>(ObjectNames::TextScoreStage);
+    _textScoreEndLess = FindComponent<UI::Text>(ObjectNames::TextScoreEndLess);
+    _textBestScore = FindComponent<UI::Text>(ObjectNames::TextBestScore);
+    _textMessageResult = FindComponent<UI::Text>(ObjectNames::TextMessageResult);
+    _textMessageBest = FindComponent<UI::Text>(ObjectNames::TextMessageBest);
     for (int i = 0; i < 3; ++i) {
-        _imageStar[size_t(i)] = FindComponent<UI::Image>(stars[i]);
-        _starLevelObject[size_t(i)] = FindComponent<UI::Image>(levels[i]);
-        _starGlowObject[size_t(i)] = FindComponent<UI::Image>(glows[i]);
+        _imageStar[size_t(i)] = FindComponent<UI::Image>(ObjectNames::ImageStarMessage[i]);
+        _starLevelObject[size_t(i)] = FindComponent<UI::Image>(ObjectNames::ImageStarLevel[i]);
+        _starGlowObject[size_t(i)] = FindComponent<UI::Image>(ObjectNames::ImageStarGlow[i]);
     }
-    _panelPause = FindObject("PanelPause");
-    _panelContent = FindObject("PanelContent");
-    _panelMessage = FindObject("PanelMessage");
-    _panelMiniMap = FindObject("PanelMiniMap");
-    _panelAllStagesClear = FindObject("PanelAllStagesClear");
-    _miniMapFrame = FindObject("PanelMiniMapFrame");
-    _panelScoreStage = FindObject("PanelScoreStage");
-    _panelScoreEndLess = FindObject("PanelScoreEndLess");
+    _panelPause = FindObject(ObjectNames::PanelPause);
+    _panelContent = FindObject(ObjectNames::PanelContent);
+    _panelMessage = FindObject(ObjectNames::PanelMessage);
+    _panelMiniMap = FindObject(ObjectNames::PanelMiniMap);
+    _panelAllStagesClear = FindObject(ObjectNames::PanelAllStagesClear);
+    _miniMapFrame = FindObject(ObjectNames::PanelMiniMapFrame);
+    _panelScoreStage = FindObject(ObjectNames::PanelScoreStage);
+    _panelScoreEndLess = FindObject(ObjectNames::PanelScoreEndLess);
     _shaderClipUvRight = Material::PropertyToID("_ClipUvRight");
     FillPanelTexts(soundOn);
 }
@@ -98,6 +93,7 @@ void GameControlView::FillPanelTexts(bool soundOn) {
 // ==== HUD ===================================================================================
 
 void GameControlView::SetBallCounter(const std::string& text) {
+    _ballCounterText = text;
     if (_ballCounter) _ballCounter->SetText(text);
 }
 

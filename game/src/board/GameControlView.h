@@ -33,6 +33,8 @@ public:
     // ---- HUD ----
     // The ball counter label.
     void SetBallCounter(const std::string& text);
+    // The ball counter label as last written.
+    const std::string& BallCounterText() const { return _ballCounterText; }
     // The ball counter back to its ordinary look (ball sprite, white text) after a reward.
     void SetBallLookNormal();
     // "Stage n" above the board.
@@ -90,6 +92,9 @@ public:
 private:
     Engine::Ref<Engine::GameObject> PanelObject(Panel panel) const;
     void FillPanelTexts(bool soundOn);
+
+    // The ball counter label as last written.
+    std::string _ballCounterText;
 
     Engine::Ref<Engine::GameObject> _adImageMessage, _panelPause, _panelContent, _panelMessage, _panelMiniMap,
         _panelAllStagesClear, _panelScoreStage, _panelScoreEndLess, _miniMapFrame;

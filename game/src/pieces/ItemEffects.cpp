@@ -1,5 +1,6 @@
 // ItemEffects.cpp — the item actions' effects.
 #include "pieces/ItemEffects.h"
+#include "SceneNames.h"
 
 #include <cmath>
 #include <numbers>
@@ -39,7 +40,7 @@ GameObject* ReleaseExtraBalls(const Template& pickup, Vec3 itemPosition, int num
     if (!Usable(pickup, "ReleaseExtraBalls")) return nullptr;
     GameObject& o = Instantiate(pickup, itemPosition);
     Vec3 destination(itemPosition.x, itemPosition.y, 0);
-    if (GameObject* floor = Find("Floor"))
+    if (GameObject* floor = Find(ObjectNames::Floor))
         destination.y = floor->GetTransform().Position().y + HalfHeight(*floor) + HalfHeight(o);
     else
         LogError("ItemEffects::ReleaseExtraBalls: no \"Floor\" object; the pickup stays at the item");
@@ -69,7 +70,7 @@ GameObject* BlowUp(const Template& explosion, Vec3 itemPosition) {
 }
 
 bool StartFloorBounce() {
-    GameObject* floor = Find("Floor");
+    GameObject* floor = Find(ObjectNames::Floor);
     BaseControl* base = floor ? floor->GetComponent<BaseControl>() : nullptr;
     if (!base) {
         LogError("ItemEffects::StartFloorBounce: no BaseControl on \"Floor\"; no bounce");

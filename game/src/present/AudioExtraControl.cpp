@@ -8,24 +8,18 @@
 
 using namespace Engine;
 
-namespace {
-// Live players, for the voice cap (main thread only).
-std::vector<AudioExtraControl*>& Players() {
-    static std::vector<AudioExtraControl*> players;
-    return players;
-}
-}  // namespace
+std::vector<AudioExtraControl*> AudioExtraControl::_players;
 
 void AudioExtraControl::Awake() {
     _audioSource = GetComponent<AudioSource>();
     if (!_audioSource) LogWarning("AudioExtraControl on \"" + GetGameObject().Name() + "\": no audio source");
-    Players().push_back(this);
+    _players.push_back(this);
 }
 
 int AudioExtraControl::VoicesOf(const AudioClip* clip) {
     if (!clip) return 0;
     int n = 0;
-    for (AudioExtraControl* p : Players())
+    for (AudioExtraControl* p : _players)
         if (p->_audioSource && p->_audioSource->Clip().get() == clip && p->_audioSource->IsPlaying()) ++n;
     return n;
 }
@@ -42,6 +36,6 @@ void AudioExtraControl::FixedUpdate() {
 }
 
 void AudioExtraControl::OnDestroy() {
-    auto& players = Players();
+    auto& players = _players;
     players.erase(std::remove(players.begin(), players.end(), this), players.end());
 }

@@ -11,6 +11,8 @@
 //   - Main thread only.
 #pragma once
 
+#include <vector>
+
 #include "core/Engine.h"
 
 class AudioExtraControl : public Engine::Component {
@@ -29,5 +31,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Live players, for the voice cap (main thread only; each leaves it when destroyed).
+    static std::vector<AudioExtraControl*> _players;
+
     Engine::AudioSource* _audioSource = nullptr;  // own sibling
 };

@@ -1,8 +1,6 @@
 // StarAnimation.cpp — the prize star's zoom and the request for the next star (see the header).
 #include "present/StarAnimation.h"
 
-#include "board/GameControl.h"
-
 using namespace Engine;
 
 void StarAnimation::ZoomAnimation() {
@@ -13,5 +11,5 @@ void StarAnimation::ZoomAnimation() {
         zoom.GetTransform().SetParent(&GetTransform(), true);
         if (auto* anim = zoom.GetComponent<Animator>()) anim->Play("StarZoom");
     }
-    if (GameControl::instance) GameControl::instance->NewStarAnimation();
+    if (OnZoomed) OnZoomed();
 }

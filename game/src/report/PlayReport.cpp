@@ -1,4 +1,5 @@
 #include "report/PlayReport.h"
+#include "SceneNames.h"
 
 #include <cmath>
 #include <cstdio>
@@ -259,7 +260,7 @@ std::string PlayReportJson() {
         w.Field("fireBallsInFlight", int(Engine::FindGameObjectsWithTag("fireball").size()));
         w.Field("powerBallsInFlight", powerBalls);
         w.Field("powerBallCharges", charges);
-        Engine::GameObject* floor = Engine::Find("Floor");
+        Engine::GameObject* floor = Engine::Find(ObjectNames::Floor);
         auto* box = floor ? floor->GetComponent<Engine::BoxCollider2D>() : nullptr;
         auto* base = floor ? floor->GetComponent<BaseControl>() : nullptr;
         w.Field("floor", box && !box->IsTrigger() ? "solid" : "trigger");

@@ -1,5 +1,5 @@
 // PrivacyPolicyBackButton.cpp — back to the main menu from the privacy page (see the header).
-#include "present/PrivacyPolicyBackButton.h"
+#include "menu/PrivacyPolicyBackButton.h"
 
 #include "SceneNames.h"
 #include "board/GameResource.h"
