@@ -14,6 +14,7 @@
 #include "core/Time.h"
 #include "io/Application.h"
 #include "io/ScriptedInput.h"
+#include "platform/AppIdentity.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 
@@ -41,17 +42,17 @@ void PrepareFonts(Render::Renderer& r) {
 }
 
 bool TraceStart() {
-    const char* v = std::getenv("BRICKVOLLEY_TRACE_START");
+    const char* v = AppEnv("TRACE_START");
     return v && std::string_view(v) == "1";
 }
 
 using Clock = std::chrono::steady_clock;
 
-// Each frame's duration, one line of microseconds, into $BRICKVOLLEY_FRAME_TIMES (benchmarks).
+// Each frame's duration, one line of microseconds, into $<PREFIX>FRAME_TIMES (benchmarks).
 class FrameTimes {
 public:
     FrameTimes() {
-        const char* path = std::getenv("BRICKVOLLEY_FRAME_TIMES");
+        const char* path = AppEnv("FRAME_TIMES");
         if (!path || !*path) return;
         _file = std::fopen(path, "w");
         if (!_file) LogError(std::string("cannot write the frame times to ") + path);
@@ -79,9 +80,9 @@ private:
 
 Render::RendererPreference ResolveRendererPreference(const EngineOptions& options) {
     if (options.renderer) return *options.renderer;
-    if (const char* v = std::getenv("BRICKVOLLEY_RENDERER"); v && *v) {
+    if (const char* v = AppEnv("RENDERER"); v && *v) {
         if (auto p = Render::ParseRendererPreference(v)) return *p;
-        LogError(std::string("BRICKVOLLEY_RENDERER: '") + v + "' is not auto, gpu or software; using auto");
+        LogError(AppEnvName("RENDERER") + ": '" + v + "' is not auto, gpu or software; using auto");
     }
     return Render::RendererPreference::Auto;
 }
@@ -254,8 +255,8 @@ WindowHost::WindowHost(EngineOptions options) : _impl(std::make_unique<Impl>()) 
     if (!_impl->replay && SDL_GetDisplayUsableBounds(0, &usable) == 0)
         size = FirstWindowSize(usable.w, usable.h);
     _impl->window =
-        SDL_CreateWindow("Brick Volley", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(size.x),
-                         int(size.y), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        SDL_CreateWindow(std::string(App().title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         int(size.x), int(size.y), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_impl->window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(_impl->window), &mode) == 0 &&

@@ -324,7 +324,7 @@ public:
     // a later draw a cache hit. Prepared images stay cached while they keep being submitted.
     void BeginPrepare() { _preparing = true; }
     void EndPrepare() { _preparing = false; }
-    // Time per frame spent baking prepared looks (default 4 ms, or $BRICKVOLLEY_PREPARE_MS;
+    // Time per frame spent baking prepared looks (default 4 ms, or $<PREFIX>PREPARE_MS;
     // 0 turns preparing off). A large sprite look is baked a band of rows at a time over several
     // frames (one look at a time); a text image is made whole, so a frame may overrun by one text.
     void SetPrepareBudget(double seconds) { _prepareBudget = seconds; }

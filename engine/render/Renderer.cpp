@@ -13,6 +13,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/AppIdentity.h"
 #include "platform/Log.h"
 #include "render/Render.h"
 #include "render/internal/Backend.h"
@@ -201,14 +202,14 @@ struct Renderer::Impl {
 // Construction
 
 Renderer::Renderer() : _impl(std::make_unique<Impl>()) {
-    // Benchmarks compare a run with and without preparing: BRICKVOLLEY_PREPARE_MS sets the budget.
-    if (const char* v = std::getenv("BRICKVOLLEY_PREPARE_MS"); v && *v) {
+    // Benchmarks compare a run with and without preparing: <PREFIX>PREPARE_MS sets the budget.
+    if (const char* v = AppEnv("PREPARE_MS"); v && *v) {
         char* end = nullptr;
         const double ms = std::strtod(v, &end);
         if (end != v && *end == 0 && ms >= 0 && ms <= 1000)
             _prepareBudget = ms / 1000;
         else
-            LogError(std::string("BRICKVOLLEY_PREPARE_MS: '") + v + "' is not a time in ms (0 to 1000)");
+            LogError(AppEnvName("PREPARE_MS") + ": '" + v + "' is not a time in ms (0 to 1000)");
     }
 }
 
