@@ -5,8 +5,10 @@
 #   3. the debug build with warnings as errors, and its tests
 #   4. every benchmark once, briefly (a smoke test, no timing)  scripts/bench-smoke.sh
 #   5. the sanitizer build (ASan + UBSan) with warnings as errors, and its tests
+#   6. the thread sanitizer build of the threaded modules (advert worker, art decoders, audio):
+#      only their test targets are built, and only the tests labelled "threaded" run (ctest -L)
 # Usage: scripts/test.sh            everything
-#        scripts/test.sh debug|asan|release   only that build and its tests
+#        scripts/test.sh debug|asan|tsan|release   only that build and its tests
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -37,4 +39,6 @@ echo "== benchmarks (smoke)"
 bash scripts/bench-smoke.sh build/debug
 # The sanitizer build runs the tests only: its benchmarks would measure the sanitizers.
 build_and_test asan -DBV_BUILD_BENCH=OFF
+# The tsan presets build and run the threaded modules' tests only (see CMakePresets.json).
+build_and_test tsan
 echo "test.sh: every check passed in $((SECONDS - start)) s"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Host.h"
+#include "platform/AppIdentity.h"
 
 namespace Engine {
 
@@ -34,7 +35,8 @@ std::string CommandLineUsage() {
            "  --input FILE         replay a scripted input timeline (in a window too: fixed\n"
            "                       1/60 s frames, seed 0 unless --seed, a 540 x 960 window)\n"
            "  --renderer KIND      auto, gpu or software: the window's drawing path\n"
-           "                       (default: $BRICKVOLLEY_RENDERER, else auto)\n";
+           "                       (default: $" +
+           AppEnvName("RENDERER") + ", else auto)\n";
 }
 
 EngineOptions ParseCommandLine(int argc, const char* const* argv) {

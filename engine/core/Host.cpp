@@ -1,6 +1,7 @@
 // Host.cpp — the headless and window hosts.
 #include "core/Host.h"
 
+#include <memory>
 #include <SDL.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -17,6 +19,7 @@
 #include "core/Time.h"
 #include "io/Application.h"
 #include "io/ScriptedInput.h"
+#include "platform/AppIdentity.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 
@@ -44,19 +47,19 @@ void PrepareFonts(Render::Renderer& r) {
 }
 
 bool TraceStart() {
-    const char* v = std::getenv("BRICKVOLLEY_TRACE_START");
+    const char* v = AppEnv("TRACE_START");
     return v && std::string_view(v) == "1";
 }
 
 using Clock = std::chrono::steady_clock;
 
-// Each frame's duration, one line of microseconds, into $BRICKVOLLEY_FRAME_TIMES (benchmarks).
+// Each frame's duration, one line of microseconds, into $<PREFIX>FRAME_TIMES (benchmarks).
 // A benchmark that reads a cut file would measure the wrong run: every write and the close are
 // checked, and the first failure is an error line (the run then fails, see Close).
 class FrameTimes {
 public:
     FrameTimes() {
-        const char* path = std::getenv("BRICKVOLLEY_FRAME_TIMES");
+        const char* path = AppEnv("FRAME_TIMES");
         if (!path || !*path) return;
         _path = path;
         _file = std::fopen(path, "w");
@@ -112,9 +115,9 @@ private:
 
 Render::RendererPreference ResolveRendererPreference(const EngineOptions& options) {
     if (options.renderer) return *options.renderer;
-    if (const char* v = std::getenv("BRICKVOLLEY_RENDERER"); v && *v) {
+    if (const char* v = AppEnv("RENDERER"); v && *v) {
         if (auto p = Render::ParseRendererPreference(v)) return *p;
-        LogError(std::string("BRICKVOLLEY_RENDERER: '") + v + "' is not auto, gpu or software; using auto");
+        LogError(AppEnvName("RENDERER") + ": '" + v + "' is not auto, gpu or software; using auto");
     }
     return Render::RendererPreference::Auto;
 }
@@ -291,11 +294,12 @@ void SetWindowIcon(SDL_Window* window, const std::string& file) {
                     byte(c.a) << 24 | byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
             }
         }
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), t->Width(), t->Height(), 32,
-                                                            t->Width() * 4, SDL_PIXELFORMAT_ARGB8888);
+        const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> s(
+            SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), t->Width(), t->Height(), 32, t->Width() * 4,
+                                               SDL_PIXELFORMAT_ARGB8888),
+            &SDL_FreeSurface);
         if (!s) throw std::runtime_error(SDL_GetError());
-        SDL_SetWindowIcon(window, s);
-        SDL_FreeSurface(s);
+        SDL_SetWindowIcon(window, s.get());
     } catch (const std::exception& e) {
         LogWarning("the window has no icon: " + std::string(e.what()));
     }
@@ -330,8 +334,8 @@ WindowHost::WindowHost(EngineOptions options) : _impl(std::make_unique<Impl>()) 
     if (!_impl->replay && SDL_GetDisplayUsableBounds(0, &usable) == 0)
         size = FirstWindowSize(usable.w, usable.h);
     _impl->window =
-        SDL_CreateWindow("Brick Volley", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(size.x),
-                         int(size.y), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        SDL_CreateWindow(std::string(App().title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         int(size.x), int(size.y), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_impl->window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     SetWindowIcon(_impl->window, _impl->options.windowIcon);
     SDL_DisplayMode mode;

@@ -10,7 +10,7 @@
 //     --screenshot PATH@F     write a PNG of frame F (0-based) instead
 //     --input FILE            replay a scripted input timeline (format: io/ScriptedInput.h, README)
 //     --renderer KIND         auto | gpu | software: the window's drawing path (default: the
-//                             BRICKVOLLEY_RENDERER setting in the environment, else auto; see
+//                             <PREFIX>RENDERER setting in the environment, else auto; see
 //                             Render::ChooseAccelerated)
 // Both "--opt value" and "--opt=value" are accepted. Bad values throw CommandLineError; programs
 // print its message and exit with status 2.
@@ -30,14 +30,14 @@
 //     such frames the host ticks a few times a second, waking at the first event (input, window).
 //   - A window replay (--input) runs like a headless one: fixed 1/60 s frames, seed 0 unless
 //     --seed, a 540 × 960 window, every frame drawn; it gives the same report.
-//   - With BRICKVOLLEY_FRAME_TIMES=FILE in the environment either host draws every frame and
+//   - With <PREFIX>FRAME_TIMES=FILE in the environment either host draws every frame and
 //     writes a line per frame to FILE: its duration in microseconds, then the sprite variants and
 //     the text images its drawing built (benchmarks read them). A file that cannot be opened or
 //     written whole (a full disk, /dev/full) is an error line, and the run exits with
 //     HeadlessErrorStatus (in a window too).
 //   - While it starts (the audio device, then the first scene) the window shows loading frames:
 //     the loading colour with a progress fill that grows with each step, so the window is never
-//     an empty black box. With BRICKVOLLEY_TRACE_START=1 in the environment it logs one line
+//     an empty black box. With <PREFIX>TRACE_START=1 in the environment it logs one line
 //     when the first frame is shown and one when the first scene's frame is (benchmarks read them).
 #pragma once
 
@@ -84,7 +84,7 @@ EngineOptions ParseCommandLine(int argc, const char* const* argv);
 // The help text of the shared options.
 std::string CommandLineUsage();
 
-// The window's drawing path: the option, else BRICKVOLLEY_RENDERER (auto | gpu | software; a bad
+// The window's drawing path: the option, else <PREFIX>RENDERER (auto | gpu | software; a bad
 // value is logged and ignored), else auto.
 Render::RendererPreference ResolveRendererPreference(const EngineOptions& options);
 
@@ -162,7 +162,7 @@ private:
     std::unique_ptr<Runtime> _runtime;
 };
 
-// Log lines of the window host's start when BRICKVOLLEY_TRACE_START=1.
+// Log lines of the window host's start when <PREFIX>TRACE_START=1.
 inline constexpr std::string_view TraceFirstFrameLine = "start: first frame shown";
 inline constexpr std::string_view TraceFirstSceneFrameLine = "start: first scene frame shown";
 

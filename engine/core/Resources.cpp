@@ -11,6 +11,7 @@
 #include <optional>
 #include <thread>
 
+#include "platform/AppIdentity.h"
 #include "platform/Paths.h"
 #include "platform/ResourceFiles.h"
 #include "render/Render.h"
@@ -162,8 +163,8 @@ std::vector<uint8_t> Resources::ReadBytes(std::string_view path) {
 }
 
 void Resources::PreloadArt() {
-    // BRICKVOLLEY_PRELOAD_ART=0 loads the art on the spot, as before (to measure the difference).
-    if (const char* v = std::getenv("BRICKVOLLEY_PRELOAD_ART"); v && std::string_view(v) == "0") return;
+    // <PREFIX>PRELOAD_ART=0 loads the art on the spot, as before (to measure the difference).
+    if (const char* v = AppEnv("PRELOAD_ART"); v && std::string_view(v) == "0") return;
     std::vector<std::filesystem::path> files;
     try {
         for (const std::string& f : ListResourceFolder("sprites"))

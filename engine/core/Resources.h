@@ -2,7 +2,7 @@
 // data bytes, loaded once per process and shared.
 //
 // Contract:
-//   - Names are relative to the resource folder (beside the executable, or $BRICKVOLLEY_RESOURCES):
+//   - Names are relative to the resource folder (beside the executable, or $<PREFIX>RESOURCES):
 //       Load<Sprite>("Star")              the first sprite of sprites/Star.atlas
 //       Load<Sprite>("BrickAtlas/B_3")    the sprite named "B_3" in sprites/BrickAtlas.atlas
 //       LoadAll<Sprite>("BrickAtlas")     every sprite of sprites/BrickAtlas.atlas, document order

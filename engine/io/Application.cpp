@@ -22,6 +22,7 @@
 #include <cstring>
 #include <map>
 
+#include "platform/AppIdentity.h"
 #include "platform/Log.h"
 
 namespace Engine::Io {
@@ -104,11 +105,10 @@ void SetReachabilityOverride(std::optional<Reachability> value) {
 
 Reachability InternetReachability() {
     if (g_override) return *g_override;
-    if (const char* env = std::getenv("BRICKVOLLEY_REACHABILITY"); env && *env) {
+    if (const char* env = AppEnv("REACHABILITY"); env && *env) {
         if (auto r = ParseReachability(env)) return *r;
         static bool told = false;
-        if (!told)
-            Log(std::string("BRICKVOLLEY_REACHABILITY=") + env + " is not none, carrier or lan; ignored");
+        if (!told) Log(AppEnvName("REACHABILITY") + "=" + env + " is not none, carrier or lan; ignored");
         told = true;
     }
     auto interfaces = ListInterfaces();

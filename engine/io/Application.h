@@ -7,7 +7,7 @@
 //     characters are accepted, and the link is handed to xdg-open as one argument (fork + execvp).
 //     Headless hosts replace the opener (SetUrlOpener) with one that only logs.
 //   - InternetReachability() is read from the machine's network interfaces each call (cheap);
-//     SetReachabilityOverride() or BRICKVOLLEY_REACHABILITY=none|carrier|lan pin the answer
+//     SetReachabilityOverride() or <PREFIX>REACHABILITY=none|carrier|lan pin the answer
 //     (the override wins over the variable).
 #pragma once
 

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/AppIdentity.h"
+
 namespace Engine {
 
 namespace fs = std::filesystem;
@@ -35,7 +37,7 @@ fs::path ExecutableDirectory() {
 
 fs::path ResourceRoot() {
     if (!ResourceOverride().empty()) return ResourceOverride();
-    if (auto env = Env("BRICKVOLLEY_RESOURCES"); !env.empty()) return fs::path(env);
+    if (auto env = Env(AppEnvName("RESOURCES").c_str()); !env.empty()) return fs::path(env);
     return ResourceRootBeside(ExecutableDirectory());
 }
 
@@ -43,9 +45,9 @@ fs::path ResourceRootBeside(const fs::path& exeDir) {
     std::error_code ec;
     fs::path beside = exeDir / "resources";
     if (fs::is_directory(beside, ec)) return beside;
-    // Installed as <prefix>/bin/brickvolley with the data in <prefix>/share: relative, so the same
+    // Installed as <prefix>/bin/<program> with the data in <prefix>/share/<folder>: relative, so the same
     // package works under /usr, /usr/local or a folder it was unpacked into.
-    fs::path installed = (exeDir / ".." / "share" / "brickvolley" / "resources").lexically_normal();
+    fs::path installed = (exeDir / ".." / "share" / App().folder / "resources").lexically_normal();
     if (fs::is_directory(installed, ec)) return installed;
     return beside;
 }
@@ -56,15 +58,15 @@ void SetResourceRoot(fs::path root) {
 
 fs::path PersistentDataPath() {
     fs::path dir;
-    if (auto env = Env("BRICKVOLLEY_DATA_DIR"); !env.empty()) {
+    if (auto env = Env(AppEnvName("DATA_DIR").c_str()); !env.empty()) {
         dir = fs::path(env);
     } else if (auto xdg = Env("XDG_DATA_HOME"); !xdg.empty()) {
-        dir = fs::path(xdg) / "brickvolley";
+        dir = fs::path(xdg) / App().folder;
     } else if (auto home = Env("HOME"); !home.empty()) {
-        dir = fs::path(home) / ".local" / "share" / "brickvolley";
+        dir = fs::path(home) / ".local" / "share" / App().folder;
     } else {
-        throw DataFolderError(
-            "cannot locate the data folder: none of BRICKVOLLEY_DATA_DIR, XDG_DATA_HOME, HOME is set");
+        throw DataFolderError("cannot locate the data folder: none of " + AppEnvName("DATA_DIR") +
+                              ", XDG_DATA_HOME, HOME is set");
     }
     std::error_code ec;
     fs::create_directories(dir, ec);

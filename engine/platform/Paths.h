@@ -2,13 +2,13 @@
 // language the device speaks.
 //
 // Contract:
-//   - ResourceRoot(): SetResourceRoot's value if set, else $BRICKVOLLEY_RESOURCES, else
+//   - ResourceRoot(): SetResourceRoot's value if set, else $<PREFIX>RESOURCES, else
 //     ResourceRootBeside(ExecutableDirectory()). Read-only content; never write into it.
 //   - ResourceRootBeside(dir): dir/resources when that folder exists (a build tree), else
-//     dir/../share/brickvolley/resources when that one exists (an installed copy, any prefix),
+//     dir/../share/<folder>/resources when that one exists (an installed copy, any prefix),
 //     else dir/resources, so that a missing resource is reported where a build puts it.
-//   - PersistentDataPath(): $BRICKVOLLEY_DATA_DIR, else $XDG_DATA_HOME/brickvolley, else
-//     ~/.local/share/brickvolley. The folder is created when missing; when it cannot be created a
+//   - PersistentDataPath(): $<PREFIX>DATA_DIR, else $XDG_DATA_HOME/<folder>, else
+//     ~/.local/share/<folder>. The folder is created when missing; when it cannot be created a
 //     DataFolderError names it. An empty variable counts as unset.
 //   - DeviceLanguage() reads the locale variables on each call; callers that must decide once
 //     per process keep the answer.

@@ -394,7 +394,7 @@ RectI VariantBounds(const VariantSpec& sp) {
     Corners(sp, xs, ys);
     float minX = *std::min_element(xs, xs + 4), maxX = *std::max_element(xs, xs + 4);
     float minY = *std::min_element(ys, ys + 4), maxY = *std::max_element(ys, ys + 4);
-    // A small tolerance keeps exact pixel edges (a 45 px brick stays 45 px wide).
+    // A small tolerance keeps exact pixel edges (a 45 px tile stays 45 px wide).
     int x0 = int(std::floor(minX + 1e-3f)), x1 = int(std::ceil(maxX - 1e-3f));
     int y0 = int(std::floor(minY + 1e-3f)), y1 = int(std::ceil(maxY - 1e-3f));
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
@@ -409,7 +409,7 @@ Bitmap BuildVariant(const VariantSpec& sp, RectI bounds) {
     bm.argb.assign(size_t(bm.w) * size_t(bm.h), 0u);
     Sampler smp(sp);
 
-    // Supersample when shrinking (so a 96 px ball drawn at 17 px averages its texels) and when
+    // Supersample when shrinking (so a 96 px sprite drawn at 17 px averages its texels) and when
     // rotated by an odd angle (smooth edges).
     float sx = sp.mode == DrawMode::Simple ? smp.absW / float(sp.region.w) : sp.kx;
     float sy = sp.mode == DrawMode::Simple ? smp.absH / float(sp.region.h) : sp.ky;

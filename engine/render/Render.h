@@ -54,10 +54,6 @@ struct SDL_Rect;
 
 namespace Engine::Render {
 
-namespace Internal {
-struct VariantSpec;
-}
-
 // Integer pixel rectangle; in images and the output, (x, y) is the top-left corner.
 struct RectI {
     int x = 0, y = 0, w = 0, h = 0;
@@ -330,7 +326,7 @@ public:
     // a later draw a cache hit. Prepared images stay cached while they keep being submitted.
     void BeginPrepare() { _preparing = true; }
     void EndPrepare() { _preparing = false; }
-    // Time per frame spent baking prepared looks (default 4 ms, or $BRICKVOLLEY_PREPARE_MS;
+    // Time per frame spent baking prepared looks (default 4 ms, or $<PREFIX>PREPARE_MS;
     // 0 turns preparing off). A large sprite look is baked a band of rows at a time over several
     // frames (one look at a time); a text image is made whole, so a frame may overrun by one text.
     void SetPrepareBudget(double seconds) { _prepareBudget = seconds; }
@@ -381,15 +377,25 @@ public:
 
 private:
     Renderer();
-    void DrawFrame(const std::vector<SDL_Rect>* only = nullptr);
+    // The steps of EndFrame(), in order.
+    void SortQueue();
+    bool HoldForScene();
+    bool SkipUnchanged();
+    const std::vector<SDL_Rect>* DrawQueue(std::vector<SDL_Rect>& dirty);
+    void Present(const std::vector<SDL_Rect>* dirty);
+    void RememberDrawn();
+    void Recycle();
+    void FinishFrame();
+    // Drawing.
+    void DrawFrame(const std::vector<SDL_Rect>* only);
     void DrawItems(const SDL_Rect* only);
     void DrawText(uint32_t index);
     void PlaceItems();
     bool DirtyRects(std::vector<SDL_Rect>& out) const;
+    // Baking ahead.
     void BakePrepared();
     bool BakeMissing();
     bool SameAsLastDrawn() const;
-    bool DrawOnGpu(const SpriteDraw& draw, const Internal::VariantSpec& look, Vec2 anchor);
 
     std::unique_ptr<Impl> _impl;
     Camera2D _camera;

@@ -1,223 +1,34 @@
-// Renderer.cpp — frame queue, sorting, the variant and text caches, fonts and frame capture.
+// Renderer.cpp — the frame: the queue and its sorting, the variant and text caches, baking ahead
+// and the steps of EndFrame(). What the output is and how an image gets onto it is the backend's
+// (internal/Backend.h); text images are made in Text.cpp.
 //
-// Sections: caches · construction · frame (begin, submit, end) · sprite draws · text draws ·
-// capture (pixels, PNG).
+// Sections: state · construction · frame (begin, submit, end) · baking ahead · placing and
+// drawing · text · capture (pixels, PNG).
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
-#include <array>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <map>
-#include <set>
+#include <optional>
 #include <stdexcept>
-#include <unordered_map>
 
+#include "platform/AppIdentity.h"
 #include "platform/FileWrite.h"
 #include "platform/Log.h"
 #include "render/Render.h"
+#include "render/internal/Backend.h"
 #include "render/internal/Compose.h"
+#include "render/internal/Text.h"
 
 namespace Engine::Render {
 
+using Internal::CachedImage;
+using Internal::TextLook;
+using Internal::TextLookOf;
+using Internal::To8;
+
 namespace {
-
-// A drawable image held by a cache, with its offset from the anchor point. Offscreen renderers
-// blit RLE-encoded surfaces straight onto their target (opaque runs become plain copies, which is
-// several times faster than SDL's per-pixel blend); windowed renderers use SDL textures.
-struct CachedImage {
-    SDL_Texture* texture = nullptr;  // windowed
-    SDL_Surface* surface = nullptr;  // offscreen
-    int x0 = 0, y0 = 0, w = 0, h = 0;
-    size_t bytes = 0;
-    uint64_t lastFrame = 0;
-
-    bool Drawable() const { return texture || surface; }
-    void Release() {
-        if (texture) SDL_DestroyTexture(texture);
-        if (surface) SDL_FreeSurface(surface);
-        texture = nullptr;
-        surface = nullptr;
-    }
-};
-
-// Least-recently-used cache of images, bounded by pixel bytes. Images used in the current frame
-// are never dropped (their draws may still be queued inside SDL). The entries are kept in order of
-// last use, so that a trim only visits the images it drops.
-template <typename Key, typename Hash>
-class ImageCache {
-public:
-    ~ImageCache() { Clear(); }
-    CachedImage* Find(const Key& key, uint64_t frame) {
-        auto it = _map.find(key);
-        if (it == _map.end()) return nullptr;
-        Entry& e = it->second;
-        if (e.image.lastFrame != frame) {
-            e.image.lastFrame = frame;
-            Unlink(e);
-            LinkFront(e);
-        }
-        return &e.image;
-    }
-    CachedImage* Insert(const Key& key, CachedImage image) {
-        if (auto old = _map.find(key); old != _map.end()) Erase(old->second);
-        auto [it, fresh] = _map.try_emplace(key);
-        (void)fresh;
-        Entry& e = it->second;
-        e.image = image;
-        e.key = &it->first;
-        _bytes += image.bytes;
-        LinkFront(e);
-        return &e.image;
-    }
-    // Drops images unused for `maxAge` frames, then the oldest until at most `budget` bytes.
-    void Trim(uint64_t frame, uint64_t maxAge, size_t budget) {
-        while (_oldest && frame - _oldest->image.lastFrame > maxAge) Erase(*_oldest);
-        if (_bytes <= budget) return;
-        while (_oldest && _oldest->image.lastFrame != frame && _bytes > budget * 3 / 4) Erase(*_oldest);
-    }
-    void Clear() {
-        for (auto& [k, e] : _map) e.image.Release();
-        _map.clear();
-        _newest = _oldest = nullptr;
-        _bytes = 0;
-    }
-    size_t Bytes() const { return _bytes; }
-
-private:
-    // A cached image in the recency list (newest first). Map nodes never move, so the links and
-    // the key pointer stay valid until the entry is erased.
-    struct Entry {
-        CachedImage image;
-        const Key* key = nullptr;
-        Entry* newer = nullptr;
-        Entry* older = nullptr;
-    };
-    void LinkFront(Entry& e) {
-        e.newer = nullptr;
-        e.older = _newest;
-        if (_newest) _newest->newer = &e;
-        _newest = &e;
-        if (!_oldest) _oldest = &e;
-    }
-    void Unlink(Entry& e) {
-        (e.newer ? e.newer->older : _newest) = e.older;
-        (e.older ? e.older->newer : _oldest) = e.newer;
-        e.newer = e.older = nullptr;
-    }
-    void Erase(Entry& e) {
-        Unlink(e);
-        e.image.Release();
-        _bytes -= e.image.bytes;
-        _map.erase(_map.find(*e.key));
-    }
-    std::unordered_map<Key, Entry, Hash> _map;
-    Entry* _newest = nullptr;
-    Entry* _oldest = nullptr;
-    size_t _bytes = 0;
-};
-
-struct TextKey {
-    std::string text, font;
-    int size = 0;
-    uint32_t color = 0;
-    int wrapPx = 0;
-    int align = 0;
-    int outline = 0;  // outline width in 1/8 output pixels
-    uint32_t outlineColor = 0;
-    bool operator==(const TextKey&) const = default;
-};
-
-struct TextKeyHash {
-    size_t operator()(const TextKey& k) const {
-        size_t h = std::hash<std::string>()(k.text);
-        h ^= std::hash<std::string>()(k.font) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-        uint64_t rest = (uint64_t(uint32_t(k.size)) << 32) ^ k.color ^ (uint64_t(uint32_t(k.wrapPx)) << 8) ^
-                        uint64_t(k.align) ^ (uint64_t(uint32_t(k.outline)) << 48) ^
-                        (uint64_t(k.outlineColor) * 0x100000001b3ull);
-        return h ^ (std::hash<uint64_t>()(rest) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
-    }
-};
-
-uint8_t To8(float c) {
-    return uint8_t(std::lround(std::clamp(c, 0.f, 1.f) * 255.f));
-}
-
-// Makes the drawable form of straight-alpha ARGB8888 pixels: a texture of `r`, or (r null) an
-// RLE-accelerated surface for direct blits.
-void MakeImage(SDL_Renderer* r, CachedImage& img, int w, int h, const void* pixels, int pitch) {
-    if (r) {
-        img.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-        if (!img.texture) return;
-        SDL_UpdateTexture(img.texture, nullptr, pixels, pitch);
-        SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
-        return;
-    }
-    img.surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!img.surface) return;
-    for (int y = 0; y < h; ++y)
-        std::memcpy(static_cast<uint8_t*>(img.surface->pixels) + y * img.surface->pitch,
-                    static_cast<const uint8_t*>(pixels) + y * pitch, size_t(w) * 4);
-    SDL_SetSurfaceBlendMode(img.surface, SDL_BLENDMODE_BLEND);
-    SDL_SetSurfaceRLE(img.surface, 1);
-}
-
-// Glyphs rendered in opaque white (straight-alpha ARGB8888; alpha is the coverage) turned into the
-// text colour over an outline `width` output pixels wide, in a new surface `pad` pixels larger on
-// every side. The outline is the coverage spread over a disc with a one-pixel soft edge, so that
-// any width (also a fraction of a pixel) keeps the glyphs' anti-aliasing.
-SDL_Surface* Outlined(SDL_Surface* mask, float width, int pad, Color fill, Color outline) {
-    const int w = mask->w, h = mask->h, W = w + 2 * pad, H = h + 2 * pad;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!out) return nullptr;
-    auto coverage = [&](int x, int y) {
-        uint32_t p;
-        std::memcpy(&p, static_cast<const uint8_t*>(mask->pixels) + y * mask->pitch + x * 4, 4);
-        return float(p >> 24) / 255.f;
-    };
-    // Weights of the disc: full out to `width`, fading to nothing one pixel further.
-    struct Tap {
-        int dx, dy;
-        float k;
-    };
-    std::vector<Tap> taps;
-    for (int dy = -pad; dy <= pad; ++dy)
-        for (int dx = -pad; dx <= pad; ++dx) {
-            float k = std::clamp(width + 1.f - std::sqrt(float(dx * dx + dy * dy)), 0.f, 1.f);
-            if (k > 0) taps.push_back({dx, dy, k});
-        }
-    std::vector<float> spread(size_t(W) * size_t(H), 0.f), fillA(size_t(W) * size_t(H), 0.f);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            float a = coverage(x, y);
-            if (a <= 0) continue;
-            fillA[size_t(y + pad) * size_t(W) + size_t(x + pad)] = a;
-            for (const Tap& t : taps) {
-                float& o = spread[size_t(y + pad + t.dy) * size_t(W) + size_t(x + pad + t.dx)];
-                o = std::max(o, a * t.k);
-            }
-        }
-    const float fa0 = fill.a, oa0 = outline.a * fill.a;
-    for (int y = 0; y < H; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
-        for (int x = 0; x < W; ++x) {
-            size_t i = size_t(y) * size_t(W) + size_t(x);
-            float fa = fillA[i] * fa0, oa = spread[i] * oa0 * (1 - fa), a = fa + oa;
-            if (a <= 0.5f / 255.f) {
-                row[x] = 0;
-                continue;
-            }
-            auto mix = [&](float f, float o) { return To8((f * fa + o * oa) / a); };
-            row[x] = uint32_t(To8(a)) << 24 | uint32_t(mix(fill.r, outline.r)) << 16 |
-                     uint32_t(mix(fill.g, outline.g)) << 8 | mix(fill.b, outline.b);
-        }
-    }
-    return out;
-}
 
 bool Intersects(const SDL_Rect& a, const RectI& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
@@ -271,77 +82,15 @@ struct SpriteLook {
     }
 };
 
-// The cache key of a text draw and its outline: its width as cached and the extra pixels it
-// needs on every side. `boxW` is the box width in output pixels.
-struct TextLook {
-    TextKey key;
-    float outlineW = 0;
-    int pad = 0;
-};
-
-TextLook TextLookOf(const TextDraw& d, float boxW) {
-    TextLook t;
-    TextKey& key = t.key;
-    key.text = d.utf8;
-    key.font = d.font;
-    key.size = std::max(1, int(std::lround(d.pixelSize)));
-    key.color = (uint32_t(To8(d.color.a)) << 24) | (uint32_t(To8(d.color.r)) << 16) |
-                (uint32_t(To8(d.color.g)) << 8) | To8(d.color.b);
-    key.wrapPx = d.wrap ? std::max(1, int(std::floor(boxW))) : 0;
-    key.align = int(d.h);
-    const float outlinePx = std::isfinite(d.outlineWidth) ? std::clamp(d.outlineWidth, 0.f, 16.f) : 0.f;
-    if (outlinePx > 0 && d.outlineColor.a > 0) {
-        key.outline = std::max(1, int(std::lround(outlinePx * 8)));
-        key.outlineColor = (uint32_t(To8(d.outlineColor.a)) << 24) | (uint32_t(To8(d.outlineColor.r)) << 16) |
-                           (uint32_t(To8(d.outlineColor.g)) << 8) | To8(d.outlineColor.b);
-    }
-    t.outlineW = float(key.outline) / 8.f;
-    t.pad = key.outline ? int(std::ceil(t.outlineW)) + 1 : 0;
-    return t;
-}
-
 }  // namespace
 
-std::optional<RendererPreference> ParseRendererPreference(std::string_view text) {
-    std::string t(text);
-    for (char& c : t) c = char(std::tolower(static_cast<unsigned char>(c)));
-    if (t == "auto") return RendererPreference::Auto;
-    if (t == "gpu") return RendererPreference::Gpu;
-    if (t == "software") return RendererPreference::Software;
-    return std::nullopt;
-}
-
-bool IsSoftwareGlDriver(std::string_view name) {
-    std::string t(name);
-    for (char& c : t) c = char(std::tolower(static_cast<unsigned char>(c)));
-    // Mesa's CPU rasterisers, the generic software names, and the CPU implementations that
-    // stand in for a GPU in virtual machines and remote sessions.
-    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader",
-                            "lavapipe", "gdi generic", "microsoft basic render"})
-        if (t.find(cpu) != std::string::npos) return true;
-    return false;
-}
-
-bool ChooseAccelerated(RendererPreference preference, std::string_view glRendererName) {
-    switch (preference) {
-        case RendererPreference::Gpu:
-            return true;
-        case RendererPreference::Software:
-            return false;
-        case RendererPreference::Auto:
-            break;
-    }
-    return !IsSoftwareGlDriver(glRendererName);
-}
+// ---------------------------------------------------------------------------------------------
+// State
 
 struct Renderer::Impl {
-    SDL_Renderer* sdl = nullptr;
-    SDL_Window* window = nullptr;    // not owned
-    SDL_Surface* target = nullptr;   // offscreen output (owned), or the window's own surface
-    bool windowTarget = false;       // target is the window's surface (SDL's, replaced on a resize)
-    SDL_Surface* capture = nullptr;  // windowed copy of the last frame (owned)
-    bool haveFrame = false;
-    bool ttf = false;
+    // Declared first, so that it goes last: the cached images below are its textures and surfaces.
+    std::unique_ptr<Internal::Backend> backend;
+    Internal::Fonts fonts;
     Color clear{0, 0, 0, 1};
     uint64_t frame = 1;
 
@@ -373,6 +122,21 @@ struct Renderer::Impl {
     };
     std::optional<PendingBake> pending;
 
+    // Where each item of the frame lands on the output (in sorted order), and those of the last
+    // drawn frame: a backend that redraws in place redraws only around what changed.
+    std::vector<SDL_Rect> rects, lastRects;
+    // The last drawn frame, to recognise an unchanged one.
+    std::vector<SpriteDraw> lastSprites;
+    std::vector<SpriteLook> lastLooks;
+    std::vector<TextDraw> lastTexts;
+    std::vector<Item> lastItems;
+    Color lastClear{0, 0, 0, 1};
+    RectI lastOutput;
+    bool haveLast = false;
+
+    Internal::ImageCache<Internal::VariantKey, Internal::VariantKeyHash> variants;
+    Internal::ImageCache<Internal::TextKey, Internal::TextKeyHash> textImages;
+
     void StartBake(const Internal::VariantKey& key, const Internal::VariantSpec& look,
                    std::shared_ptr<Texture> texture, RectI bounds) {
         PendingBake pb;
@@ -403,216 +167,35 @@ struct Renderer::Impl {
             go = more();
         }
         if (pb.nextRow < bm.h) return false;
-        variants.Insert(pb.key, MakeVariantOf(bm));
+        variants.Insert(pb.key, MakeVariant(bm));
         pending.reset();
         return true;
     }
-    CachedImage MakeVariantOf(const Internal::Bitmap& bm);
 
-    // Accelerated path: whole textures on the GPU, drawn with colour and alpha modulation, rotated
-    // copies and an additive pass of the texture's silhouette for the hit flash (see DrawOnGpu).
-    struct GpuTexture {
-        std::weak_ptr<Texture> source;      // dropped with its texture (swept now and then)
-        SDL_Texture* image = nullptr;       // premultiplied texels
-        SDL_Texture* silhouette = nullptr;  // white with the texels' alpha, for the flash (lazily)
-        bool failed = false;                // too large or not supported: the CPU path draws it
-    };
-    bool gpu = false;  // a window on the accelerated path
-    SDL_BlendMode premultiplied = SDL_BLENDMODE_BLEND, additive = SDL_BLENDMODE_ADD;
-    std::unordered_map<uint64_t, GpuTexture> gpuTextures;
-
-    SDL_Texture* Upload(const Texture& t, bool silhouette) {
-        std::vector<uint32_t> px(size_t(t.Width()) * size_t(t.Height()));
-        for (int y = 0; y < t.Height(); ++y)
-            for (int x = 0; x < t.Width(); ++x) {
-                uint32_t p = t.Premultiplied(x, y);
-                if (silhouette) p = (p & 0xFF000000u) | (p >> 24) * 0x010101u;
-                px[size_t(y) * size_t(t.Width()) + size_t(x)] = p;
-            }
-        SDL_Texture* tex =
-            SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.Width(), t.Height());
-        if (!tex) return nullptr;
-        if (SDL_UpdateTexture(tex, nullptr, px.data(), t.Width() * 4) != 0 ||
-            SDL_SetTextureBlendMode(tex, silhouette ? additive : premultiplied) != 0) {
-            SDL_DestroyTexture(tex);
-            return nullptr;
+    // A baked variant in its drawable form.
+    CachedImage MakeVariant(const Internal::Bitmap& bm) {
+        CachedImage ci;
+        ci.x0 = bm.x0, ci.y0 = bm.y0, ci.w = bm.w, ci.h = bm.h, ci.lastFrame = frame;
+        if (!bm.empty) {
+            backend->MakeImage(ci, bm.w, bm.h, bm.argb.data(), bm.w * 4);
+            ci.bytes = size_t(bm.w) * size_t(bm.h) * 4;
         }
-        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-        return tex;
-    }
-
-    GpuTexture* GpuFor(const std::shared_ptr<Texture>& t, bool needSilhouette) {
-        GpuTexture& g = gpuTextures[t->Id()];
-        if (g.failed) return nullptr;
-        if (!g.image) {
-            g.source = t;
-            g.image = Upload(*t, false);
-            if (!g.image) {
-                g.failed = true;
-                return nullptr;
-            }
-        }
-        if (needSilhouette && !g.silhouette) {
-            g.silhouette = Upload(*t, true);
-            if (!g.silhouette) return nullptr;
-        }
-        return &g;
-    }
-
-    void SweepGpuTextures() {
-        for (auto it = gpuTextures.begin(); it != gpuTextures.end();) {
-            if (it->second.source.expired()) {
-                if (it->second.image) SDL_DestroyTexture(it->second.image);
-                if (it->second.silhouette) SDL_DestroyTexture(it->second.silhouette);
-                it = gpuTextures.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
-
-    // Where each item of the frame lands on the output (in sorted order), and those of the last
-    // drawn frame: the software path redraws only around what changed.
-    std::vector<SDL_Rect> rects, lastRects;
-    // The last drawn frame, to recognise an unchanged one.
-    std::vector<SpriteDraw> lastSprites;
-    std::vector<SpriteLook> lastLooks;
-    std::vector<TextDraw> lastTexts;
-    std::vector<Item> lastItems;
-    Color lastClear{0, 0, 0, 1};
-    RectI lastOutput;
-    bool haveLast = false;
-
-    ImageCache<Internal::VariantKey, Internal::VariantKeyHash> variants;
-    ImageCache<TextKey, TextKeyHash> textImages;
-    std::filesystem::path fontFolder;
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts;
-    std::set<std::string> reportedFonts;  // fonts whose failure was already logged
-
-    // Offscreen: surfaces over the target's own pixels that images are blitted onto, each image
-    // always onto the same one (picked from its address). SDL links every surface blitted onto a
-    // destination into one list of that destination and walks the list to free the surface; spread
-    // over the lanes, dropping a cached image walks a short list instead of every image still
-    // cached (thousands of stale numbers made each drop cost tens of microseconds).
-    static constexpr int BlitLanes = 128;
-    std::array<SDL_Surface*, BlitLanes> lanes{};
-
-    SDL_Surface* LaneFor(const SDL_Surface* image) const {
-        return lanes[size_t((uint64_t(uintptr_t(image)) * 0x9E3779B97F4A7C15ull) >> 57)];
-    }
-    // (Re)makes the lanes over the target's pixels; false if SDL cannot.
-    bool MakeLanes() {
-        for (SDL_Surface*& l : lanes) {
-            if (l) SDL_FreeSurface(l);
-            l = SDL_CreateRGBSurfaceWithFormatFrom(target->pixels, target->w, target->h, 32, target->pitch,
-                                                   SDL_PIXELFORMAT_ARGB8888);
-            if (!l) return false;
-        }
-        return true;
-    }
-    // The software window draws onto the window's surface (shared memory with the display) the
-    // way the offscreen path draws onto its own; the surface is replaced when the window is
-    // resized, and then the lanes follow it. False when there is none to draw on.
-    bool AttachWindowSurface() {
-        SDL_Surface* s = SDL_GetWindowSurface(window);
-        if (!s || SDL_BYTESPERPIXEL(s->format->format) != 4) return false;
-        const bool same = s == target && lanes[0] && lanes[0]->pixels == s->pixels && lanes[0]->w == s->w &&
-                          lanes[0]->h == s->h && lanes[0]->pitch == s->pitch;
-        target = s;
-        return same || MakeLanes();
-    }
-    // Sets the clip rectangle of the offscreen target (and its lanes); null clears it.
-    void ClipTarget(const SDL_Rect* r) {
-        SDL_SetClipRect(target, r);
-        for (SDL_Surface* l : lanes) SDL_SetClipRect(l, r);
-    }
-
-    // Draws an image with its top-left corner at (x, y); the caller has set the clip to the view.
-    void Blit(const CachedImage& img, int x, int y) {
-        SDL_Rect dst{x, y, img.w, img.h};
-        if (img.surface)
-            SDL_BlitSurface(img.surface, nullptr, LaneFor(img.surface), &dst);
-        else
-            SDL_RenderCopy(sdl, img.texture, nullptr, &dst);
-    }
-
-    ~Impl() {
-        for (auto& [id, g] : gpuTextures) {
-            if (g.image) SDL_DestroyTexture(g.image);
-            if (g.silhouette) SDL_DestroyTexture(g.silhouette);
-        }
-        for (CachedImage& t : transient) t.Release();
-        variants.Clear();
-        textImages.Clear();
-        CloseFonts();
-        if (sdl) SDL_DestroyRenderer(sdl);
-        for (SDL_Surface* l : lanes)
-            if (l) SDL_FreeSurface(l);
-        if (target && !windowTarget) SDL_FreeSurface(target);
-        if (capture) SDL_FreeSurface(capture);
-        if (ttf) TTF_Quit();
-    }
-
-    void CloseFonts() {
-        for (auto& [k, f] : fonts) TTF_CloseFont(f);
-        fonts.clear();
-    }
-
-    // Renders a text (straight-alpha ARGB8888, the caller frees it); null for an empty result or a
-    // font that cannot be opened (logged once).
-    SDL_Surface* RenderText(const TextDraw& d, const TextLook& t) {
-        TTF_Font* font = nullptr;
-        try {
-            font = Font(d.font, t.key.size);
-        } catch (const std::exception& e) {
-            // Bad data inside a frame: say so once and draw nothing rather than abort the frame.
-            if (reportedFonts.insert(d.font).second) LogError(std::string("render: ") + e.what());
-            return nullptr;
-        }
-        TTF_SetFontWrappedAlign(font, d.h == HAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                      : d.h == HAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                             : TTF_WRAPPED_ALIGN_CENTER);
-        // Outlined text starts from the glyph coverage (opaque white) and colours it itself.
-        SDL_Color fg = t.pad ? SDL_Color{255, 255, 255, 255}
-                             : SDL_Color{To8(d.color.r), To8(d.color.g), To8(d.color.b), To8(d.color.a)};
-        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, d.utf8.c_str(), fg, Uint32(t.key.wrapPx));
-        if (!s) return nullptr;
-        SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(s);
-        if (!conv || !t.pad) return conv;
-        SDL_Surface* outlined = Outlined(conv, t.outlineW, t.pad, d.color, d.outlineColor);
-        SDL_FreeSurface(conv);
-        return outlined;
+        ci.bytes += 64;  // bookkeeping, so that empty variants count too
+        return ci;
     }
 
     // The cached form of a text draw (not drawable when the text renders to nothing).
     CachedImage MakeTextImage(const TextDraw& d, const TextLook& t) {
         CachedImage ci;
         ci.lastFrame = frame;
-        if (SDL_Surface* conv = RenderText(d, t)) {
-            MakeImage(sdl, ci, conv->w, conv->h, conv->pixels, conv->pitch);
+        if (Internal::SurfacePtr conv = fonts.Render(d, t)) {
+            backend->MakeImage(ci, conv->w, conv->h, conv->pixels, conv->pitch);
             ci.w = conv->w, ci.h = conv->h;
             ci.x0 = ci.y0 = -t.pad;  // the outline hangs over the text's own box
             ci.bytes = size_t(conv->w) * size_t(conv->h) * 4;
-            SDL_FreeSurface(conv);
         }
         ci.bytes += 64;
         return ci;
-    }
-
-    TTF_Font* Font(const std::string& name, int size) {
-        auto key = std::make_pair(name, size);
-        if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-        // Font names are plain file stems inside the font folder.
-        if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
-            name.find("..") != std::string::npos)
-            throw std::runtime_error("font name '" + name + "' is not a plain file name");
-        std::filesystem::path file = fontFolder / (name + ".ttf");
-        if (fonts.size() >= 64) CloseFonts();  // rendered texts stay cached; fonts reopen on demand
-        TTF_Font* f = TTF_OpenFont(file.string().c_str(), size);
-        if (!f) throw std::runtime_error(file.string() + ": cannot open font: " + TTF_GetError());
-        fonts[key] = f;
-        return f;
     }
 };
 
@@ -620,109 +203,27 @@ struct Renderer::Impl {
 // Construction
 
 Renderer::Renderer() : _impl(std::make_unique<Impl>()) {
-    if (TTF_Init() != 0) throw std::runtime_error(std::string("TTF_Init failed: ") + TTF_GetError());
-    _impl->ttf = true;
-    // Benchmarks compare a run with and without preparing: BRICKVOLLEY_PREPARE_MS sets the budget.
-    if (const char* v = std::getenv("BRICKVOLLEY_PREPARE_MS"); v && *v) {
+    // Benchmarks compare a run with and without preparing: <PREFIX>PREPARE_MS sets the budget.
+    if (const char* v = AppEnv("PREPARE_MS"); v && *v) {
         char* end = nullptr;
         const double ms = std::strtod(v, &end);
         if (end != v && *end == 0 && ms >= 0 && ms <= 1000)
             _prepareBudget = ms / 1000;
         else
-            LogError(std::string("BRICKVOLLEY_PREPARE_MS: '") + v + "' is not a time in ms (0 to 1000)");
+            LogError(AppEnvName("PREPARE_MS") + ": '" + v + "' is not a time in ms (0 to 1000)");
     }
 }
 
 Renderer::~Renderer() = default;
 
-namespace {
-
-// The GL renderer's name of the current context ("llvmpipe (LLVM 15.0.6, 256 bits)"), or empty.
-std::string CurrentGlRendererName() {
-    using GetString = const unsigned char* (*)(unsigned);
-    void* proc = SDL_GL_GetProcAddress("glGetString");
-    if (!proc) return {};
-    GetString get = nullptr;
-    std::memcpy(&get, &proc, sizeof get);
-    constexpr unsigned GlRenderer = 0x1F01;
-    const unsigned char* name = get(GlRenderer);
-    return name ? std::string(reinterpret_cast<const char*>(name)) : std::string();
-}
-
-// False when the machine has no GPU device node at all (no DRM device, no NVIDIA or WSL GPU
-// device): then any GL driver is a software one and probing it would only cost start-up time and
-// its worker threads.
-bool MayHaveGpuDevice() {
-    std::error_code ec;
-    for (const char* node : {"/dev/dri", "/dev/nvidia0", "/dev/dxg"})
-        if (std::filesystem::exists(node, ec)) return true;
-    return false;
-}
-
-SDL_Renderer* CreateSoftware(SDL_Window* window) {
-    // Draw into the window's own frame (shared memory with the X server) rather than through a
-    // texture of another renderer; this also spares SDL its probe of the GL driver.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-}
-
-}  // namespace
-
 std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, bool vsync, RendererPreference preference) {
     if (!window) throw std::invalid_argument("Renderer::ForWindow: null window");
     std::unique_ptr<Renderer> r(new Renderer());
-    Impl& m = *r->_impl;
-    if (preference == RendererPreference::Auto && !MayHaveGpuDevice())
-        Log("render: no GPU device on this machine: drawing with the software path");
-    else if (preference != RendererPreference::Software) {
-        Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-        m.sdl = SDL_CreateRenderer(window, -1, flags);
-        if (m.sdl) {
-            SDL_RendererInfo info{};
-            SDL_GetRendererInfo(m.sdl, &info);
-            if (info.name && std::string_view(info.name).rfind("opengl", 0) == 0)
-                r->_glRendererName = CurrentGlRendererName();
-            if (!ChooseAccelerated(preference, r->_glRendererName)) {
-                Log("render: the GL driver is a software one (" + r->_glRendererName +
-                    "): drawing with the software path");
-                SDL_DestroyRenderer(m.sdl);
-                m.sdl = nullptr;
-                r->_glRendererName.clear();
-            }
-        }
-    }
-    m.window = window;
-    if (!m.sdl) {
-        // Straight onto the window's surface, RLE-blitted like the offscreen path (much cheaper
-        // than SDL's software renderer); that renderer only where the surface cannot be used.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        m.windowTarget = true;
-        if (m.AttachWindowSurface()) {
-            r->_software = true;
-            r->_driverName = "software";
-            r->_camera.viewport =
-                Camera2D::Letterbox(r->OutputRect().w, r->OutputRect().h, r->_camera.aspect);
-            return r;
-        }
-        m.windowTarget = false;
-        m.target = nullptr;
-        m.sdl = CreateSoftware(window);
-    }
-    if (!m.sdl) throw std::runtime_error(std::string("SDL_CreateRenderer failed: ") + SDL_GetError());
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(m.sdl, &info);
-    r->_software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    r->_driverName = info.name ? info.name : "";
-    if (!r->_software) {
-        m.gpu = true;
-        m.premultiplied = SDL_ComposeCustomBlendMode(
-            SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
-            SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-        m.additive =
-            SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
-                                       SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
-    }
-    SDL_SetRenderDrawBlendMode(m.sdl, SDL_BLENDMODE_NONE);
+    r->_impl->backend = Internal::OpenWindowBackend(window, vsync, preference);
+    const Internal::Backend& b = *r->_impl->backend;
+    r->_software = b.software;
+    r->_driverName = b.driverName;
+    r->_glRendererName = b.glRendererName;
     r->_camera.viewport = Camera2D::Letterbox(r->OutputRect().w, r->OutputRect().h, r->_camera.aspect);
     return r;
 }
@@ -730,33 +231,19 @@ std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, bool vsync, Re
 std::unique_ptr<Renderer> Renderer::Offscreen(int w, int h) {
     if (w <= 0 || h <= 0) throw std::invalid_argument("Renderer::Offscreen: size must be positive");
     std::unique_ptr<Renderer> r(new Renderer());
-    r->_impl->target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!r->_impl->target) throw std::runtime_error(std::string("offscreen surface: ") + SDL_GetError());
-    if (!r->_impl->MakeLanes()) throw std::runtime_error(std::string("offscreen surface: ") + SDL_GetError());
-    // No SDL_Renderer: images are blitted straight onto the surface (see CachedImage).
+    r->_impl->backend = Internal::MakeOffscreenBackend(w, h);
     r->_software = true;
     r->_camera.viewport = Camera2D::Letterbox(w, h, r->_camera.aspect);
     return r;
 }
 
 void Renderer::SetFontFolder(std::filesystem::path folder) {
-    _impl->CloseFonts();
+    _impl->fonts.SetFolder(std::move(folder));
     _impl->textImages.Clear();
-    _impl->fontFolder = std::move(folder);
 }
 
 RectI Renderer::OutputRect() const {
-    if (_impl->windowTarget) {
-        // The window's surface as it is now (SDL replaces it after a resize): what is drawn on.
-        if (_impl->AttachWindowSurface()) return {0, 0, _impl->target->w, _impl->target->h};
-        int w = 0, h = 0;
-        SDL_GetWindowSizeInPixels(_impl->window, &w, &h);
-        return {0, 0, w, h};
-    }
-    if (_impl->target) return {0, 0, _impl->target->w, _impl->target->h};
-    int w = 0, h = 0;
-    if (_impl->sdl) SDL_GetRendererOutputSize(_impl->sdl, &w, &h);
-    return {0, 0, w, h};
+    return _impl->backend->Output();
 }
 
 void Renderer::ClearCaches() {
@@ -787,7 +274,7 @@ bool Renderer::SameAsLastDrawn() const {
 // Frame
 
 void Renderer::BeginFrame(Color clear) {
-    if (_impl->windowTarget && !_impl->AttachWindowSurface())
+    if (!_impl->backend->StartFrame())
         LogError(std::string("render: no window surface to draw on: ") + SDL_GetError());
     _impl->clear = clear;
     RectI out = OutputRect();
@@ -819,6 +306,114 @@ void Renderer::Submit(const TextDraw& draw) {
                        uint32_t(m.texts.size())});
     m.texts.push_back(draw);
 }
+
+// Every frame goes through the same steps; a held or an unchanged frame leaves out the middle ones.
+void Renderer::EndFrame() {
+    _stats = {};
+    SortQueue();
+    if (!HoldForScene() && !SkipUnchanged()) {
+        std::vector<SDL_Rect> dirty;
+        Present(DrawQueue(dirty));
+        BakePrepared();
+        RememberDrawn();
+        Recycle();
+    }
+    FinishFrame();
+}
+
+// Sort: by (sortingLayer, sortingOrder, sequence, submission order).
+void Renderer::SortQueue() {
+    std::sort(_impl->items.begin(), _impl->items.end(), [](const Impl::Item& a, const Impl::Item& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.sequence != b.sequence) return a.sequence < b.sequence;
+        return a.submission < b.submission;
+    });
+}
+
+// Hold: a new scene waits, showing the last frame, until its images are baked (a few frames at
+// most). True when this frame is held (not drawn).
+bool Renderer::HoldForScene() {
+    if (_holdFrames <= 0) return false;
+    --_holdFrames;
+    if (_warmUpBudget > 0 && _holdFrames > 0 && !BakeMissing()) {
+        _stats.held = true;
+        return true;
+    }
+    _holdFrames = 0;
+    return false;
+}
+
+// Skip unchanged: a window keeps showing its last frame, so an unchanged one costs neither drawing
+// nor presenting; its prepared looks are still baked. A capture needs the frame read back, so it
+// is always drawn.
+bool Renderer::SkipUnchanged() {
+    if (!_skipUnchanged || _captureFrames || !SameAsLastDrawn()) return false;
+    _stats.unchanged = true;
+    BakePrepared();
+    return true;
+}
+
+// Draw: a backend that keeps its last frame redraws, when only a few draws changed, only the
+// rectangles around them (where they were and where they are); returns those, or null for a whole
+// frame.
+const std::vector<SDL_Rect>* Renderer::DrawQueue(std::vector<SDL_Rect>& dirty) {
+    const bool inPlace = _skipUnchanged && _impl->backend->RedrawsInPlace();
+    if (inPlace) PlaceItems();
+    const bool partial = inPlace && DirtyRects(dirty);
+    DrawFrame(partial ? &dirty : nullptr);
+    _stats.redrawnRects = partial ? int(dirty.size()) : 0;
+    return partial ? &dirty : nullptr;
+}
+
+// Present: show it (only the redrawn rectangles of a partial frame); a capture keeps a copy.
+void Renderer::Present(const std::vector<SDL_Rect>* dirty) {
+    _impl->backend->Present(dirty, _captureFrames);
+}
+
+// Remember what was drawn, to recognise the next frame as unchanged or find what changed.
+void Renderer::RememberDrawn() {
+    if (!_skipUnchanged) return;
+    Impl& m = *_impl;
+    m.lastLooks.clear();
+    for (const SpriteDraw& d : m.sprites) m.lastLooks.push_back(SpriteLook::Of(*d.sprite));
+    std::swap(m.sprites, m.lastSprites);
+    std::swap(m.texts, m.lastTexts);
+    std::swap(m.items, m.lastItems);
+    std::swap(m.rects, m.lastRects);
+    m.lastClear = m.clear;
+    m.lastOutput = OutputRect();
+    m.haveLast = true;
+}
+
+// Recycle: the frame's one-off images go, and the caches are trimmed every drawn frame (a trim
+// visits only the images it drops), so that images age out a handful at a time: a once-a-second
+// trim of hundreds of stale numbers made a 10 ms frame.
+void Renderer::Recycle() {
+    Impl& m = *_impl;
+    m.transient.clear();
+    size_t variantBudget = _cacheBudget / 4 * 3, textBudget = _cacheBudget / 4;
+    m.variants.Trim(m.frame, MaxUnusedFrames, variantBudget);
+    if (m.frame % MaxUnusedFrames == 0) m.backend->Sweep();
+    m.textImages.Trim(m.frame, MaxUnusedFrames, textBudget);
+}
+
+// Every frame ends with an empty queue and the next frame number.
+void Renderer::FinishFrame() {
+    Impl& m = *_impl;
+    m.sprites.clear();
+    m.texts.clear();
+    m.items.clear();
+    m.rects.clear();
+    m.prepSprites.clear();
+    m.prepTexts.clear();
+    m.prepOrder.clear();
+    _stats.cacheBytes = m.variants.Bytes() + m.textImages.Bytes();
+    ++m.frame;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Baking ahead
 
 namespace {
 
@@ -869,139 +464,7 @@ bool LookOf(const Camera2D& cam, const SpriteDraw& d, Internal::VariantSpec& loo
            std::isfinite(pl.anchor.y) && std::isfinite(look.rotationDeg);
 }
 
-// What the accelerated path draws as a GPU copy (see DrawOnGpu); the rest (9-slice, tiling,
-// fills, brightness and the uv effects) is baked on the CPU.
-bool GpuCopyable(const SpriteDraw& d) {
-    const MaterialParams& mat = d.material;
-    return d.mode == DrawMode::Simple && d.fill == FillMethod::None && mat.hsvBright == 1 &&
-           mat.clipUvRight == 0 && mat.mainTexOffset.x == 0 && mat.mainTexOffset.y == 0 &&
-           mat.rotateUvAmount == 0;
-}
-
-// A baked variant in its drawable form.
-CachedImage MakeVariant(SDL_Renderer* r, const Internal::Bitmap& bm, uint64_t frame) {
-    CachedImage ci;
-    ci.x0 = bm.x0, ci.y0 = bm.y0, ci.w = bm.w, ci.h = bm.h, ci.lastFrame = frame;
-    if (!bm.empty) {
-        MakeImage(r, ci, bm.w, bm.h, bm.argb.data(), bm.w * 4);
-        ci.bytes = size_t(bm.w) * size_t(bm.h) * 4;
-    }
-    ci.bytes += 64;  // bookkeeping, so that empty variants count too
-    return ci;
-}
-
 }  // namespace
-
-CachedImage Renderer::Impl::MakeVariantOf(const Internal::Bitmap& bm) {
-    return MakeVariant(sdl, bm, frame);
-}
-
-void Renderer::EndFrame() {
-    Impl& m = *_impl;
-    _stats = {};
-    std::sort(m.items.begin(), m.items.end(), [](const Impl::Item& a, const Impl::Item& b) {
-        if (a.layer != b.layer) return a.layer < b.layer;
-        if (a.order != b.order) return a.order < b.order;
-        if (a.sequence != b.sequence) return a.sequence < b.sequence;
-        return a.submission < b.submission;
-    });
-    // A new scene waits, showing the last frame, until its images are baked (a few frames at most).
-    if (_holdFrames > 0) {
-        --_holdFrames;
-        if (_warmUpBudget > 0 && _holdFrames > 0 && !BakeMissing()) {
-            _stats.held = true;
-            _stats.cacheBytes = m.variants.Bytes() + m.textImages.Bytes();
-            m.sprites.clear();
-            m.texts.clear();
-            m.items.clear();
-            m.prepSprites.clear();
-            m.prepTexts.clear();
-            m.prepOrder.clear();
-            ++m.frame;
-            return;
-        }
-        _holdFrames = 0;
-    }
-    // A window keeps showing its last frame: an unchanged one costs neither drawing nor presenting.
-    // A capture needs the frame read back, so it is always drawn.
-    if (_skipUnchanged && !_captureFrames && SameAsLastDrawn()) {
-        _stats.unchanged = true;
-        BakePrepared();
-        _stats.cacheBytes = m.variants.Bytes() + m.textImages.Bytes();
-        m.sprites.clear();
-        m.texts.clear();
-        m.items.clear();
-        ++m.frame;
-        return;
-    }
-    // The software path keeps its last frame in its target: when only a few draws changed, only
-    // the rectangles around them (where they were and where they are) are drawn again.
-    std::vector<SDL_Rect> dirty;
-    const bool surfaces = m.target && !m.sdl;
-    if (surfaces && _skipUnchanged) PlaceItems();
-    const bool partial = surfaces && _skipUnchanged && DirtyRects(dirty);
-    DrawFrame(partial ? &dirty : nullptr);
-    _stats.redrawnRects = partial ? int(dirty.size()) : 0;
-    if (m.windowTarget) {
-        if (_captureFrames) {  // the window's surface may lack alpha: keep an ARGB copy
-            RectI out = OutputRect();
-            if (!m.capture || m.capture->w != m.target->w || m.capture->h != m.target->h) {
-                if (m.capture) SDL_FreeSurface(m.capture);
-                m.capture =
-                    SDL_CreateRGBSurfaceWithFormat(0, m.target->w, m.target->h, 32, SDL_PIXELFORMAT_ARGB8888);
-            }
-            m.haveFrame = m.capture && out.w == m.target->w &&
-                          SDL_ConvertPixels(m.target->w, m.target->h, m.target->format->format,
-                                            m.target->pixels, m.target->pitch, SDL_PIXELFORMAT_ARGB8888,
-                                            m.capture->pixels, m.capture->pitch) == 0;
-        }
-        if (partial && dirty.empty())
-            ;  // nothing on screen changed
-        else if (partial)
-            SDL_UpdateWindowSurfaceRects(m.window, dirty.data(), int(dirty.size()));
-        else
-            SDL_UpdateWindowSurface(m.window);
-    } else if (m.window) {
-        if (_captureFrames) {
-            RectI out = OutputRect();
-            if (!m.capture || m.capture->w != out.w || m.capture->h != out.h) {
-                if (m.capture) SDL_FreeSurface(m.capture);
-                m.capture = SDL_CreateRGBSurfaceWithFormat(0, out.w, out.h, 32, SDL_PIXELFORMAT_ARGB8888);
-            }
-            m.haveFrame = m.capture && SDL_RenderReadPixels(m.sdl, nullptr, SDL_PIXELFORMAT_ARGB8888,
-                                                            m.capture->pixels, m.capture->pitch) == 0;
-        }
-        SDL_RenderPresent(m.sdl);
-    } else {
-        m.haveFrame = true;
-    }
-    for (CachedImage& t : m.transient) t.Release();
-    m.transient.clear();
-    BakePrepared();
-    if (_skipUnchanged) {
-        m.lastLooks.clear();
-        for (const SpriteDraw& d : m.sprites) m.lastLooks.push_back(SpriteLook::Of(*d.sprite));
-        std::swap(m.sprites, m.lastSprites);
-        std::swap(m.texts, m.lastTexts);
-        std::swap(m.items, m.lastItems);
-        std::swap(m.rects, m.lastRects);
-        m.lastClear = m.clear;
-        m.lastOutput = OutputRect();
-        m.haveLast = true;
-    }
-    m.sprites.clear();
-    m.texts.clear();
-    m.items.clear();
-    m.rects.clear();
-    // Trimmed every frame (a trim visits only the images it drops), so that images age out a
-    // handful at a time: a once-a-second trim of hundreds of stale numbers made a 10 ms frame.
-    size_t variantBudget = _cacheBudget / 4 * 3, textBudget = _cacheBudget / 4;
-    m.variants.Trim(m.frame, MaxUnusedFrames, variantBudget);
-    if (m.gpu && m.frame % MaxUnusedFrames == 0) m.SweepGpuTextures();
-    m.textImages.Trim(m.frame, MaxUnusedFrames, textBudget);
-    _stats.cacheBytes = m.variants.Bytes() + m.textImages.Bytes();
-    ++m.frame;
-}
 
 void Renderer::BakePrepared() {
     Impl& m = *_impl;
@@ -1034,9 +497,9 @@ void Renderer::BakePrepared() {
         Internal::VariantSpec look;
         Vec2 anchor;
         if (!LookOf(_camera, d, look, anchor)) continue;
-        if (m.gpu && GpuCopyable(d)) {
+        if (m.backend->CopiesWholeTextures() && Internal::GpuCopyable(d)) {
             // The accelerated path draws it from the whole texture: have that uploaded.
-            if (timeLeft) m.GpuFor(d.sprite->texture, d.material.hitEffectBlend > 0);
+            if (timeLeft) m.backend->Upload(d.sprite->texture, d.material.hitEffectBlend > 0);
             spent();
             continue;
         }
@@ -1100,14 +563,11 @@ bool Renderer::BakeMissing() {
         Internal::VariantSpec look;
         Vec2 anchor;
         if (!LookOf(_camera, d, look, anchor)) continue;
-        if (m.gpu && GpuCopyable(d)) {
+        if (m.backend->CopiesWholeTextures() && Internal::GpuCopyable(d)) {
             const bool flash = d.material.hitEffectBlend > 0;
-            auto it = m.gpuTextures.find(d.sprite->texture->Id());
-            if (it != m.gpuTextures.end() &&
-                (it->second.failed || (it->second.image && (!flash || it->second.silhouette))))
-                continue;
+            if (m.backend->Uploaded(*d.sprite->texture, flash)) continue;
             if (!timeLeft()) return false;
-            m.GpuFor(d.sprite->texture, flash);
+            m.backend->Upload(d.sprite->texture, flash);
             built = true;
             continue;
         }
@@ -1119,7 +579,7 @@ bool Renderer::BakeMissing() {
         if (!timeLeft()) return false;
         ++_stats.variantsBuilt;
         if (double(bounds.w) * double(bounds.h) < double(BandedPixels)) {
-            m.variants.Insert(key, MakeVariant(m.sdl, Internal::BuildVariant(look, bounds), m.frame));
+            m.variants.Insert(key, m.MakeVariant(Internal::BuildVariant(look, bounds)));
             built = true;
             continue;
         }
@@ -1134,6 +594,9 @@ bool Renderer::BakeMissing() {
     }
     return true;
 }
+
+// ---------------------------------------------------------------------------------------------
+// Placing and drawing
 
 namespace {
 // Where a text draw's image lands (output pixels) and the image, made if new (counted in stats);
@@ -1258,45 +721,23 @@ bool Renderer::DirtyRects(std::vector<SDL_Rect>& out) const {
 
 void Renderer::DrawFrame(const std::vector<SDL_Rect>* only) {
     Impl& m = *_impl;
-    SDL_Renderer* r = m.sdl;  // null when blitting straight onto the offscreen surface
     const RectI vp = _camera.viewport;
-    SDL_Rect view{vp.x, vp.y, vp.w, vp.h};
-    const uint32_t clear8 =
-        0xFF000000u | uint32_t(To8(m.clear.r)) << 16 | uint32_t(To8(m.clear.g)) << 8 | To8(m.clear.b);
+    const SDL_Rect view{vp.x, vp.y, vp.w, vp.h};
     if (only) {
         // Each rectangle from the clear colour up, with the draws that reach into it.
         for (const SDL_Rect& rect : *only) {
-            m.ClipTarget(&rect);
-            SDL_Rect fill = rect;
-            SDL_FillRect(m.target, &fill, clear8);
+            m.backend->ClearRect(rect, m.clear);
             DrawItems(&rect);
         }
-        m.ClipTarget(nullptr);
-        return;
-    }
-    if (r) {
-        SDL_RenderSetClipRect(r, nullptr);
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
-        SDL_SetRenderDrawColor(r, To8(m.clear.r), To8(m.clear.g), To8(m.clear.b), 255);
-        SDL_RenderFillRect(r, &view);
-        SDL_RenderSetClipRect(r, &view);
     } else {
-        m.ClipTarget(nullptr);
-        SDL_FillRect(m.target, nullptr, 0xFF000000u);
-        SDL_FillRect(m.target, &view, clear8);
-        m.ClipTarget(&view);
+        m.backend->ClearFrame(view, m.clear);
+        DrawItems(nullptr);
     }
-    DrawItems(nullptr);
-    if (r)
-        SDL_RenderSetClipRect(r, nullptr);
-    else
-        m.ClipTarget(nullptr);
+    m.backend->EndClip();
 }
 
 void Renderer::DrawItems(const SDL_Rect* only) {
     Impl& m = *_impl;
-    SDL_Renderer* r = m.sdl;
     const RectI vp = _camera.viewport;
     const RectI out = OutputRect();
     for (size_t k = 0; k < m.items.size(); ++k) {
@@ -1310,7 +751,7 @@ void Renderer::DrawItems(const SDL_Rect* only) {
         Internal::VariantSpec look;
         Vec2 anchor;
         if (!LookOf(_camera, d, look, anchor)) continue;
-        if (m.gpu && DrawOnGpu(d, look, anchor)) {
+        if (m.backend->DrawCopy(d, look, anchor)) {
             ++_stats.spriteDraws;
             continue;
         }
@@ -1319,7 +760,6 @@ void Renderer::DrawItems(const SDL_Rect* only) {
         const int ax = int(std::floor(anchor.x + 0.5f)), ay = int(std::floor(anchor.y + 0.5f));
 
         CachedImage* img = m.variants.Find(key, m.frame);
-        CachedImage local;
         if (!img) {
             RectI bounds = Internal::VariantBounds(look);
             // A rectangle far larger than the output (a huge zoom) is built clipped to the view and
@@ -1331,58 +771,21 @@ void Renderer::DrawItems(const SDL_Rect* only) {
                 int y1 = std::min(bounds.y + bounds.h, vp.y + vp.h - ay);
                 bounds = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
             }
-            CachedImage ci = MakeVariant(r, Internal::BuildVariant(look, bounds), m.frame);
+            CachedImage ci = m.MakeVariant(Internal::BuildVariant(look, bounds));
             ++_stats.variantsBuilt;
             if (huge) {
-                m.transient.push_back(ci);
-                local = ci;
-                img = &local;
+                m.transient.push_back(std::move(ci));
+                img = &m.transient.back();
             } else {
-                img = m.variants.Insert(key, ci);
+                img = m.variants.Insert(key, std::move(ci));
             }
         }
         if (!img->Drawable()) continue;
         SDL_Rect dst{ax + img->x0, ay + img->y0, img->w, img->h};
         if (!Intersects(dst, vp)) continue;
-        m.Blit(*img, dst.x, dst.y);
+        m.backend->Blit(*img, dst.x, dst.y);
         ++_stats.spriteDraws;
     }
-}
-
-bool Renderer::DrawOnGpu(const SpriteDraw& d, const Internal::VariantSpec& look, Vec2 anchor) {
-    Impl& m = *_impl;
-    const MaterialParams& mat = d.material;
-    // What modulation, a rotated copy and an additive pass can show.
-    if (!GpuCopyable(d)) return false;
-    const float blend = std::clamp(mat.hitEffectBlend, 0.f, 1.f);
-    Impl::GpuTexture* g = m.GpuFor(d.sprite->texture, blend > 0);
-    if (!g) return false;
-    if (look.w == 0 || look.h == 0) return true;
-    const float w = std::fabs(look.w), h = std::fabs(look.h);
-    // The rectangle around the pivot, mirrored about it by a negative size (y down on screen).
-    const float left = look.w > 0 ? look.pivot.x * w : (1 - look.pivot.x) * w;
-    const float top = look.h > 0 ? (1 - look.pivot.y) * h : look.pivot.y * h;
-    SDL_FRect dst{anchor.x - left, anchor.y - top, w, h};
-    SDL_FPoint centre{left, top};
-    const RectI& rg = d.sprite->region;
-    SDL_Rect src{rg.x, rg.y, rg.w, rg.h};
-    const int flip = (look.w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (look.h < 0 ? SDL_FLIP_VERTICAL : 0);
-    const Color t = look.tint;
-    auto c8 = [](float v) { return To8(v); };
-    // Premultiplied texels: the tint's alpha scales the colour as well as the coverage.
-    SDL_SetTextureColorMod(g->image, c8(t.r * t.a * (1 - blend)), c8(t.g * t.a * (1 - blend)),
-                           c8(t.b * t.a * (1 - blend)));
-    SDL_SetTextureAlphaMod(g->image, c8(t.a));
-    SDL_RenderCopyExF(m.sdl, g->image, &src, &dst, -double(look.rotationDeg), &centre,
-                      SDL_RendererFlip(flip));
-    if (blend > 0 && g->silhouette) {
-        const Color hc = mat.hitEffectColor;
-        SDL_SetTextureColorMod(g->silhouette, c8(hc.r * blend * t.a), c8(hc.g * blend * t.a),
-                               c8(hc.b * blend * t.a));
-        SDL_RenderCopyExF(m.sdl, g->silhouette, &src, &dst, -double(look.rotationDeg), &centre,
-                          SDL_RendererFlip(flip));
-    }
-    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1397,16 +800,15 @@ void Renderer::DrawText(uint32_t index) {
     if (!img) return;
     if (d.rotationDeg == 0) {
         if (!Intersects(dst, _camera.viewport)) return;
-        m.Blit(*img, dst.x, dst.y);
-    } else if (img->texture) {
-        SDL_Point center{int(std::lround(pl.anchor.x)) - dst.x, int(std::lround(pl.anchor.y)) - dst.y};
-        SDL_RenderCopyEx(m.sdl, img->texture, nullptr, &dst, -double(d.rotationDeg), &center, SDL_FLIP_NONE);
-    } else {
+        m.backend->Blit(*img, dst.x, dst.y);
+    } else if (!m.backend->BlitTurned(
+                   *img, dst, {int(std::lround(pl.anchor.x)) - dst.x, int(std::lround(pl.anchor.y)) - dst.y},
+                   -double(d.rotationDeg))) {
         // A plain surface has no rotated blit: turn the text on the CPU (rare, so not cached).
-        SDL_Surface* conv = m.RenderText(d, TextLookOf(d, d.boxSize.x * pl.unit));
+        Internal::SurfacePtr conv = m.fonts.Render(d, TextLookOf(d, d.boxSize.x * pl.unit));
         if (!conv) return;
-        auto tex = Texture::FromSurface(conv);
-        SDL_FreeSurface(conv);
+        auto tex = Texture::FromSurface(conv.get());
+        conv.reset();
         const int ax = int(std::floor(pl.anchor.x + 0.5f)), ay = int(std::floor(pl.anchor.y + 0.5f));
         Internal::VariantSpec look;
         look.texture = tex.get();
@@ -1418,17 +820,16 @@ void Renderer::DrawText(uint32_t index) {
         Internal::Quantise(look);
         Internal::Bitmap bm = Internal::BuildVariant(look, Internal::VariantBounds(look));
         if (bm.empty) return;
-        CachedImage ci;
-        MakeImage(nullptr, ci, bm.w, bm.h, bm.argb.data(), bm.w * 4);
+        CachedImage& ci = m.transient.emplace_back();
+        m.backend->MakeImage(ci, bm.w, bm.h, bm.argb.data(), bm.w * 4);
         ci.w = bm.w, ci.h = bm.h;
-        m.transient.push_back(ci);
-        m.Blit(ci, ax + bm.x0, ay + bm.y0);
+        m.backend->Blit(ci, ax + bm.x0, ay + bm.y0);
     }
     ++_stats.textDraws;
 }
 
 Vec2 Renderer::MeasureText(std::string_view utf8, const std::string& font, float pixelSize) {
-    TTF_Font* f = _impl->Font(font, std::max(1, int(std::lround(pixelSize))));
+    TTF_Font* f = _impl->fonts.Font(font, std::max(1, int(std::lround(pixelSize))));
     float w = 0;
     int lines = 0;
     size_t start = 0;
@@ -1452,8 +853,9 @@ Vec2 Renderer::MeasureText(std::string_view utf8, const std::string& font, float
 // Capture
 
 bool Renderer::SavePng(const std::filesystem::path& file) {
-    SDL_Surface* s = _impl->target && !_impl->windowTarget ? _impl->target : _impl->capture;
-    if (!s || !_impl->haveFrame) {
+    // SDL's writer takes a mutable surface but only reads it.
+    SDL_Surface* s = const_cast<SDL_Surface*>(_impl->backend->LastFrame());
+    if (!s) {
         SDL_SetError("no finished frame to save");
         return false;
     }
@@ -1495,30 +897,9 @@ bool Renderer::SavePng(const std::filesystem::path& file) {
     return true;
 }
 
-void CheckFontFile(const std::filesystem::path& file) {
-    // Opening is not enough: a damaged file may open and then draw no glyph at all.
-    const bool started = TTF_WasInit() == 0;
-    if (started && TTF_Init() != 0)
-        throw std::runtime_error(std::string("TTF_Init failed: ") + TTF_GetError());
-    std::string problem;
-    if (TTF_Font* f = TTF_OpenFont(file.string().c_str(), 32)) {
-        SDL_Surface* digits = TTF_RenderUTF8_Blended(f, "0123456789", SDL_Color{255, 255, 255, 255});
-        if (!digits) {
-            problem = std::string("cannot draw with it: ") + TTF_GetError();
-        } else {
-            SDL_FreeSurface(digits);
-        }
-        TTF_CloseFont(f);
-    } else {
-        problem = std::string("cannot open it: ") + TTF_GetError();
-    }
-    if (started) TTF_Quit();
-    if (!problem.empty()) throw std::runtime_error("required font " + file.string() + ": " + problem);
-}
-
 Color Renderer::ReadPixel(int x, int y) const {
-    SDL_Surface* s = _impl->target && !_impl->windowTarget ? _impl->target : _impl->capture;
-    if (!s || !_impl->haveFrame || x < 0 || y < 0 || x >= s->w || y >= s->h) return {0, 0, 0, 0};
+    const SDL_Surface* s = _impl->backend->LastFrame();
+    if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return {0, 0, 0, 0};
     uint32_t p =
         *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4);
     return {float((p >> 16) & 0xFF) / 255.f, float((p >> 8) & 0xFF) / 255.f, float(p & 0xFF) / 255.f,

@@ -24,6 +24,7 @@
 #include "platform/FileWrite.h"
 #include "platform/ResourceFiles.h"
 #include "render/Render.h"
+#include "render/internal/Sdl.h"
 
 namespace Engine::Render {
 
@@ -64,7 +65,8 @@ struct Decoded {
 
 // Premultiplied 0xAARRGGBB pixels of any SDL surface; throws on a failed conversion.
 Decoded FromSurfacePixels(SDL_Surface* surface) {
-    SDL_Surface* conv = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    Internal::SurfacePtr owned(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
+    SDL_Surface* conv = owned.get();
     if (!conv) throw std::runtime_error(std::string("Texture::FromSurface: ") + SDL_GetError());
     Decoded d;
     d.w = conv->w;
@@ -78,7 +80,6 @@ Decoded FromSurfacePixels(SDL_Surface* surface) {
         for (int x = 0; x < conv->w; ++x) out[x] = Premultiply(row[x]);
     }
     SDL_UnlockSurface(conv);
-    SDL_FreeSurface(conv);
     if (d.w <= 0 || d.h <= 0) throw std::runtime_error("Texture::FromSurface: empty image");
     return d;
 }
@@ -183,18 +184,17 @@ std::optional<PackedPixels> OpenPixelCache(const std::filesystem::path& image,
 // Decodes the PNG bytes of `file`; failures are kept as messages (see Decode).
 Decoded DecodePng(const std::filesystem::path& file, const std::vector<uint8_t>& png) {
     Decoded d;
-    SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(png.data(), int(png.size())), 1);
+    Internal::SurfacePtr s(IMG_Load_RW(SDL_RWFromConstMem(png.data(), int(png.size())), 1));
     if (!s) {
         d.error = file.string() + ": cannot read image: " + IMG_GetError();
         return d;
     }
     try {
-        d = FromSurfacePixels(s);
+        d = FromSurfacePixels(s.get());
     } catch (const std::exception& e) {
         d = Decoded{};
         d.error = file.string() + ": " + e.what();
     }
-    SDL_FreeSurface(s);
     return d;
 }
 
@@ -425,16 +425,9 @@ void WritePixelCache(const std::filesystem::path& image) {
     const std::vector<uint8_t>& png = *read;
     // A cache is only ever used beside a PNG, checked against its header.
     if (!PngSize(png)) Fail(image, "not a PNG image: pixel caches are made for PNGs only");
-    SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(png.data(), int(png.size())), 1);
+    Internal::SurfacePtr s(IMG_Load_RW(SDL_RWFromConstMem(png.data(), int(png.size())), 1));
     if (!s) Fail(image, std::string("cannot read image: ") + IMG_GetError());
-    Decoded d;
-    try {
-        d = FromSurfacePixels(s);
-    } catch (...) {
-        SDL_FreeSurface(s);
-        throw;
-    }
-    SDL_FreeSurface(s);
+    const Decoded d = FromSurfacePixels(s.get());
     const size_t raw = d.pixels.size() * sizeof(uint32_t);
     std::vector<uint8_t> out(PixHeaderSize + ZSTD_compressBound(raw));
     uint8_t* at = out.data();

@@ -56,6 +56,33 @@ TEST_F(RenderFrame, TintedSpriteLandsOnExactPixels) {
     EXPECT_LT(Diff(AtWorld({1.3f, 0.7f}), Red), 0.01f);
 }
 
+// A huge zoom (far larger than the output) is built clipped to the view for that frame only and
+// never cached; two of them in one frame each keep their own pixels until the frame is drawn.
+TEST_F(RenderFrame, AHugeZoomIsBuiltClippedToTheViewEveryFrame) {
+    auto quadrants = Quadrants();
+    auto white = MakeSolidSprite(*r, White, 4, 4, Ppu);
+    SpriteDraw huge;
+    huge.sprite = quadrants.get();
+    huge.scale = {300, 300};  // about 6000 px across: the view sees the middle of it
+    // (a source pixel is 300 px wide: the corners of the view are clear of the blended middle)
+    SpriteDraw strip;
+    strip.sprite = white.get();
+    strip.scale = {2000, 80};  // a band across the view, 320 px high, on top: huge as well
+    strip.color = Red;
+    strip.sortingOrder = 1;
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        Frame({huge, strip});
+        EXPECT_EQ(r->Stats().variantsBuilt, 2) << "nothing huge is cached";
+        EXPECT_EQ(r->Stats().spriteDraws, 2);
+        EXPECT_LT(Diff(AtWorld({-2.5f, 4}), Red), 0.01f);
+        EXPECT_LT(Diff(AtWorld({2.5f, 4}), Blue), 0.01f);
+        EXPECT_LT(Diff(AtWorld({-2.5f, -4}), Green), 0.01f);
+        EXPECT_LT(Diff(AtWorld({2.5f, -4}), White), 0.01f);
+        EXPECT_LT(Diff(AtWorld({2.5f, 0}), Red), 0.01f) << "the second huge draw, over the first";
+    }
+}
+
 TEST_F(RenderFrame, OutsideTheViewIsLetterboxBlack) {
     r = Renderer::Offscreen(700, 960);  // the 540 px view starts at x = 80
     auto white = MakeSolidSprite(*r, White, 96, 96, Ppu);

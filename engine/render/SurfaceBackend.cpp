@@ -1,0 +1,69 @@
+// SurfaceBackend.cpp — drawing by blitting RLE surfaces onto a target surface: the part the
+// offscreen and the window-surface backends share.
+#include "render/internal/SurfaceBackend.h"
+
+#include <cstring>
+
+namespace Engine::Render::Internal {
+
+namespace {
+uint32_t Opaque(Color c) {
+    return 0xFF000000u | uint32_t(To8(c.r)) << 16 | uint32_t(To8(c.g)) << 8 | To8(c.b);
+}
+}  // namespace
+
+RectI SurfaceBackend::Output() {
+    return _target ? RectI{0, 0, _target->w, _target->h} : RectI{};
+}
+
+bool SurfaceBackend::LanesOver(const SDL_Surface* t) const {
+    const SDL_Surface* l = _lanes[0].get();
+    return t == _target && l && l->pixels == t->pixels && l->w == t->w && l->h == t->h &&
+           l->pitch == t->pitch;
+}
+
+bool SurfaceBackend::Retarget(SDL_Surface* target) {
+    _target = target;
+    for (SurfacePtr& l : _lanes) {
+        l.reset(SDL_CreateRGBSurfaceWithFormatFrom(target->pixels, target->w, target->h, 32, target->pitch,
+                                                   SDL_PIXELFORMAT_ARGB8888));
+        if (!l) return false;
+    }
+    return true;
+}
+
+void SurfaceBackend::ClipTarget(const SDL_Rect* r) {
+    SDL_SetClipRect(_target, r);
+    for (const SurfacePtr& l : _lanes) SDL_SetClipRect(l.get(), r);
+}
+
+void SurfaceBackend::ClearFrame(const SDL_Rect& view, Color clear) {
+    ClipTarget(nullptr);
+    SDL_FillRect(_target, nullptr, 0xFF000000u);
+    SDL_FillRect(_target, &view, Opaque(clear));
+    ClipTarget(&view);
+}
+
+void SurfaceBackend::ClearRect(const SDL_Rect& rect, Color clear) {
+    ClipTarget(&rect);
+    SDL_Rect fill = rect;
+    SDL_FillRect(_target, &fill, Opaque(clear));
+}
+
+void SurfaceBackend::MakeImage(CachedImage& img, int w, int h, const void* pixels, int pitch) {
+    img.surface = MakeArgbSurface(w, h);
+    if (!img.surface) return;
+    SDL_Surface* s = img.surface.get();
+    for (int y = 0; y < h; ++y)
+        std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch,
+                    static_cast<const uint8_t*>(pixels) + y * pitch, size_t(w) * 4);
+    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceRLE(s, 1);
+}
+
+void SurfaceBackend::Blit(const CachedImage& img, int x, int y) {
+    SDL_Rect dst{x, y, img.w, img.h};
+    SDL_BlitSurface(img.surface.get(), nullptr, LaneFor(img.surface.get()), &dst);
+}
+
+}  // namespace Engine::Render::Internal
