@@ -1,7 +1,6 @@
 // Host.cpp — the headless and window hosts.
 #include "core/Host.h"
 
-#include <memory>
 #include <SDL.h>
 
 #include <algorithm>
