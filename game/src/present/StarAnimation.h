@@ -9,11 +9,12 @@
 //   - Without a live GameControl the chain simply ends.
 #pragma once
 
+#include "GameCore/SortingOrders.h"
 #include "core/Engine.h"
 
 class StarAnimation : public Engine::Component {
 public:
-    static constexpr int ZoomSortingOrder = 10001;
+    static constexpr int ZoomSortingOrder = GameCore::SortingOrders::StarZoom;
     // Template of the prize star.
     Engine::Template StarPrizeObject;
 
