@@ -39,6 +39,10 @@ struct LaserCase {
     const char* name;
     int col, slot, orientation;
 };
+// A failing case names its cell instead of its bytes.
+void PrintTo(const LaserCase& c, std::ostream* os) {
+    *os << c.name << " at column " << c.col << ", slot " << c.slot << ", orientation " << c.orientation;
+}
 
 class LaserAtEdges : public PowerBoardFull, public ::testing::WithParamInterface<LaserCase> {};
 
@@ -117,6 +121,9 @@ struct BlastCase {
     const char* name;
     int col, slot;
 };
+void PrintTo(const BlastCase& c, std::ostream* os) {
+    *os << c.name << " at column " << c.col << ", slot " << c.slot;
+}
 
 class ExplosionAtEdges : public PowerBoardFull, public ::testing::WithParamInterface<BlastCase> {};
 
