@@ -2,18 +2,18 @@
 # Runs every fuzzer of fuzz/ for SECONDS each, over its seed corpus (made from data/) and the
 # corpus grown by earlier runs, and prints executions and crashes per fuzzer.
 #
-#   scripts/fuzz.sh SECONDS [BUILD_DIR]     (BUILD_DIR default: build/fuzz)
+#   scripts/fuzz.sh SECONDS
 #
-# Builds the fuzzers with clang first (incrementally), using a configured game build's
-# generated settings ($BV_GENERATED_DIR, else build/debug/generated). Exit status: 0 when no
-# fuzzer found a crash, 1 when one did (the input is kept in BUILD_DIR/artifacts/), 77 when
-# clang or its fuzzer runtime is missing (the run is skipped).
+# Configures and builds the fuzz preset first (clang, incrementally; build/fuzz), which holds
+# everything the fuzzers need, generated headers included. Exit status: 0 when no fuzzer found a
+# crash, 1 when one did (the input is kept in build/fuzz/artifacts/), 77 when clang or its fuzzer
+# runtime is missing (the run is skipped).
 set -euo pipefail
 
-SECONDS_EACH="${1:?usage: scripts/fuzz.sh SECONDS [BUILD_DIR]}"
+SECONDS_EACH="${1:?usage: scripts/fuzz.sh SECONDS}"
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-BUILD="${2:-$ROOT/build/fuzz}"
-GENERATED="${BV_GENERATED_DIR:-$ROOT/build/debug/generated}"
+BUILD="$ROOT/build/fuzz"
+BIN="$BUILD/bin"
 FUZZERS=(stageset_fuzzer converter_fuzzer script_fuzzer texts_fuzzer)
 
 if ! command -v clang++ >/dev/null 2>&1; then
@@ -25,21 +25,16 @@ if ! echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { r
   echo "fuzz: clang's libFuzzer runtime is missing (libclang-rt-14-dev): fuzzers skipped"
   exit 77
 fi
-if [ ! -f "$GENERATED/BuildSettings.h" ]; then
-  echo "fuzz: $GENERATED/BuildSettings.h not found: configure the game first (cmake --preset debug)" >&2
-  exit 2
-fi
 
-mkdir -p "$BUILD"
+cd "$ROOT"
 if [ ! -f "$BUILD/CMakeCache.txt" ]; then
-  CC=clang CXX=clang++ cmake -S "$ROOT/fuzz" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DBV_GENERATED_DIR="$GENERATED" >/dev/null
+  cmake --preset fuzz >/dev/null
 fi
-cmake --build "$BUILD" -j 4 >/dev/null
+cmake --build --preset fuzz -j 4 >/dev/null
 
 # Seeds are rewritten from data/ every run; the grown corpus of earlier runs is kept.
 rm -rf "$BUILD/seeds"
-"$BUILD/fuzz_seeds" "$ROOT" "$BUILD/seeds"
+"$BIN/fuzz_seeds" "$ROOT" "$BUILD/seeds"
 mkdir -p "$BUILD/artifacts"
 
 status=0
@@ -47,7 +42,7 @@ for f in "${FUZZERS[@]}"; do
   name="${f%_fuzzer}"
   mkdir -p "$BUILD/corpus/$name"
   log="$BUILD/$name.log"
-  if "$BUILD/$f" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  if "$BIN/$f" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$BUILD/artifacts/$name-" "$BUILD/corpus/$name" "$BUILD/seeds/$name" >"$log" 2>&1; then
     crashes=0
   else

@@ -10,12 +10,13 @@
 //   - Main thread only.
 #pragma once
 
+#include "GameCore/SortingOrders.h"
 #include "core/Engine.h"
 
 namespace Ads {
 
 // Sorting order of the advert canvas: above the game's canvases.
-inline constexpr int AdCanvasSortingOrder = 1000;
+inline constexpr int AdCanvasSortingOrder = GameCore::SortingOrders::AdCanvas;
 
 // Creates the pump object if needed (see the contract).
 void EnsureAdPumpObject();

@@ -343,6 +343,13 @@ const Content& Core::Language() const {
     return *table;
 }
 
+std::string GameText(std::string_view key) {
+    const Content& table = Core::Instance().Language();
+    if (table.Contains(key)) return table[key];
+    Engine::LogError("missing text \"" + std::string(key) + "\" in language \"" + table.Name() + "\"");
+    return std::string(key);
+}
+
 std::optional<StarScore> Core::GetStarScore(GameModeType mode, int32_t stage) const {
     for (const StarScore& s : _scoreList) {
         if (s.Mode == mode && s.Stage == stage) return s;

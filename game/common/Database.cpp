@@ -3,10 +3,23 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <memory>
 #include <set>
 
 namespace GameCore {
+
+namespace {
+std::atomic<int64_t> busyTimeoutMs{Database::DefaultBusyTimeout.count()};
+}  // namespace
+
+std::chrono::milliseconds Database::BusyTimeout() {
+    return std::chrono::milliseconds(busyTimeoutMs.load());
+}
+
+void Database::SetBusyTimeout(std::chrono::milliseconds wait) {
+    busyTimeoutMs.store(wait.count() < 0 ? 0 : wait.count());
+}
 
 namespace {
 
@@ -95,7 +108,7 @@ void Database::Open(int flags, bool snapshot) {
         throw DatabaseError("cannot open the player database " + _file.string() + ": " + message, rc);
     }
     sqlite3_extended_result_codes(_db, 1);
-    sqlite3_busy_timeout(_db, BusyTimeoutMs);
+    sqlite3_busy_timeout(_db, int(BusyTimeout().count()));
 }
 
 std::string Database::QuickCheck() {

@@ -7,6 +7,7 @@
 #include "SceneNames.h"
 
 #include "GameCore/PhysicsLayers.h"
+#include "GameCore/SortingOrders.h"
 #include "aim/AimTemplates.h"
 #include "board/GameControl.h"
 #include "board/GameResource.h"
@@ -28,12 +29,7 @@ namespace {
 
 // ==== constants ===============================================================================
 
-// Sorting orders on the world layer (pieces use 1..9, see PieceTemplates.h).
-constexpr int BackgroundOrder = -100;
-constexpr int WallOrder = 20;
-// Sorting orders on the overlay layer, above the canvas (order 0): mini map and star effects.
-constexpr int OverlayEffectOrder = 50;
-constexpr int MiniMapOrder = 100;
+namespace Order = GameCore::SortingOrders;
 // The prize stars: each spins in, then a copy of it swells and fades while the next one starts.
 constexpr float StarSpinSeconds = 0.45f;
 constexpr float StarZoomSeconds = 0.4f;
@@ -47,7 +43,7 @@ Template MakeStarGlowTemplate() {
                 auto& sr = o.AddComponent<SpriteRenderer>();
                 sr.SetSprite(SceneSprite("StarGlow"));
                 sr.SetSortingLayer(SortingLayers::Overlay);
-                sr.SetSortingOrder(OverlayEffectOrder);
+                sr.SetSortingOrder(Order::OverlayEffect);
                 o.AddComponent<Animator>().AddState(FadeZoom("StarGlowZoom", 0.6f, 0.2f, 1.2f, true, o));
             }};
 }
@@ -60,7 +56,7 @@ Template MakeStarPrizeTemplate() {
                 auto& sr = o.AddComponent<SpriteRenderer>();
                 sr.SetSprite(SceneSprite("StarPrize"));
                 sr.SetSortingLayer(SortingLayers::Overlay);
-                sr.SetSortingOrder(OverlayEffectOrder);
+                sr.SetSortingOrder(Order::OverlayEffect);
                 auto& chain = o.AddComponent<StarAnimation>();
                 chain.StarPrizeObject = MakeStarPrizeTemplate();
                 AnimState spin;
@@ -88,7 +84,7 @@ Template MakeBallRewardTemplate() {
                 auto& sr = o.AddComponent<SpriteRenderer>();
                 sr.SetSprite(SceneSprite("RewardBurst"));
                 sr.SetSortingLayer(SortingLayers::Overlay);
-                sr.SetSortingOrder(OverlayEffectOrder);
+                sr.SetSortingOrder(Order::OverlayEffect);
                 o.AddComponent<Animator>().AddState(FadeZoom("BallReward", 0.8f, 0.3f, 1.6f, true, o));
             }};
 }
@@ -98,7 +94,7 @@ Template MakeMiniBrickTemplate() {
     return {"MiniBrick", [](GameObject& o) {
                 auto& sr = o.AddComponent<SpriteRenderer>();
                 sr.SetSortingLayer(SortingLayers::Overlay);
-                sr.SetSortingOrder(MiniMapOrder);
+                sr.SetSortingOrder(Order::MiniMap);
             }};
 }
 
@@ -107,7 +103,7 @@ Template MakeMiniMapTargetTemplate() {
                 auto& sr = o.AddComponent<SpriteRenderer>();
                 sr.SetSprite(SceneSprite("MiniMapTarget"));
                 sr.SetSortingLayer(SortingLayers::Overlay);
-                sr.SetSortingOrder(MiniMapOrder + 1);
+                sr.SetSortingOrder(Order::MiniMapTarget);
                 sr.SetColor({1, 1, 1, 0.9f});
             }};
 }
@@ -138,7 +134,7 @@ World BuildWorld() {
     const float boardHeight = WallTopLowerEdge - FloorTop;
     GameObject& board = CreateObject("Board");
     board.GetTransform().SetPosition(Vec3(0, FloorTop + boardHeight / 2, 0));
-    auto& bsr = AddWorldSprite(board, SceneSprite("WhiteSquare"), BackgroundOrder);
+    auto& bsr = AddWorldSprite(board, SceneSprite("WhiteSquare"), Order::Background);
     bsr.SetDrawMode(DrawMode::Sliced);
     bsr.SetSize({2 * ViewHalfWidth, boardHeight});
     bsr.SetColor(BoardNavy);
@@ -157,7 +153,7 @@ World BuildWorld() {
         GameObject& strip = CreateObject("Strip", &wall.GetTransform());
         strip.GetTransform().SetPosition(
             Vec3(float(side) * (ViewHalfWidth + 0.02f), (FloorTop + WallTopLowerEdge) / 2, 0));
-        auto& sr = AddWorldSprite(strip, SceneSprite("WallSide"), WallOrder);
+        auto& sr = AddWorldSprite(strip, SceneSprite("WallSide"), Order::Wall);
         sr.SetDrawMode(DrawMode::Sliced);
         sr.SetSize({0.125f, boardHeight});
         sr.SetFlipX(side > 0);
@@ -169,7 +165,7 @@ World BuildWorld() {
     top.SetLayer(GameCore::PhysicsLayers::Board);
     top.GetTransform().SetPosition(Vec3(0, WallTopLowerEdge + topHeight / 2, 0));
     top.AddComponent<BoxCollider2D>().SetSize({2 * ViewHalfWidth + 1, topHeight});
-    auto& tsr = AddWorldSprite(top, SceneSprite("WallTop"), WallOrder);
+    auto& tsr = AddWorldSprite(top, SceneSprite("WallTop"), Order::Wall);
     tsr.SetDrawMode(DrawMode::Sliced);
     tsr.SetSize({2 * ViewHalfWidth, topHeight});
 

@@ -59,7 +59,7 @@ void BuildPrivacyPolicyScene(Scene&) {
     float y = -60;
     for (int i = 1; i <= Paragraphs; ++i) {
         const bool heading = i == 1;
-        const std::string text = MenuText("privacy_" + std::to_string(i));
+        const std::string text = GameText("privacy_" + std::to_string(i));
         const float size = heading ? 50.f : 40.f;
         const float height = float(EstimatedLines(text, size, ColumnWidth, heading)) * size * 1.25f;
         GameObject& p = UiAt(("Paragraph" + std::to_string(i)).c_str(), content, {0.5f, 1}, {0, y},
@@ -71,7 +71,7 @@ void BuildPrivacyPolicyScene(Scene&) {
     view.Content->SetSizeWithCurrentAnchors(1, -y + 60);
 
     Header header = AddHeader(canvas, HeaderHeight, ObjectNames::ButtonBack);
-    header.title->SetText(MenuText("menu_options_privacy"));
+    header.title->SetText(GameText("menu_options_privacy"));
     GameObject& back = header.back->GetGameObject();
     back.AddComponent<AudioSource>();  // the click, given by the registry when the page starts
     back.AddComponent<PrivacyPolicyBackButton>();

@@ -53,7 +53,7 @@ GameObject& BuildOptionsPanel(Transform& canvas) {
     // Over the logo and the title, above the options button that opened it.
     GameObject& box = PanelBox("PanelOptionsBox", panel.GetTransform(), {0, OptionsBoxY}, {880, 1240});
     auto& title = AddText(UiAt("TextOptions", box.GetTransform(), {0.5f, 0.5f}, {0, 500}, {780, 120}),
-                          MenuText("main_menu_4"), 72, Gold);
+                          GameText("main_menu_4"), 72, Gold);
     title.SetBestFit(true);
     title.SetWrap(false);
     struct Entry {

@@ -75,7 +75,7 @@ void BuildStageMenuScene(Scene&) {
 
     Header header = AddHeader(canvas, HeaderHeight, ObjectNames::ButtonBack);
     header.title->SetText(
-        MenuText(core.GameMode() == GameCore::GameModeType::MultiStream ? "main_menu_3" : "main_menu_1"));
+        GameText(core.GameMode() == GameCore::GameModeType::MultiStream ? "main_menu_3" : "main_menu_1"));
 
     ResumeOffer& offer = AddResumeOffer(canvas);
     AddClickSource();

@@ -100,17 +100,18 @@ TEST_F(BoardScene, CountersClampAndMaxBallsCapsAt999) {
     gc.SetBallReturned(12);
     EXPECT_EQ(gc.BallReturned(), 12);
 
-    gc.SetMaxBalls(1000);
-    EXPECT_EQ(gc.MaxBalls(), 999);
+    constexpr int Limit = GameControl::MaxBallLimit;  // 999
+    gc.SetMaxBalls(Limit + 1);
+    EXPECT_EQ(gc.MaxBalls(), Limit);
 
     // 997 balls plus 5 extra collected in the turn: the next turn has 999, not 1002.
-    gc.SetMaxBalls(997);
+    gc.SetMaxBalls(Limit - 2);
     gc.SetExtraBall(5);
     gc.SetBallStored(0);
     gc.SetBallReturned(2000);  // beyond MaxBalls: clamped, and the turn ends
-    EXPECT_EQ(gc.MaxBalls(), 999);
+    EXPECT_EQ(gc.MaxBalls(), Limit);
     EXPECT_EQ(gc.ExtraBall(), 0);
-    EXPECT_EQ(gc.BallStored(), 999);
+    EXPECT_EQ(gc.BallStored(), Limit);
     EXPECT_EQ(gc.BallReturned(), 0);
     EXPECT_EQ(Label(), "x999");
 }

@@ -1,6 +1,6 @@
-// EndlessProgressionTest.cpp — the endless mode's rows far into a game, in the real play scene:
-// past the 599th row every row draws a random level from the shared source before the generator
-// makes its own draws; items 9 and 17 first come at level 45.
+// EndlessProgressionTest.cpp — the endless mode's levels at their edges, in the real play scene:
+// the 10th row is the first of level 1, from the 600th row on every row uses a random level, a
+// row of 10 bricks with 3 items allowed gets none, and items 9 and 17 first come at level 45.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,26 +63,95 @@ protected:
     }
 };
 
-TEST_F(EndlessScene, From600RowsOnEachRowDrawsItsLevelBeforeTheGeneratorDraws) {
+// Rows 1 to 9 use level 0 like the first stage; the 10th row is the first of level 1 (hits 10 to
+// 40, brick bound 4 to 7). Each row is compared with the generator's row at a given level from
+// the same state of the shared source.
+TEST_F(EndlessScene, TheTenthRowIsTheFirstOfLevelOne) {
+    GameControl& gc = OpenPlay(Mode::OneStream);
+    const EndlessTuning::RowRules one = EndlessTuning::RulesAt(1);
+    EXPECT_EQ(one.hitMin, 10);
+    EXPECT_EQ(one.hitMax, 40);
+    EXPECT_EQ(one.bricksMin, 4);
+    EXPECT_EQ(one.bricksBound, 7);
+    struct Case {
+        int row, level, otherLevel;
+    };
+    for (const Case& c : {Case{9, 0, 1}, Case{10, 1, 0}, Case{19, 1, 2}, Case{20, 2, 1}}) {
+        DrawRowsUntil(gc, c.row - 1);
+        const Random before = Random::Shared();
+        const size_t count = gc.ListScrollBrick().size();
+        gc.DrawNextRow();
+        ASSERT_EQ(gc.RandomRowCounter(), c.row);
+        const std::vector<int> drawn = NewRowHits(gc, count);
+        const Random after = Random::Shared();
+        Random::Shared() = before;
+        EXPECT_EQ(drawn, RowHits(GenerateAt(c.level))) << "row " << c.row;
+        Random::Shared() = before;
+        EXPECT_NE(drawn, RowHits(GenerateAt(c.otherLevel))) << "row " << c.row;
+        Random::Shared() = after;
+    }
+}
+
+// The 599th row still uses level 59 (hits 140 to 150); from the 600th on each row draws a level
+// of its own, so rows whose hit count is below 140 come back.
+TEST_F(EndlessScene, From600RowsOnEachRowUsesARandomLevel) {
     GameControl& gc = OpenPlay(Mode::OneStream);
     DrawRowsUntil(gc, 598);
-    std::set<int> levels;
-    for (int row = 599; row <= 640; ++row) {
+    const EndlessTuning::RowRules last = EndlessTuning::RulesAt(EndlessTuning::Levels - 1);
+    ASSERT_EQ(last.hitMin, 140);
+    {
+        const Random before = Random::Shared();
+        const size_t count = gc.ListScrollBrick().size();
+        gc.DrawNextRow();
+        const std::vector<int> drawn = NewRowHits(gc, count);
+        const Random after = Random::Shared();
+        Random::Shared() = before;
+        EXPECT_EQ(drawn, RowHits(GenerateAt(EndlessTuning::Levels - 1))) << "row 599";
+        Random::Shared() = after;
+    }
+    int lowRows = 0, likeLevel59 = 0;
+    for (int row = 600; row <= 640; ++row) {
         const Random before = Random::Shared();
         const size_t count = gc.ListScrollBrick().size();
         gc.DrawNextRow();
         ASSERT_EQ(gc.RandomRowCounter(), row);
         const std::vector<int> drawn = NewRowHits(gc, count);
-
-        // The same draws by hand: the level first (only past the last level), then the row.
+        ASSERT_FALSE(drawn.empty()) << "row " << row;
+        EXPECT_GE(drawn.front(), EndlessTuning::RulesAt(0).hitMin / 4) << "row " << row;
+        EXPECT_LE(drawn.back(), last.hitMax) << "row " << row;
+        if (drawn.back() < last.hitMin) ++lowRows;  // the row's own hit count (square bricks)
         const Random after = Random::Shared();
         Random::Shared() = before;
-        const int level = row / 10 > 59 ? Random::Shared().Range(0, EndlessTuning::Levels) : 59;
-        EXPECT_EQ(drawn, RowHits(GenerateAt(level))) << "row " << row << ", level " << level;
-        levels.insert(level);
+        if (drawn == RowHits(GenerateAt(EndlessTuning::Levels - 1))) ++likeLevel59;
         Random::Shared() = after;
     }
-    EXPECT_GT(levels.size(), 10u) << "a fresh level for every row";
+    EXPECT_GT(lowRows, 20) << "rows of lower levels among the 41";
+    EXPECT_LT(likeLevel59, 3) << "a level is drawn before the row's own draws";
+}
+
+// With at most 3 items a row and 10 bricks placed only 2 columns stay free: the row gets no item.
+// With 2 allowed the same rows do get items.
+TEST_F(EndlessScene, TenBricksAndThreeItemsAllowedLeaveTheRowWithoutItems) {
+    OpenPlay(Mode::OneStream);
+    GameCore::Core& core = GameCore::Core::Instance();
+    auto itemsOver = [&](int maxItems) {
+        core.MaxRandomItemsRow(maxItems);
+        int items = 0;
+        for (int i = 0; i < 200; ++i) {
+            const GameCore::Stage row = core.CreateRandomNextRow(
+                EndlessTuning::FirstSquareBrick, EndlessTuning::LastSquareBrick, EndlessTuning::BrickCount,
+                10, 30, 12, 1, 10, 11, *EndlessTuning::RulesAt(30).items);
+            int bricks = 0;
+            for (int c = 0; c < row.width; ++c) {
+                bricks += row.brick(0, c) != 0;
+                items += row.item(0, c) != 0;
+            }
+            EXPECT_EQ(bricks, 10);
+        }
+        return items;
+    };
+    EXPECT_EQ(itemsOver(3), 0);
+    EXPECT_GT(itemsOver(2), 0);
 }
 
 TEST_F(EndlessScene, ItemsNineAndSeventeenFirstComeAtLevel45) {

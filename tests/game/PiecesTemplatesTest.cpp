@@ -33,7 +33,7 @@ class PiecesTemplates : public PiecesWorld {};
 TEST_F(PiecesTemplates, SquareBrickIsOneSolidCellOnTheBrickLayer) {
     GameObject& o = Instantiate(MakeBrickTemplate(), Vec3(0, 0, 0));
     EXPECT_EQ(o.Tag(), "brick");
-    EXPECT_EQ(o.Layer(), 10);
+    EXPECT_EQ(o.Layer(), GameCore::PhysicsLayers::Brick);
     auto* box = o.GetComponent<BoxCollider2D>();
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(box->IsTrigger());
@@ -66,7 +66,7 @@ TEST_F(PiecesTemplates, ShapedBricksFollowTheShapesFile) {
         SCOPED_TRACE(testing::Message() << "template " << k);
         GameObject& o = Instantiate(shaped[k], Vec3(0, 0, 0));
         EXPECT_EQ(o.Tag(), "brick");
-        EXPECT_EQ(o.Layer(), 10);
+        EXPECT_EQ(o.Layer(), GameCore::PhysicsLayers::Brick);
         auto* poly = o.GetComponent<PolygonCollider2D>();
         ASSERT_NE(poly, nullptr);
         EXPECT_FALSE(poly->IsTrigger());
@@ -94,7 +94,7 @@ TEST_F(PiecesTemplates, ShapedBricksFollowTheShapesFile) {
 TEST_F(PiecesTemplates, ItemMarkersBurstAndScoreCarryTheirTags) {
     GameObject& item = Instantiate(MakeItemTemplate(), Vec3(0, 0, 0));
     EXPECT_EQ(item.Tag(), "item");
-    EXPECT_EQ(item.Layer(), 13);
+    EXPECT_EQ(item.Layer(), GameCore::PhysicsLayers::Item);
     EXPECT_EQ(item.GetTransform().LocalScale(), Vec3(0.5f, 0.5f, 1));
     EXPECT_TRUE(item.GetComponent<BoxCollider2D>()->IsTrigger());
     EXPECT_NE(item.GetComponent<ItemControl>(), nullptr);
@@ -104,7 +104,7 @@ TEST_F(PiecesTemplates, ItemMarkersBurstAndScoreCarryTheirTags) {
     EXPECT_EQ(burst.Tag(), "brickexplosion");
     EXPECT_TRUE(burst.GetComponent<ParticleBurst>()->AutoDestroy());
     GameObject& score = Instantiate(MakeHitScoreTemplate(), Vec3());
-    EXPECT_EQ(score.GetComponent<PieceText>()->SortingOrder(), 9998);
+    EXPECT_EQ(score.GetComponent<PieceText>()->SortingOrder(), GameCore::SortingOrders::HitScore);
     EXPECT_NE(score.GetComponent<HitScore>(), nullptr);
 }
 

@@ -93,7 +93,7 @@ TEST_F(PresentScene, TheCanvasMakesItsProgressIndicatorAndTextsSortAboveTheBoard
     EXPECT_EQ(fill->GetType(), UI::Image::Type::Filled);
     EXPECT_EQ(fill->GetFillMethod(), UI::Image::FillMethod::Radial360);
     EXPECT_EQ(Find("Label")->GetComponent<UI::Text>()->SortingOrderOverride(), TextLayerOrder::SortingOrder);
-    EXPECT_EQ(Find("WorldText")->GetComponent<UI::TextMesh>()->SortingOrder(), 9999);
+    EXPECT_EQ(Find("WorldText")->GetComponent<UI::TextMesh>()->SortingOrder(), TextLayerOrder::SortingOrder);
 }
 
 TEST_F(PresentScene, SoundPlayersRemoveThemselvesWhenSilentAndOneClipNeverPassesTheVoiceCap) {

@@ -4,6 +4,8 @@
 // (locked by another process, read-only).
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "GameCore/Core.h"
+#include "GameCore/Database.h"
 #include "PlaySceneFixture.h"
 #include "board/GameControl.h"
 #include "core/Engine.h"
@@ -59,9 +62,12 @@ protected:
         SetLogSink([this](LogLevel level, std::string_view line) {
             if (level == LogLevel::Error) _errors.emplace_back(line);
         });
+        // A save that meets a foreign lock fails after 50 ms here, not after the game's 2 s.
+        GameCore::Database::SetBusyTimeout(std::chrono::milliseconds(50));
     }
     void TearDown() override {
         PlaySceneFixture::TearDown();
+        GameCore::Database::SetBusyTimeout(GameCore::Database::DefaultBusyTimeout);
         SetLogSink(nullptr);
         std::error_code ec;
         std::filesystem::permissions(_dataDir, std::filesystem::perms::owner_all, ec);
@@ -269,6 +275,12 @@ struct Replay {
     int stars, score;        // the record afterwards
     int staticPrizes, spinningPrizes, litImages;
 };
+// A failing case names itself and its numbers instead of its bytes.
+void PrintTo(const Replay& c, std::ostream* os) {
+    *os << c.name << ": record " << c.oldStars << " stars " << c.oldScore << " points, thresholds "
+        << c.score1 << "/" << c.score2 << ", " << c.bricks << " bricks -> " << c.stars << " stars " << c.score
+        << " points";
+}
 
 class ResultReplay : public ResultScene, public ::testing::WithParamInterface<Replay> {};
 
@@ -376,6 +388,14 @@ struct Endless {
     int rows;                                   // rows survived in this game
     int score, best;                            // the row afterwards
 };
+void PrintTo(const Endless& c, std::ostream* os) {
+    *os << c.name << ": before ";
+    if (c.before)
+        *os << c.before->first << "/" << c.before->second;
+    else
+        *os << "none";
+    *os << ", " << c.rows << " rows -> " << c.score << "/" << c.best;
+}
 
 class EndlessResult : public ResultScene, public ::testing::WithParamInterface<Endless> {};
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "FindRequired.h"
 #include "GameCore/Core.h"
 #include "SceneNames.h"
 #include "board/GameResource.h"
@@ -155,6 +156,28 @@ TEST_F(MenuScenes, EachSceneLoadsWithoutAWarning) {
         EXPECT_TRUE(_problems.empty()) << c.scene << ": " << (_problems.empty() ? "" : _problems.front());
         _problems.clear();
     }
+}
+
+// A lookup a component cannot do without is an error (a headless run then exits 3), naming the
+// component and the object, whether the object or only its component is missing.
+TEST_F(MenuScenes, ARequiredObjectOrComponentThatIsMissingIsAnError) {
+    Open(SceneNames::PrivacyPolicy);
+    _problems.clear();
+    GameObject& bare = CreateObject("Bare");
+    const uint64_t errors = LoggedErrorCount();
+
+    EXPECT_EQ(FindRequired("Who.Start", "Bare"), &bare);
+    EXPECT_EQ(LoggedErrorCount(), errors);
+    EXPECT_EQ(FindRequired("Who.Start", "NoSuchObject"), nullptr);
+    EXPECT_EQ(FindRequired<AudioSource>("Who.Start", "Bare"), nullptr);
+    EXPECT_EQ(LoggedErrorCount(), errors + 2);
+    ASSERT_EQ(_problems.size(), 2u);
+    EXPECT_EQ(_problems[0], "Who.Start: scene object \"NoSuchObject\" is missing");
+    EXPECT_NE(_problems[1].find("Who.Start: scene object \"Bare\" lacks"), std::string::npos) << _problems[1];
+
+    AudioSource& source = bare.AddComponent<AudioSource>();
+    EXPECT_EQ(FindRequired<AudioSource>("Who.Start", "Bare"), &source);
+    _problems.clear();
 }
 
 TEST_F(MenuScenes, BackKeyTableOfTheMainMenu) {

@@ -35,10 +35,18 @@ protected:
     std::map<std::pair<int, int>, BrickControl*> _cells;  // valid until the brick goes
 };
 
-struct LaserCase {
+// One case of a beam or a blast at a cell (a blast has no orientation).
+struct CellCase {
     const char* name;
-    int col, slot, orientation;
+    int col, slot, orientation = 0;
 };
+// A failing case names its cell instead of its bytes.
+void PrintTo(const CellCase& c, std::ostream* os) {
+    *os << c.name << " at column " << c.col << ", slot " << c.slot;
+    if (c.orientation != 0) *os << ", orientation " << c.orientation;
+}
+using LaserCase = CellCase;
+using BlastCase = CellCase;
 
 class LaserAtEdges : public PowerBoardFull, public ::testing::WithParamInterface<LaserCase> {};
 
@@ -112,11 +120,6 @@ TEST_F(PowerBoardFull, LaserArmsStayInsideTheBoard) {
         EXPECT_LE(bounds.Max().y, GamePlayLayout::WallTopLowerEdge + 1e-3f);
     }
 }
-
-struct BlastCase {
-    const char* name;
-    int col, slot;
-};
 
 class ExplosionAtEdges : public PowerBoardFull, public ::testing::WithParamInterface<BlastCase> {};
 

@@ -5,6 +5,8 @@
 // BV_RESUME_LOG, one line each, written and synced before the next turn begins.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -96,6 +98,10 @@ struct KillCase {
     const char* name;
     GameCore::GameModeType mode;
 };
+// A failing case names itself ("Endless, mode 1") instead of its bytes.
+void PrintTo(const KillCase& c, std::ostream* os) {
+    *os << c.name << ", mode " << int(c.mode);
+}
 
 class ResumeAfterKill : public ::testing::TestWithParam<KillCase> {};
 

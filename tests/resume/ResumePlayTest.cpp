@@ -4,6 +4,8 @@
 // there is one, and both answers do what they say.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,6 +61,10 @@ struct ModeCase {
     GameModeType mode;
     int stage;
 };
+// A failing case names itself ("MultiStream, mode 2, stage 2") instead of its bytes.
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << c.name << ", mode " << int(c.mode) << ", stage " << c.stage;
+}
 
 class ResumeInPlay : public ::testing::TestWithParam<ModeCase> {};
 
@@ -259,9 +265,9 @@ TEST_F(ResumeMenus, EndlessOffersItsGameAndContinueResumesIt) {
     ASSERT_TRUE(OfferShown());
     _play.Frames(5);
     EXPECT_EQ(Scene(), SceneNames::SelectGameMode) << "nothing loads before the answer";
-    EXPECT_EQ(FirstText(*Find("ButtonResumeContinue"))->GetText(), MenuText("resume_continue"));
-    EXPECT_EQ(FirstText(*Find("ButtonResumeNew"))->GetText(), MenuText("resume_new"));
-    EXPECT_EQ(Find("TextResume")->GetComponent<UI::Text>()->GetText(), MenuText("resume_message"));
+    EXPECT_EQ(FirstText(*Find("ButtonResumeContinue"))->GetText(), GameText("resume_continue"));
+    EXPECT_EQ(FirstText(*Find("ButtonResumeNew"))->GetText(), GameText("resume_new"));
+    EXPECT_EQ(Find("TextResume")->GetComponent<UI::Text>()->GetText(), GameText("resume_message"));
     Click("ButtonResumeContinue");
     EXPECT_FALSE(OfferShown());
     ASSERT_TRUE(Reach(SceneNames::GamePlay));

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "GameCore/Stage.h"
+
 namespace GameCore {
 
 // Marks in the "BrickMarks" atlas: the ten square-brick colours, then the three single-colour
@@ -14,9 +16,9 @@ namespace GameCore {
 inline constexpr int BrickMarkCount = 13;
 
 // The mark of a brick value: values 1-10 are the ten colours, 11-22 the three shaped groups of
-// four, and 23-62 the shaped bricks of the ten colours, four shapes each.
+// four, and 23-MaxBrickValue (62) the shaped bricks of the ten colours, four shapes each.
 constexpr int BrickMarkIndex(int32_t brickValue) {
-    if (brickValue < 1 || brickValue > 62) return -1;
+    if (brickValue < 1 || brickValue > MaxBrickValue) return -1;
     if (brickValue <= 10) return brickValue - 1;
     if (brickValue <= 22) return 10 + (brickValue - 11) / 4;
     return (brickValue - 23) / 4;

@@ -242,4 +242,9 @@ private:
     GameModeType _gameMode = GameModeType::OneBall;
 };
 
+// The current language's text for a key: the one text lookup of the menus and of play. It never
+// throws: a key the table lacks logs an error naming it and the language and returns the key
+// itself, so that a missing text never stops a scene from setting up.
+std::string GameText(std::string_view key);
+
 }  // namespace GameCore

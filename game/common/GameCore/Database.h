@@ -12,11 +12,13 @@
 //   - Every failure throws DatabaseError with SQLite's message and the statement.
 //   - One connection, used from one thread; the Database owns it and closes it when destroyed.
 //   - The file name is always a plain path (made absolute, never read as an SQLite URI); a
-//     statement that meets a lock held by another connection waits up to BusyTimeoutMs.
+//     statement that meets a lock held by another connection waits up to BusyTimeout() (2 s;
+//     SetBusyTimeout changes it for connections opened afterwards, so tests need not wait it out).
 //   - Closing runs SQLite's last checkpoint (the write-ahead log folded into the file and removed)
 //     unless KeepFilesOnClose() was called.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -91,8 +93,12 @@ public:
     // (no locks, no shared-memory index beside it: what a folder that cannot be written allows).
     enum class Access { Normal, ReadOnlySnapshot };
     Database(const std::filesystem::path& file, Access access);
-    // How long a statement waits for another connection's lock before it fails.
-    static constexpr int BusyTimeoutMs = 2000;
+    // How long a statement waits for another connection's lock before it fails, by default.
+    static constexpr std::chrono::milliseconds DefaultBusyTimeout{2000};
+    // The wait of connections opened from now on (DefaultBusyTimeout unless set).
+    static std::chrono::milliseconds BusyTimeout();
+    // Sets that wait (0 fails at once); tests shorten it. Safe from any thread.
+    static void SetBusyTimeout(std::chrono::milliseconds wait);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;

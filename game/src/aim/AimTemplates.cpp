@@ -4,6 +4,7 @@
 
 #include "GameCore/PhysicsLayers.h"
 #include "GameCore/PlayLayout.h"
+#include "GameCore/SortingOrders.h"
 #include "aim/BallControl.h"
 #include "aim/BaseControl.h"
 #include "aim/LineTargetScroll.h"
@@ -13,17 +14,9 @@
 
 using namespace Engine;
 using TemplateParts::AddSprite;
+namespace SortingOrders = GameCore::SortingOrders;
 
 namespace {
-
-// Draw orders among the board's sprites: floor below everything, preview above the bricks, the
-// launcher and balls above the preview.
-constexpr int FloorOrder = 1;
-constexpr int PreviewOrder = 20;
-constexpr int SpotOrder = 21;
-constexpr int BallOrder = 30;
-constexpr int LauncherOrder = 31;
-constexpr int CounterOrder = 32;
 
 // The ball sprite is drawn at 0.1875 units; the ball is 0.18 across.
 constexpr float BallScale = 0.96f;
@@ -39,7 +32,7 @@ Template MakeBallTemplate() {
     t.build = [](GameObject& o) {
         o.SetTag("ball");
         o.SetLayer(GameCore::PhysicsLayers::Ball);
-        AddSprite(o, "ball", BallOrder);
+        AddSprite(o, "ball", SortingOrders::Ball);
         TemplateParts::AddBallBody(o, BallRadius, BallScale);
         o.AddComponent<BallControl>();
     };
@@ -51,7 +44,7 @@ Template MakeShooterTemplate() {
     t.name = "shooter";
     t.build = [](GameObject& o) {
         o.SetTag("shooter");
-        AddSprite(o, "Scene/Launcher", LauncherOrder);
+        AddSprite(o, "Scene/Launcher", SortingOrders::Launcher);
         GameObject& counter = CreateObject("TextCounter", &o.GetTransform());
         counter.GetTransform().SetLocalPosition({CounterOffsetX, 0, 0});
         auto& text = counter.AddComponent<UI::TextMesh>();
@@ -59,7 +52,7 @@ Template MakeShooterTemplate() {
         text.SetAnchor(UI::TextAnchor::MiddleLeft);
         text.SetAlignment(UI::TextMesh::LineAlignment::Left);
         text.SetColor({1, 1, 1, 1});
-        text.SetSortingOrder(CounterOrder);
+        text.SetSortingOrder(SortingOrders::BallCounter);
         text.SetText("x");
         o.AddComponent<ShooterControl>().ball = MakeBallTemplate();
     };
@@ -78,7 +71,7 @@ Template MakeMiniBallTemplate() {
         sr.SetSprite(Resources::Load<Sprite>("Scene/AimDots"));
         sr.SetDrawMode(DrawMode::Tiled);
         sr.SetSize({0, 0.16f});
-        sr.SetSortingOrder(PreviewOrder);
+        sr.SetSortingOrder(SortingOrders::Preview);
         o.AddComponent<LineTargetScroll>();
     };
     return t;
@@ -87,7 +80,7 @@ Template MakeMiniBallTemplate() {
 Template MakeShooterSpot0Template() {
     Template t;
     t.name = "shooterSpot0";
-    t.build = [](GameObject& o) { AddSprite(o, "Scene/SpotLaunch", SpotOrder); };
+    t.build = [](GameObject& o) { AddSprite(o, "Scene/SpotLaunch", SortingOrders::PreviewSpot); };
     return t;
 }
 
@@ -95,7 +88,7 @@ Template MakeShooterSpot1Template() {
     Template t;
     t.name = "shooterSpot1";
     t.position = {0, -20, 0};
-    t.build = [](GameObject& o) { AddSprite(o, "Scene/SpotHit", SpotOrder); };
+    t.build = [](GameObject& o) { AddSprite(o, "Scene/SpotHit", SortingOrders::PreviewSpot); };
     return t;
 }
 
@@ -104,7 +97,7 @@ void SetUpFloor(GameObject& floor) {
     auto& sr = floor.AddComponent<SpriteRenderer>();
     SpritePtr sprite = Resources::Load<Sprite>("Scene/Floor");
     sr.SetSprite(sprite);
-    sr.SetSortingOrder(FloorOrder);
+    sr.SetSortingOrder(SortingOrders::Floor);
     sr.GetMaterial().SetFloat("_HsvBright", 1.f);
     auto& box = floor.AddComponent<BoxCollider2D>();
     box.SetSize(sprite ? sprite->WorldSize() : Vec2{GamePlayLayout::ViewWidth, GamePlayLayout::FloorHeight});

@@ -3,6 +3,7 @@
 #include "SceneNames.h"
 
 #include "GameCore/PhysicsLayers.h"
+#include "GameCore/SortingOrders.h"
 #include "aim/AimTemplates.h"
 #include "aim/BallControl.h"
 #include "aim/BaseControl.h"
@@ -129,7 +130,8 @@ Routine ShooterControl::StopStreamAndReturnBallRoutine() {
     Vec3 target(0, floorTop + BallSpriteSize * 0.5f, 0);
 
     for (GameObject* o : FindGameObjectsWithTag("ball")) {
-        if (auto* sr = o->GetComponent<SpriteRenderer>()) sr->SetSortingOrder(99);
+        if (auto* sr = o->GetComponent<SpriteRenderer>())
+            sr->SetSortingOrder(GameCore::SortingOrders::RecalledBall);
         if (auto* rb = o->GetComponent<Rigidbody2D>()) rb->SetVelocity({});
         if (auto* bc = o->GetComponent<BallControl>()) bc->ReturnToBase(target);
     }

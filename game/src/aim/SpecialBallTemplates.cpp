@@ -1,6 +1,7 @@
 // SpecialBallTemplates.cpp — recipes of the multi-ball and the fireball.
 #include "aim/SpecialBallTemplates.h"
 
+#include "GameCore/SortingOrders.h"
 #include "aim/FireBall.h"
 #include "aim/FireBallShadow.h"
 #include "aim/MultiBall.h"
@@ -14,7 +15,7 @@ using TemplateParts::Ramp;
 namespace {
 
 // Drawn above the bricks and the preview, with the ordinary balls.
-constexpr int BallOrder = 30;
+constexpr int BallOrder = GameCore::SortingOrders::Ball;
 constexpr int ShadowOrder = 29;
 // Ball art is drawn at 0.1875 units; these balls are 0.18 across, as the ordinary one.
 constexpr float BallScale = 0.96f;

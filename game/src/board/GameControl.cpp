@@ -3,8 +3,8 @@
 // Sections: tables · creation · start · properties · sound · clean-up.
 #include "board/GameControl.h"
 
+#include "FindRequired.h"
 #include "GameCore/Core.h"
-#include "SceneLookup.h"
 #include "SceneNames.h"
 #include "aim/BaseControl.h"
 #include "board/GameControlText.h"

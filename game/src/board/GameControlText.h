@@ -8,11 +8,5 @@
 #include "GameCore/Core.h"
 #include "platform/Log.h"
 
-// The current language's text for a key (the key itself, logged, when the table lacks it, so that
-// a missing text never stops the play scene from setting up).
-inline std::string GameText(std::string_view key) {
-    const GameCore::Content& table = GameCore::Core::Instance().Language();
-    if (table.Contains(key)) return table[key];
-    Engine::LogError("missing text \"" + std::string(key) + "\" in language \"" + table.Name() + "\"");
-    return std::string(key);
-}
+// The one text lookup lives in the data core; the board's files call it unqualified.
+using GameCore::GameText;

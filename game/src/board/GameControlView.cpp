@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
+#include "FindRequired.h"
 #include "GameCore/PlayLayout.h"
-#include "SceneLookup.h"
 #include "SceneNames.h"
 #include "board/GameControlText.h"
 #include "board/GameResource.h"

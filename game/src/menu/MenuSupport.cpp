@@ -1,26 +1,14 @@
-// MenuSupport.cpp — texts, lookups, the loading indicator and the settings' links of the menus.
+// MenuSupport.cpp — labels, the loading indicator and the settings' links of the menus.
 #include "menu/MenuSupport.h"
 
 #include "BuildSettings.h"
+#include "FindRequired.h"
 #include "GameCore/Core.h"
 #include "SceneNames.h"
 #include "platform/Log.h"
 #include "ui/UI.h"
 
 using namespace Engine;
-
-std::string MenuText(std::string_view key) {
-    const GameCore::Content& table = GameCore::Core::Instance().Language();
-    if (table.Contains(key)) return table[key];
-    LogError("missing text \"" + std::string(key) + "\" in language \"" + table.Name() + "\"");
-    return std::string(key);
-}
-
-GameObject* FindObject(std::string_view who, const char* name) {
-    GameObject* o = Find(name);
-    if (!o) LogError(std::string(who) + ": scene object \"" + name + "\" is missing");
-    return o;
-}
 
 UI::Text* FirstText(GameObject& o) {
     return o.GetComponentInChildren<UI::Text>(true);
@@ -40,7 +28,7 @@ GameObject* CanvasObjectOf(const Component* c) {
 }
 
 void LabelWith(GameObject& o, std::string_view key) {
-    if (UI::Text* t = FirstText(o)) t->SetText(MenuText(key));
+    if (UI::Text* t = FirstText(o)) t->SetText(GameText(key));
 }
 
 LoadFills LoadProgressFills(float progress) {
@@ -49,7 +37,7 @@ LoadFills LoadProgressFills(float progress) {
 }
 
 void LoadIndicator::SetUp(std::string_view who, Color back, Color front) {
-    GameObject* p = FindObject(who, ObjectNames::Progress);
+    GameObject* p = FindRequired(who, ObjectNames::Progress);
     if (!p) return;
     _progress = p;
     _back = NthImage(*p, 1);

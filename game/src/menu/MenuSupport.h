@@ -1,10 +1,8 @@
-// MenuSupport.h — small pieces the menu components share: texts by key, lookups of scene objects
-// that say which one is missing, the loading indicator's fills and the settings' links.
+// MenuSupport.h — small pieces the menu components share: labels set from text keys, the
+// loading indicator's fills and the settings' links. Texts come from GameCore::GameText and
+// scene objects from FindRequired (FindRequired.h), the lookups play uses too.
 //
 // Contract:
-//   - MenuText never throws: a missing key logs an error naming it and returns the key.
-//   - FindObject logs an error naming the component and the object when it is missing and returns
-//     nullptr; callers skip the step that needs it (a misspelt name shows in the log, not a crash).
 //   - LoadProgressFills is the one rule of the indicator: front = progress, back = 1 − progress,
 //     full and empty from 0.9 on (a background load waits at 0.9 for its switch).
 #pragma once
@@ -12,17 +10,17 @@
 #include <string>
 #include <string_view>
 
+#include "FindRequired.h"
+#include "GameCore/Core.h"
 #include "core/Engine.h"
+
+using GameCore::GameText;
 
 namespace Engine::UI {
 class Image;
 class Text;
 }  // namespace Engine::UI
 
-// The current language's text for a key.
-std::string MenuText(std::string_view key);
-// The scene object of that name, or nullptr with an error naming `who` and the object.
-Engine::GameObject* FindObject(std::string_view who, const char* name);
 // The first text under o (o included), inactive ones too; nullptr when none.
 Engine::UI::Text* FirstText(Engine::GameObject& o);
 // The i-th image under o (o included, hierarchy order), inactive ones too; nullptr when fewer.

@@ -14,7 +14,7 @@ void ResumeOffer::Awake() {
     UI::BindClick(ButtonNewGame, *this, &ResumeOffer::OnClickNewGame);
     if (ButtonContinue) LabelWith(ButtonContinue->GetGameObject(), "resume_continue");
     if (ButtonNewGame) LabelWith(ButtonNewGame->GetGameObject(), "resume_new");
-    if (TextMessage) TextMessage->SetText(MenuText("resume_message"));
+    if (TextMessage) TextMessage->SetText(GameText("resume_message"));
     Place(HiddenX);
 }
 

@@ -30,7 +30,7 @@ void SelectGameManager::Awake() {
     _sound = core.GetSound();
     AudioListener::SetPause(!_sound);
 
-    if (GameObject* a = FindObject(Who, ObjectNames::AudioSourceObject)) {
+    if (GameObject* a = FindRequired(Who, ObjectNames::AudioSourceObject)) {
         _audioSource = a->GetComponent<AudioSource>();
         if (_audioSource && res && !res->AudioClips().empty()) _audioSource->SetClip(res->AudioClips()[0]);
     }
@@ -49,10 +49,10 @@ void SelectGameManager::Awake() {
     for (const auto& [button, key] : labels)
         if (*button) LabelWith((*button)->GetGameObject(), key);
 
-    if (GameObject* m = FindObject(Who, ObjectNames::TextMessage)) LabelWith(*m, "exit_msg_app");
+    if (GameObject* m = FindRequired(Who, ObjectNames::TextMessage)) LabelWith(*m, "exit_msg_app");
 
-    _paneExit = FindObject(Who, ObjectNames::PanelExit);
-    _paneOptions = FindObject(Who, ObjectNames::PanelOptions);
+    _paneExit = FindRequired(Who, ObjectNames::PanelExit);
+    _paneOptions = FindRequired(Who, ObjectNames::PanelOptions);
     _canvas = CanvasObjectOf(ButtonOneBall.Get());
     // The options panel's own buttons: bound here too, since this scene is built in code.
     struct Bound {
@@ -69,7 +69,7 @@ void SelectGameManager::Awake() {
         {ObjectNames::ButtonPrivacy, &SelectGameManager::OnClickPrivacity, "menu_options_privacy"},
     };
     for (const Bound& b : bound) {
-        GameObject* o = FindObject(Who, b.name);
+        GameObject* o = FindRequired(Who, b.name);
         if (!o) continue;
         auto* button = o->GetComponent<UI::Button>();
         UI::BindClick(button, *this, b.handler);
@@ -80,7 +80,7 @@ void SelectGameManager::Awake() {
         }
         if (std::string_view(b.name) == ObjectNames::ButtonColourMarks) _buttonColourMarks = button;
     }
-    if (GameObject* keys = FindObject(Who, ObjectNames::TextKeys)) LabelWith(*keys, "menu_options_keys");
+    if (GameObject* keys = FindRequired(Who, ObjectNames::TextKeys)) LabelWith(*keys, "menu_options_keys");
     if (GameCore::Core::HasInstance()) _colourMarks = GameCore::Core::Instance().GetColourBlindMarks();
     LabelSound();
     LabelColourMarks();
@@ -216,7 +216,7 @@ void SelectGameManager::OnClickShare() {
     PlayClick();
     // The desktop stand-in for a phone's share sheet: the store link goes to the clipboard.
     if (Io::ShareText(std::string(StoreUrl())))
-        UI::ShowNotice(MenuText("share_text_dialog") + "\n" + MenuText("share_copied"));
+        UI::ShowNotice(GameText("share_text_dialog") + "\n" + GameText("share_copied"));
 }
 
 void SelectGameManager::OnClickPrivacity() {

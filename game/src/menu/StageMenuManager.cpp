@@ -25,16 +25,16 @@ void StageMenuManager::Awake() {
     Instance = this;
     GameCore::Core& core = GameCore::Core::Instance();
     GameResource* res = GameResource::instance.Get();
-    if (GameObject* a = FindObject(Who, ObjectNames::AudioSourceObject)) {
+    if (GameObject* a = FindRequired(Who, ObjectNames::AudioSourceObject)) {
         _audioSource = a->GetComponent<AudioSource>();
         if (_audioSource && res && !res->AudioClips().empty()) _audioSource->SetClip(res->AudioClips()[0]);
     }
 
     const bool oneBall = core.GameMode() == GameCore::GameModeType::OneBall;
     GameObject* hidden =
-        FindObject(Who, oneBall ? ObjectNames::ScrollViewMulti : ObjectNames::ScrollViewOneBall);
+        FindRequired(Who, oneBall ? ObjectNames::ScrollViewMulti : ObjectNames::ScrollViewOneBall);
     GameObject* shown =
-        FindObject(Who, oneBall ? ObjectNames::ScrollViewOneBall : ObjectNames::ScrollViewMulti);
+        FindRequired(Who, oneBall ? ObjectNames::ScrollViewOneBall : ObjectNames::ScrollViewMulti);
     if (hidden) hidden->SetActive(false);
 
     UI::BindClick(_btnBack, *this, &StageMenuManager::OnClickBackButton);

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "GameCore/PhysicsLayers.h"
+#include "GameCore/SortingOrders.h"
 #include "core/Engine.h"
 
 // The square brick: "BrickAtlas" sprite, one-cell box collider, BrickControl, number text.
@@ -51,17 +52,9 @@ inline constexpr int BrickLayer = GameCore::PhysicsLayers::Brick;
 // Physics layer of item cells.
 inline constexpr int ItemLayer = GameCore::PhysicsLayers::Item;
 
-// Sorting orders of the pieces' drawings (world layer).
-namespace PieceSorting {
-inline constexpr int Line = 1;         // the sensor lines
-inline constexpr int WarningGlow = 2;  // glows along the floor row
-inline constexpr int Item = 4;         // item cells
-inline constexpr int Brick = 5;        // brick sprites
-inline constexpr int BrickText = 6;    // the number on a brick
-inline constexpr int WarningSign = 7;  // alert markers
-inline constexpr int Burst = 8;        // break particles
-inline constexpr int HitScore = 9998;  // floating score text, above everything on the board
-}  // namespace PieceSorting
+// Sorting orders of the pieces' drawings (world layer): Line, WarningGlow, Item, Brick,
+// BrickText, WarningSign, Burst, HitScore.
+namespace PieceSorting = GameCore::SortingOrders;
 
 // Name of the child object that carries a brick's number.
 inline const std::string BrickTextName = "HitText";

@@ -16,16 +16,11 @@
 #pragma once
 
 #include "GameCore/PhysicsLayers.h"
+#include "GameCore/SortingOrders.h"
 #include "core/Engine.h"
 
-// Draw orders of the effects (world layer): above bricks and their numbers, below the walls.
-namespace PowerSorting {
-inline constexpr int Glow = 3;        // glow behind an item cell
-inline constexpr int ItemFx = 5;      // decorations riding on an item
-inline constexpr int Explosion = 10;  // the blow-up
-inline constexpr int Laser = 12;      // beams
-inline constexpr int Pickup = 33;     // extra-ball pickup (its text: TextLayerOrder::SortingOrder)
-}  // namespace PowerSorting
+// Draw orders of the effects (world layer): Glow, ItemFx, Explosion, Laser, Pickup.
+namespace PowerSorting = GameCore::SortingOrders;
 
 // Seconds of one "LaserOn": a beam lasts that long after it appears or last hit a brick.
 inline constexpr float LaserOnSeconds = 0.45f;

@@ -11,11 +11,12 @@
 
 #include <functional>
 
+#include "GameCore/SortingOrders.h"
 #include "core/Engine.h"
 
 class StarAnimation : public Engine::Component {
 public:
-    static constexpr int ZoomSortingOrder = 10001;
+    static constexpr int ZoomSortingOrder = GameCore::SortingOrders::StarZoom;
     // Template of the prize star.
     Engine::Template StarPrizeObject;
     // Called once the zooming copy is out: the next star, if any.

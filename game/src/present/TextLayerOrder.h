@@ -6,11 +6,12 @@
 //     same object gets sorting order SortingOrder. An object without a text is logged.
 #pragma once
 
+#include "GameCore/SortingOrders.h"
 #include "core/Engine.h"
 
 class TextLayerOrder : public Engine::Component {
 public:
-    static constexpr int SortingOrder = 9999;
+    static constexpr int SortingOrder = GameCore::SortingOrders::TopText;
     // Sets the order on the object's text.
     void Apply();
 

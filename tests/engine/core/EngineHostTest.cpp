@@ -162,8 +162,19 @@ TEST(EngineHost, HeadlessRunThatLoggedErrorsExitsNonZero) {
     g_fault = Fault::None;
 }
 
-TEST(EngineHost, HeadlessScreenshotShowsTheSpriteAndText) {
-    SetResourceRoot(BV_TEST_RESOURCES);
+namespace {
+
+// The screenshot needs the test resources: the root is set for the test and put back however the
+// test ends, so a failed assertion never leaves later tests reading these resources.
+class EngineHostShot : public ::testing::Test {
+protected:
+    void SetUp() override { SetResourceRoot(BV_TEST_RESOURCES); }
+    void TearDown() override { SetResourceRoot({}); }
+};
+
+}  // namespace
+
+TEST_F(EngineHostShot, HeadlessScreenshotShowsTheSpriteAndText) {
     RegisterScene("EngineShotScene", [](Scene&) {
         CreateObject("Cam").AddComponent<Camera>().SetBackgroundColor(Color(0, 0, 0, 1));
         GameObject& s = CreateObject("Red");
@@ -209,7 +220,6 @@ TEST(EngineHost, HeadlessScreenshotShowsTheSpriteAndText) {
             if (c.r > 0.8f && c.g > 0.8f && c.b > 0.8f) ++white;
         }
     EXPECT_GT(white, 200);
-    SetResourceRoot({});
 }
 
 namespace {

@@ -1,7 +1,9 @@
 #include "Clips.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 namespace SoundGen {
 namespace {
@@ -444,26 +446,35 @@ double LoudnessTarget(ClipKind kind) {
 
 const std::vector<ClipEntry>& AllClips() {
     static const std::vector<ClipEntry> clips = {
-        {"Audio/00_button.wav", "button press; multi-ball item", ClipKind::Ui, 0.5, Button},
-        {"Audio/01_fireball.wav", "fireball item", ClipKind::Effect, 0.5, Fireball},
-        {"Audio/02_blowup.wav", "blow-up item", ClipKind::Effect, 0.9, BlowUp},
-        {"Audio/03_extraballs.wav", "extra-ball item", ClipKind::Effect, 0.5, ExtraBalls},
-        {"Audio/04_powerball.wav", "power-ball charge taken", ClipKind::Effect, 0.5, PowerBall},
-        {"Audio/05_laser.wav", "laser beam (spare index)", ClipKind::Effect, 0.5, Laser},
-        {"Audio/06_floorbounce.wav", "floor-bounce item", ClipKind::Effect, 0.5, FloorBounce},
-        {"Audio/07_launch.wav", "ball launch (spare index)", ClipKind::Effect, 0.5, Launch},
-        {"Audio/08_star.wav", "star earned (spare index)", ClipKind::Effect, 0.6, Star},
-        {"Audio/09_stagefailed.wav", "stage failed", ClipKind::Jingle, 2.5, StageFailed},
-        {"Audio/10_gameover.wav", "endless game over", ClipKind::Jingle, 2.5, GameOver},
-        {"Audio/11_alert.wav", "brick at the alert line", ClipKind::Effect, 0.5, Alert},
-        {"Audio/12_allclear.wav", "all stages cleared", ClipKind::Jingle, 2.5, AllClear},
-        {"Audio/13_reward.wav", "reward granted", ClipKind::Effect, 0.7, Reward},
-        {"Sfx/brick_hit.wav", "brick impact (AudioBrickImpact)", ClipKind::Frequent, 0.1, BrickHit0},
-        {"Sfx/brick_hit_0.wav", "brick impact variation, G5", ClipKind::Frequent, 0.1, BrickHit0},
-        {"Sfx/brick_hit_1.wav", "brick impact variation, E5", ClipKind::Frequent, 0.1, BrickHit1},
-        {"Sfx/brick_hit_2.wav", "brick impact variation, A5", ClipKind::Frequent, 0.1, BrickHit2},
-        {"Sfx/menu_click.wav", "menu click (privacy page back button)", ClipKind::Ui, 0.1, MenuClick},
-        {"Sfx/win.wav", "stage won (AudioWin)", ClipKind::Jingle, 2.5, Win},
+        {"Button", "Audio/00_button.wav", "every button press, and the multi-ball item", ClipKind::Ui, 0.5,
+         Button},
+        {"FireBall", "Audio/01_fireball.wav", "a ball enters a fireball item", ClipKind::Effect, 0.5,
+         Fireball},
+        {"BlowUp", "Audio/02_blowup.wav", "a ball enters a blow-up item", ClipKind::Effect, 0.9, BlowUp},
+        {"ExtraBalls", "Audio/03_extraballs.wav", "a ball enters an extra-ball item", ClipKind::Effect, 0.5,
+         ExtraBalls},
+        {"PowerBall", "Audio/04_powerball.wav", "a ball takes a power-ball charge", ClipKind::Effect, 0.5,
+         PowerBall},
+        {"Laser", "Audio/05_laser.wav", "laser beam (spare: laser items play the button clip)",
+         ClipKind::Effect, 0.5, Laser},
+        {"FloorBounce", "Audio/06_floorbounce.wav", "a ball enters a floor-bounce item", ClipKind::Effect,
+         0.5, FloorBounce},
+        {"Launch", "Audio/07_launch.wav", "ball launch (spare)", ClipKind::Effect, 0.5, Launch},
+        {"Star", "Audio/08_star.wav", "star earned (spare)", ClipKind::Effect, 0.6, Star},
+        {"StageFailed", "Audio/09_stagefailed.wav", "a stage is lost in the stage modes", ClipKind::Jingle,
+         2.5, StageFailed},
+        {"GameOver", "Audio/10_gameover.wav", "the endless game ends", ClipKind::Jingle, 2.5, GameOver},
+        {"Alert", "Audio/11_alert.wav", "a brick reaches the alert line", ClipKind::Effect, 0.5, Alert},
+        {"AllClear", "Audio/12_allclear.wav", "the last stage of a set is cleared for the first time",
+         ClipKind::Jingle, 2.5, AllClear},
+        {"Reward", "Audio/13_reward.wav", "the rewarded extra balls are granted", ClipKind::Effect, 0.7,
+         Reward},
+        {"", "Sfx/brick_hit.wav", "brick impact (AudioBrickImpact)", ClipKind::Frequent, 0.1, BrickHit0},
+        {"", "Sfx/brick_hit_0.wav", "brick impact variation, G5", ClipKind::Frequent, 0.1, BrickHit0},
+        {"", "Sfx/brick_hit_1.wav", "brick impact variation, E5", ClipKind::Frequent, 0.1, BrickHit1},
+        {"", "Sfx/brick_hit_2.wav", "brick impact variation, A5", ClipKind::Frequent, 0.1, BrickHit2},
+        {"", "Sfx/menu_click.wav", "menu click (privacy page back button)", ClipKind::Ui, 0.1, MenuClick},
+        {"", "Sfx/win.wav", "stage won (AudioWin)", ClipKind::Jingle, 2.5, Win},
     };
     return clips;
 }
@@ -475,6 +486,49 @@ Buffer RenderFinished(const ClipEntry& clip) {
     EdgeFade(b, 0.001, 0.004);
     NormaliseLoudness(b, LoudnessTarget(clip.kind));
     return b;
+}
+
+std::string SoundIndexHeader() {
+    std::string h =
+        "// SoundIndex.h — written by bv_soundgen from its clip table (tools/sound/src/Clips.cpp): the\n"
+        "// indices of the play scene's indexed sound effects (\"all clips of Audio\"). Do not edit.\n"
+        "//\n"
+        "// Contract:\n"
+        "//   - Header-only, no dependencies. Index n is the clip whose file name starts with the two\n"
+        "//     digits n (audio/Audio/NN_name.wav, loaded sorted by name). A new effect takes the next\n"
+        "//     free index in the clip table: never renumber or insert in the middle.\n"
+        "#pragma once\n\nnamespace GameCore::SoundIndex {\n\n";
+    int index = 0;
+    for (const ClipEntry& clip : AllClips()) {
+        if (clip.name.empty()) continue;
+        std::string use = clip.use;
+        use[0] = char(std::toupper(static_cast<unsigned char>(use[0])));
+        h += "// " + use + ".\ninline constexpr int " + clip.name + " = " + std::to_string(index++) + ";\n";
+    }
+    h += "// Number of indexed clips the game expects.\ninline constexpr int Count = " +
+         std::to_string(index) + ";\n\n}  // namespace GameCore::SoundIndex\n";
+    return h;
+}
+
+std::vector<std::string> TableProblems(const std::vector<ClipEntry>& clips) {
+    std::vector<std::string> out;
+    int index = 0;
+    std::set<std::string> names, files;
+    for (const ClipEntry& clip : clips) {
+        if (!files.insert(clip.file).second) out.push_back(clip.file + ": twice in the clip table");
+        const bool indexed = clip.file.rfind("Audio/", 0) == 0;
+        if (indexed != !clip.name.empty())
+            out.push_back(clip.file + (indexed ? ": an indexed clip needs its name in the game"
+                                               : ": only \"Audio/\" clips are indexed and named"));
+        if (!indexed) continue;
+        char prefix[8];
+        std::snprintf(prefix, sizeof prefix, "%02d_", index++);
+        if (clip.file.compare(6, 3, prefix) != 0)
+            out.push_back(clip.file + ": expected the prefix " + prefix + " (indices follow table order)");
+        if (!names.insert(clip.name).second)
+            out.push_back(clip.file + ": the name " + clip.name + " is taken");
+    }
+    return out;
 }
 
 std::vector<std::string> Problems(const ClipEntry& clip, const Levels& levels) {

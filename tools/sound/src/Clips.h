@@ -1,8 +1,10 @@
-// Clips: the table of every clip the game ships — its file under the resource folder's audio/,
-// what the game plays it for, its loudness class and its recipe — and the finishing and checking
-// that turn a recipe's raw render into a shippable clip. The table is built once and read-only.
-// The order of the "Audio/" entries is the game's sound index order (the loader sorts the folder by
-// name, so each file name starts with its two-digit index); never insert a clip in the middle.
+// Clips: the one table of every clip the game ships — the game's name for it, its file under the
+// resource folder's audio/, what the game plays it for, its loudness class and its recipe — and
+// the finishing and checking that turn a recipe's raw render into a shippable clip. The table is
+// built once and read-only. The order of the "Audio/" entries is the game's sound index order (the
+// loader sorts the folder by name, so each file name starts with its two-digit index); never insert
+// a clip in the middle. The game reads the table through GameCore/SoundIndex.h, which the build
+// writes from it (SoundIndexHeader), so a new sound is a row here and the line that plays it.
 #pragma once
 
 #include <string>
@@ -23,6 +25,7 @@ enum class ClipKind {
 
 // One clip of the table.
 struct ClipEntry {
+    std::string name;    // the game's name of an indexed clip (GameCore::SoundIndex::<name>); "" for Sfx/
     std::string file;    // path under audio/, e.g. "Audio/00_button.wav"
     std::string use;     // when the game plays it
     ClipKind kind;       // loudness class
@@ -42,6 +45,13 @@ double LoudnessTarget(ClipKind kind);
 
 // Every clip, "Audio/" entries in index order first, then "Sfx/".
 const std::vector<ClipEntry>& AllClips();
+
+// The text of GameCore/SoundIndex.h: one constant per "Audio/" clip, in table order, and Count.
+std::string SoundIndexHeader();
+
+// What is wrong with the table itself (empty when it is sound): a file twice, an "Audio/" clip
+// without a name or with a prefix that is not its index, a name twice, a named "Sfx/" clip.
+std::vector<std::string> TableProblems(const std::vector<ClipEntry>& clips = AllClips());
 
 // Renders a clip and finishes it: DC removal, edge fades to exact zero, loudness normalisation.
 Buffer RenderFinished(const ClipEntry& clip);

@@ -2,14 +2,16 @@
 // and checks it (no click at either end, peak below the ceiling, loudness on target, not too long),
 // printing one line per clip. Exits non-zero with the reasons when any clip fails.
 //
-//   bv_soundgen --out <dir> [--expect <file>...]
+//   bv_soundgen [--out <dir>] [--index-header <file>]
 //
-// --expect lists the files the build system declares as outputs; a mismatch with the clip table is
-// an error, so the two can never drift apart silently.
+// --index-header writes the game's GameCore/SoundIndex.h from the clip table (only when its text
+// changed, so an unchanged table rebuilds nothing). Either way the table itself is checked first.
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <system_error>
@@ -25,7 +27,7 @@ using namespace SoundGen;
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: bv_soundgen --out <dir> [--expect <file>...]\n");
+    std::fprintf(stderr, "usage: bv_soundgen [--out <dir>] [--index-header <file>]\n");
     return 2;
 }
 
@@ -49,35 +51,44 @@ bool RemoveStale(const fs::path& out, const std::set<std::string>& wanted, std::
     return true;
 }
 
+// Writes text to path unless the file already holds exactly that.
+bool WriteIfChanged(const fs::path& path, const std::string& text, std::vector<std::string>& errors) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.is_open() && old == text) return true;
+    in.close();
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    std::ofstream o(path, std::ios::binary | std::ios::trunc);
+    o << text;
+    if (!o.flush()) {
+        errors.push_back("cannot write " + path.string());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::path out;
-    std::set<std::string> expected;
-    bool haveExpect = false;
+    fs::path out, indexHeader;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
             out = argv[++i];
-        } else if (std::strcmp(argv[i], "--expect") == 0) {
-            haveExpect = true;
-            while (i + 1 < argc && argv[i + 1][0] != '-') expected.insert(argv[++i]);
+        } else if (std::strcmp(argv[i], "--index-header") == 0 && i + 1 < argc) {
+            indexHeader = argv[++i];
         } else {
             return Usage();
         }
     }
-    if (out.empty()) return Usage();
+    if (out.empty() && indexHeader.empty()) return Usage();
 
-    std::vector<std::string> errors;
+    std::vector<std::string> errors = TableProblems();
     std::set<std::string> produced;
     for (const auto& clip : AllClips()) produced.insert(clip.file);
-    if (haveExpect && expected != produced) {
-        for (const auto& f : expected)
-            if (!produced.count(f)) errors.push_back(f + ": declared by the build but not in the clip table");
-        for (const auto& f : produced)
-            if (!expected.count(f)) errors.push_back(f + ": in the clip table but not declared by the build");
-    }
+    if (errors.empty() && !indexHeader.empty()) WriteIfChanged(indexHeader, SoundIndexHeader(), errors);
 
-    if (errors.empty() && RemoveStale(out, produced, errors)) {
+    if (errors.empty() && !out.empty() && RemoveStale(out, produced, errors)) {
         std::printf("%-26s %8s %10s %10s %10s %7s\n", "clip", "seconds", "peak dBFS", "rms dBFS", "loud dB",
                     "target");
         for (const auto& clip : AllClips()) {

@@ -246,6 +246,38 @@ TEST(SoundClips, AudioFolderSortsIntoTheGamesSoundIndices) {
     EXPECT_TRUE(files.count("Sfx/menu_click.wav"));
 }
 
+// The table is the game's list of sound names too: the header the build writes names each
+// indexed clip at its position, and a table that would shift or lose an index is refused.
+TEST(SoundClips, TheGamesSoundIndexHeaderComesFromTheTable) {
+    EXPECT_TRUE(TableProblems().empty()) << TableProblems().front();
+    const std::string header = SoundIndexHeader();
+    EXPECT_NE(header.find("inline constexpr int Button = 0;"), std::string::npos) << header;
+    EXPECT_NE(header.find("inline constexpr int Reward = 13;"), std::string::npos) << header;
+    EXPECT_NE(header.find("inline constexpr int Count = 14;"), std::string::npos) << header;
+    EXPECT_EQ(header.find("BrickHit"), std::string::npos) << "Sfx/ clips are loaded by name, not index";
+
+    auto row = [](std::string name, std::string file) {
+        return ClipEntry{std::move(name), std::move(file), "use", ClipKind::Effect, 0.5, nullptr};
+    };
+    struct Case {
+        std::vector<ClipEntry> table;
+        const char* word;
+    };
+    const Case cases[] = {
+        {{row("A", "Audio/00_a.wav"), row("B", "Audio/02_b.wav")}, "prefix 01_"},
+        {{row("A", "Audio/00_a.wav"), row("", "Audio/01_b.wav")}, "needs its name"},
+        {{row("A", "Audio/00_a.wav"), row("A", "Audio/01_b.wav")}, "is taken"},
+        {{row("A", "Audio/00_a.wav"), row("A", "Audio/00_a.wav")}, "twice"},
+        {{row("Hit", "Sfx/hit.wav")}, "only"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> problems = TableProblems(c.table);
+        ASSERT_FALSE(problems.empty()) << c.word;
+        EXPECT_NE(problems.front().find(c.word), std::string::npos) << problems.front();
+    }
+    EXPECT_TRUE(TableProblems({row("A", "Audio/00_a.wav"), row("", "Sfx/hit.wav")}).empty());
+}
+
 TEST(SoundClips, EveryClipIsDeterministicAndShippable) {
     for (const auto& clip : AllClips()) {
         const auto pcm = Quantise(RenderFinished(clip));
