@@ -5,9 +5,10 @@
 //     ideas give the same stage on every machine (its own seeded source, never the clock).
 //     `recent` names the layout ideas of the nine stages before it (hand maps included): the
 //     stage takes an idea none of them used, so no idea comes back within ten stages.
-//   - The curve: the hardest brick of a stage (BaseHits) rises with the stage; the other bricks'
-//     hits follow the rows (later rows harder) and the layout's load (a sparse layout hits
-//     harder, a dense one softer); StageScale() is the only per-stage fit, within 0.6..1.6.
+//   - The curve: the hardest brick of a stage (BaseHits times the layout's load: a sparse layout
+//     hits harder, a dense one softer) rises with the stage; the other bricks' hits follow the
+//     rows (later rows harder) and StageScale(), the only per-stage fit, within 0.6..1.6, never
+//     above the hardest brick.
 //     Item kinds and shaped bricks come in one at a time (a stage that brings a kind in features
 //     it alone); items sit where an empty path from below reaches them; a OneBall stage has at
 //     most two full-width rows.
@@ -43,7 +44,7 @@ float BaseHits(StageSetKind set, int number);
 inline constexpr float MinScale = 0.6f, MaxScale = 1.6f;
 float StageScale(StageSetKind set, int number);
 // A hand map in the set takes the stage's scale on its hits, except the maps the end-to-end
-// tests clear with scripted touches (their hits are the script's).
+// tests clear with scripted touches (their hits are the script's) and the README pictures'.
 bool KeepsItsHits(StageSetKind set, int number);
 GameCore::Stage ScaledHandMap(StageSetKind set, int number, const GameCore::Stage& map);
 

@@ -133,8 +133,8 @@ TEST(StageDesign, DesignedStagesFollowTheirCurveAndKeepTheirRules) {
             if (set == StageSetKind::OneBall) {
                 EXPECT_LE(FullWidthRows(d.stage), 2);
             }
-            // The hardest brick is the curve's (times the stage's scale and the layout's load).
-            const float base = BaseHits(set, i) * StageScale(set, i);
+            // The hardest brick is the curve's (times the layout's load).
+            const float base = BaseHits(set, i);
             EXPECT_GE(HighestHits(d.stage), int(std::floor(base * 0.8f)));
             EXPECT_LE(HighestHits(d.stage), int(std::ceil(base * 1.25f)));
             std::set<int> kinds;
