@@ -8,7 +8,7 @@
 #
 #   scripts/calibrate.sh [HUMAN_SEEDS] [BRICKVOLLEY]   (defaults: 100, build/release/bin/brickvolley)
 #   JOBS=N            parallel games (default: 12, at most the machine's cores)
-#   DEFAULT_SEEDS=N   default-bot seeds a stage (default 30; 0 leaves the default bot out)
+#   DEFAULT_SEEDS=N   default-bot seeds a stage (default 20; 0 leaves the default bot out)
 #   ENDLESS_SEEDS=N   endless games (default 30; 0: none)
 #   ONLY_MEASURE=1    print the tables and the checks, write nothing
 #   FIT=1             also move each stage's scale (tools/stagedesign, StageScale) toward the
@@ -26,7 +26,7 @@ GAME="${2:-$ROOT/build/release/bin/brickvolley}"
 DESIGNER="$(dirname "$GAME")/stagedesign"
 CORES="$(nproc)"
 JOBS="${JOBS:-$((CORES < 12 ? CORES : 12))}"
-DEFAULT_SEEDS="${DEFAULT_SEEDS:-30}"
+DEFAULT_SEEDS="${DEFAULT_SEEDS:-20}"
 ENDLESS_SEEDS="${ENDLESS_SEEDS:-30}"
 [ -x "$GAME" ] || { echo "calibrate: $GAME not found: build it first (cmake --build --preset release)" >&2; exit 2; }
 [ -x "$DESIGNER" ] || { echo "calibrate: $DESIGNER not found: build the stagedesign target" >&2; exit 2; }

@@ -220,10 +220,44 @@ std::vector<char> Reachable(const Stage& s) {
 // scripts/calibrate.sh (FIT=1).
 const std::map<int, float>& Scales(StageSetKind set) {
     // BEGIN STAGE SCALES
-    static const std::map<int, float> oneBall = {};
-    static const std::map<int, float> multi = {};
+    static const std::map<int, float> oneBall = {
+        {2, 0.70f},  {3, 0.70f},  {4, 0.70f},  {5, 0.70f},  {6, 0.90f},  {7, 0.75f},  {8, 1.26f},
+        {9, 1.16f},  {11, 1.08f}, {12, 1.34f}, {13, 0.87f}, {14, 1.26f}, {15, 1.08f}, {16, 0.70f},
+        {17, 0.83f}, {18, 1.04f}, {19, 1.17f}, {20, 1.18f}, {21, 0.92f}, {22, 0.99f}, {23, 1.01f},
+        {24, 1.19f}, {26, 0.91f}, {27, 0.70f}, {28, 1.10f}, {30, 1.40f}, {31, 1.40f}, {32, 0.98f},
+        {33, 1.10f}, {34, 0.91f}, {35, 0.80f}, {36, 1.18f}, {37, 0.84f}, {38, 0.99f}, {39, 0.91f},
+        {40, 1.03f}, {41, 0.83f}, {43, 0.74f}, {44, 1.37f}, {45, 0.70f}, {46, 0.77f}, {47, 0.82f},
+        {48, 0.74f}, {52, 1.06f}, {53, 0.98f}, {54, 1.19f}, {55, 1.19f}, {56, 1.08f}, {57, 0.86f},
+        {58, 1.06f}, {59, 1.12f}, {60, 1.21f}, {62, 1.04f}, {63, 0.79f}, {64, 0.70f}, {65, 1.21f},
+        {68, 1.03f}, {69, 1.14f}, {70, 1.05f}, {71, 1.34f}, {73, 1.40f}, {75, 0.82f}, {77, 0.70f},
+        {79, 0.70f}, {80, 0.70f}, {81, 0.80f}, {82, 1.39f}, {83, 0.96f}, {84, 1.03f}, {85, 0.95f},
+        {86, 1.30f}, {87, 0.99f}, {88, 1.09f}, {89, 0.91f}, {90, 0.70f}, {91, 1.27f}, {92, 1.22f},
+        {93, 0.70f}, {95, 1.34f}, {96, 0.70f}, {98, 0.73f}, {99, 0.70f}, {100, 0.70f}};
+    static const std::map<int, float> multi = {
+        {4, 1.25f},  {5, 1.25f},  {6, 1.25f},  {7, 1.25f},  {8, 1.25f},  {9, 1.18f},
+        {10, 1.25f}, {11, 1.25f}, {12, 0.89f}, {13, 1.25f}, {14, 0.87f}, {15, 1.23f},
+        {18, 0.80f}, {19, 0.80f}, {20, 1.08f}, {21, 1.04f}, {23, 0.90f}, {25, 1.07f},
+        {26, 0.97f}, {28, 0.80f}, {31, 1.25f}, {32, 1.25f}, {38, 1.25f}, {39, 1.25f}};
     // END STAGE SCALES
     return set == StageSetKind::OneBall ? oneBall : multi;
+}
+
+// Stages drawn again: a layout that played far off the curve even at the scale's limit is
+// replaced by another draw (another idea, another thinning), the number of draws here (0 when
+// absent). Rewritten by scripts/calibrate.sh (FIT=1) with the scales.
+int Redraws(StageSetKind set, int number) {
+    // BEGIN STAGE REDRAWS
+    static const std::map<int, int> oneBall = {{4, 1},  {15, 1}, {25, 2}, {42, 2}, {48, 1}, {49, 1}, {50, 2},
+                                               {51, 1}, {52, 1}, {54, 1}, {58, 1}, {59, 1}, {61, 2}, {62, 1},
+                                               {66, 2}, {67, 1}, {72, 2}, {74, 2}, {76, 1}, {77, 1}, {78, 2},
+                                               {82, 1}, {91, 1}, {94, 1}, {97, 1}};
+    static const std::map<int, int> multi = {{2, 1},  {12, 1}, {16, 1}, {17, 2}, {20, 1}, {21, 1}, {22, 2},
+                                             {24, 1}, {25, 1}, {27, 2}, {28, 1}, {29, 2}, {30, 1}, {32, 1},
+                                             {33, 2}, {34, 2}, {35, 2}, {36, 2}, {37, 2}, {40, 1}};
+    // END STAGE REDRAWS
+    const auto& table = set == StageSetKind::OneBall ? oneBall : multi;
+    auto it = table.find(number);
+    return it == table.end() ? 0 : it->second;
 }
 
 }  // namespace
@@ -247,7 +281,7 @@ std::string IdeaOfTitle(const std::string& title) {
 }
 
 float BaseHits(StageSetKind set, int number) {
-    return set == StageSetKind::OneBall ? 3.f + 0.08f * float(number - 1) : 14.f + 0.75f * float(number - 1);
+    return set == StageSetKind::OneBall ? 2.f + 0.06f * float(number - 1) : 30.f + 0.6f * float(number - 1);
 }
 
 float StageScale(StageSetKind set, int number) {
@@ -257,7 +291,8 @@ float StageScale(StageSetKind set, int number) {
 }
 
 bool KeepsItsHits(StageSetKind set, int number) {
-    return set == StageSetKind::OneBall ? (number == 1 || number == 10) : number == 1;
+    // The scripted clears (OneBall 1 and 10, MultiStream 1) and the README's pictures (MultiStream 3).
+    return set == StageSetKind::OneBall ? (number == 1 || number == 10) : (number == 1 || number == 3);
 }
 
 Stage ScaledHandMap(StageSetKind set, int number, const Stage& map) {
@@ -274,7 +309,8 @@ DesignedStage Design(StageSetKind set, int number, const std::vector<std::string
     const bool one = set == StageSetKind::OneBall;
     const int total = SetSize(set);
     const float t = float(number - 1) / float(total - 1);
-    Engine::Random rnd(uint64_t(number) * 7919u + (one ? 11u : 4099u));
+    Engine::Random rnd(uint64_t(number) * 7919u + (one ? 11u : 4099u) +
+                       uint64_t(Redraws(set, number)) * 104729u);
 
     // The idea: one of those the stage's place allows that none of the nine before used, in a
     // seeded order.
@@ -292,9 +328,10 @@ DesignedStage Design(StageSetKind set, int number, const std::vector<std::string
     }
     if (!idea) idea = &ideas[order[0]];
 
-    const int height = one ? 8 + int(std::lround(t * 14.f)) + rnd.Range(0, 2)
-                           : 8 + int(std::lround(t * 12.f)) + rnd.Range(0, 2);
-    const float density = one ? 0.62f + 0.2f * t : 0.66f + 0.2f * t;
+    // Measured with the human policy: a person clears about a dozen rows with the balls a stage
+    // gives, so the sets grow in hits (the numbers people read) more than in rows.
+    const int height = 8 + int(std::lround(t * 4.f)) + rnd.Range(0, 2);
+    const float density = one ? 0.55f + 0.12f * t : 0.62f + 0.12f * t;
     DesignedStage out;
     out.idea = idea->name;
     out.title = idea->name;
@@ -387,8 +424,10 @@ DesignedStage Design(StageSetKind set, int number, const std::vector<std::string
         for (int c = 0; c < Cols; ++c) bricks += s.brick(r, c) ? 1 : 0;
     const float typical = float(Cols * height) * 0.42f;
     const float load = std::clamp(std::sqrt(typical / float(std::max(1, bricks))), 0.8f, 1.25f);
+    // The stage's number, its hardest brick, is its place on the curve; the fitted scale moves the
+    // others (never above it), so the numbers keep rising along the set.
+    const int top = std::max(1, int(std::lround(BaseHits(set, number) * load)));
     const float hi = std::max(1.f, BaseHits(set, number) * load * StageScale(set, number));
-    const int top = std::max(1, int(std::lround(hi)));
     const float lo = std::max(1.f, hi * (one ? 0.35f : 0.4f));
     int highest = 0;
     for (int r = 0; r < height; ++r) {
@@ -424,7 +463,7 @@ DesignedStage Design(StageSetKind set, int number, const std::vector<std::string
     std::vector<int> extra, power;
     for (int id : unlocked) (IsExtraBall(id) ? extra : power).push_back(id);
     for (int id : fresh) (IsExtraBall(id) ? extra : power).push_back(id);
-    const int extraCount = one ? 1 + height / 3 : 1 + height / 6;
+    const int extraCount = one ? 2 + height / 3 : 1 + height / 6;
     const int powerCount = power.empty() ? 0 : (one ? 1 + int(t * 5.f) : 2 + int(t * 5.f));
     const std::vector<char> reach = Reachable(s);
     std::vector<std::pair<int, int>> free, spare;  // reachable: beside a brick, anywhere
