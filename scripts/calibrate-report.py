@@ -247,7 +247,7 @@ def plot(path):
         t.set_ylabel("points")
         lines, labels = ax.get_legend_handles_labels()
         l2, lb2 = t.get_legend_handles_labels()
-        ax.legend(lines + l2, labels + lb2, loc="lower left", fontsize=8, ncol=3)
+        ax.legend(lines + l2, labels + lb2, loc="lower left", fontsize=8, ncol=3, framealpha=0.9)
         ax.set_zorder(t.get_zorder() + 1)
         ax.patch.set_visible(False)
     axes[-1].set_xlabel("stage")
@@ -300,7 +300,7 @@ n_games = sum(len(g) for g in games.values())
 offers = sum(r["offers"] for r in rows.values())
 rewards = sum(r["rewards"] for r in rows.values())
 endless_text = ("no endless games in this run" if not e else
-                f"the human policy survived a median of **{e['median']:.0f} rows** over {e['games']} seeds "
+                f"The human policy survived a median of **{e['median']:.0f} rows** over {e['games']} seeds "
                 f"(quartiles {e['q1']:.0f} and {e['q3']:.0f}, fewest {e['low']}, most {e['high']}, mean "
                 f"{e['mean']:.1f}; {e['turns']:.1f} turns a game). The endless tables are the game's own; "
                 "the figure says how far a first-time player gets.")
@@ -323,7 +323,7 @@ Last run: {n_games} games on {jobs} processes ({cores} cores) in {float(wall):.0
 
 ## The curve's checks
 {checks_text}
-Every check {'is met' if all_met else 'is not met: see the rows marked missed'}.
+{'Every check is met.' if all_met else 'Not every check is met: see the rows marked missed.'}
 
 ## Endless
 
