@@ -1,67 +1,94 @@
 #!/usr/bin/env bash
-# Calibrates the stage sets by the bot's play: every stage of both sets is played by the default
-# bot with SEEDS seeds (in parallel processes, one per core), then data/score.xml is written from
-# the winning scores and docs/stages/calibration.md gets the table of win rates, mean turns and
-# thresholds.
+# Calibrates the stage sets by play: every stage of both sets is played by the human policy
+# (HUMAN_SEEDS seeds, the curve and the thresholds) and by the default bot (DEFAULT_SEEDS seeds,
+# for comparison), and the endless game by the human policy (ENDLESS_SEEDS seeds), in parallel
+# processes; then data/score.xml gets the thresholds, docs/stages/calibration.md the tables and the
+# curve's checks, docs/stages/curve.png the plot and the contact sheets each stage's win rate.
+# Games play as players see them: house adverts, a network (the reward offer shows).
 #
-#   scripts/calibrate.sh [SEEDS] [BRICKVOLLEY]   (defaults: 30 seeds, build/release/bin/brickvolley)
-#   JOBS=N scripts/calibrate.sh ...               (parallel games; default: the machine's cores)
-#   ONLY_MEASURE=1 scripts/calibrate.sh ...       (write the table to stdout only, no files)
+#   scripts/calibrate.sh [HUMAN_SEEDS] [BRICKVOLLEY]   (defaults: 100, build/release/bin/brickvolley)
+#   JOBS=N            parallel games (default: 12, at most the machine's cores)
+#   DEFAULT_SEEDS=N   default-bot seeds a stage (default 20; 0 leaves the default bot out)
+#   ENDLESS_SEEDS=N   endless games (default 30; 0: none)
+#   ONLY_MEASURE=1    print the tables and the checks, write nothing
+#   FIT=1             also move each stage's scale (tools/stagedesign, StageScale) toward the
+#                     target curve, within 0.6..1.6; rebuild the sets and run again afterwards
 #
-# Stage thresholds: the first star level ends near the median winning score, the second (the sum
-# of both) near the 90th percentile, rounded to tens. A stage the bot could not play (a game that
-# failed, an unfinished one) or never won gets no thresholds: the run names every such stage and
-# writes nothing, so the last calibrated file stays as it was.
+# Thresholds: score_1 is the 35th percentile of the human policy's winning scores, score_1 +
+# score_2 the 85th, both rounded to tens: about two winners in three earn a second star and one in
+# seven the third. A stage that could not be played (a failed or unfinished game) or that the human
+# policy never won gets none: the run names every such stage and writes nothing.
 set -euo pipefail
 
-SEEDS="${1:-30}"
+SEEDS="${1:-100}"
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 GAME="${2:-$ROOT/build/release/bin/brickvolley}"
-JOBS="${JOBS:-$(nproc)}"
+DESIGNER="$(dirname "$GAME")/stagedesign"
+CORES="$(nproc)"
+JOBS="${JOBS:-$((CORES < 12 ? CORES : 12))}"
+DEFAULT_SEEDS="${DEFAULT_SEEDS:-20}"
+ENDLESS_SEEDS="${ENDLESS_SEEDS:-30}"
 [ -x "$GAME" ] || { echo "calibrate: $GAME not found: build it first (cmake --build --preset release)" >&2; exit 2; }
-[[ "$SEEDS" =~ ^[0-9]+$ ]] && [ "$SEEDS" -ge 1 ] || { echo "calibrate: SEEDS must be a positive number" >&2; exit 2; }
+[ -x "$DESIGNER" ] || { echo "calibrate: $DESIGNER not found: build the stagedesign target" >&2; exit 2; }
+for n in "$SEEDS" "$DEFAULT_SEEDS" "$ENDLESS_SEEDS" "$JOBS"; do
+  [[ "$n" =~ ^[0-9]+$ ]] || { echo "calibrate: seeds and jobs are whole numbers" >&2; exit 2; }
+done
+[ "$SEEDS" -ge 1 ] && [ "$JOBS" -ge 1 ] || { echo "calibrate: HUMAN_SEEDS and JOBS must be positive" >&2; exit 2; }
+# Debian's own Python, the one python3-matplotlib installs into.
+PY="${PYTHON:-/usr/bin/python3}"
+"$PY" -c 'import matplotlib' 2>/dev/null || { echo "calibrate: $PY has no matplotlib (scripts/setup.sh)" >&2; exit 2; }
 
 count_stages() { find "$ROOT/data/stages/$1" -maxdepth 1 -name '[0-9][0-9][0-9].tmx' | wc -l; }
 ONEBALL="$(count_stages OneBall)"
 MULTI="$(count_stages MultiStream)"
 
-WORK="$(mktemp -d)"
+# Every game opens a save of its own and commits at each turn: on a memory file system when there
+# is one, so that a busy disk's syncs do not set the pace.
+WORK="$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 # A copy of the game and its resources, so that a rebuild during the run cannot disturb it.
 mkdir -p "$WORK/bin"
 cp "$GAME" "$WORK/bin/brickvolley"
 cp -r "$(dirname "$GAME")/resources" "$WORK/bin/resources"
 export BV_CAL_GAME="$WORK/bin/brickvolley" BV_CAL_WORK="$WORK"
-export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
+export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy BRICKVOLLEY_REACHABILITY=lan
 
-# One game: prints "mode stage seed status result turns score seconds".
+# One game: prints "policy mode stage seed status result turns score seconds offers rewards".
 play_one() {
   set -o pipefail  # the game's exit status, not the tail's
-  local mode="$1" stage="$2" seed="$3"
-  local data="$BV_CAL_WORK/data/$mode-$stage-$seed"
+  local policy="$1" mode="$2" stage="$3" seed="$4"
+  local data="$BV_CAL_WORK/data/$policy-$mode-$stage-$seed"
   mkdir -p "$data"
   local start end status=0 out
+  local where=(--mode "$mode" --stage "$stage")
+  [ "$mode" = OneStream ] && where=(--mode OneStream)
   start="$(date +%s.%N)"
-  out="$(BRICKVOLLEY_DATA_DIR="$data" timeout 600 "$BV_CAL_GAME" --bot --mode "$mode" --stage "$stage" \
+  out="$(BRICKVOLLEY_DATA_DIR="$data" timeout 600 "$BV_CAL_GAME" --bot "$policy" "${where[@]}" --ads house \
     --seed "$seed" --headless --report 2>/dev/null | tail -1)" || status=$?
   end="$(date +%s.%N)"
   rm -rf "$data"
-  local bot result turns score
+  local bot
   bot="$(grep -o '"bot":{[^}]*}' <<<"$out" || true)"
-  result="$(grep -o '"result":"[a-z]*"' <<<"$bot" | cut -d'"' -f4 || true)"
-  turns="$(grep -o '"turns":[0-9]*' <<<"$bot" | cut -d: -f2 || true)"
-  score="$(grep -o '"score":[0-9]*' <<<"$bot" | cut -d: -f2 || true)"
-  echo "$mode $stage $seed $status ${result:-none} ${turns:-0} ${score:-0} $(echo "$end - $start" | bc)"
+  field() { grep -o "\"$1\":[^,}]*" <<<"$bot" | cut -d: -f2 | tr -d '"' || true; }
+  local result turns score offers rewards
+  result="$(field result)" turns="$(field turns)" score="$(field score)"
+  offers="$(field offers)" rewards="$(field rewards)"
+  echo "$policy $mode $stage $seed $status ${result:-none} ${turns:-0} ${score:-0}" \
+    "$(echo "$end - $start" | bc) ${offers:-0} ${rewards:-0}"
 }
 export -f play_one
 
 STARTED="$(date +%s.%N)"
 {
-  for ((stage = 1; stage <= ONEBALL; stage++)); do
-    for ((seed = 1; seed <= SEEDS; seed++)); do echo "OneBall $stage $seed"; done
+  # The longest games first (endless, then the late stages), so that no core idles at the end.
+  for ((seed = 1; seed <= ENDLESS_SEEDS; seed++)); do echo "human OneStream 0 $seed"; done
+  for ((stage = MULTI; stage >= 1; stage--)); do
+    for ((seed = 1; seed <= SEEDS; seed++)); do echo "human MultiStream $stage $seed"; done
+    for ((seed = 1; seed <= DEFAULT_SEEDS; seed++)); do echo "default MultiStream $stage $seed"; done
   done
-  for ((stage = 1; stage <= MULTI; stage++)); do
-    for ((seed = 1; seed <= SEEDS; seed++)); do echo "MultiStream $stage $seed"; done
+  for ((stage = ONEBALL; stage >= 1; stage--)); do
+    for ((seed = 1; seed <= SEEDS; seed++)); do echo "human OneBall $stage $seed"; done
+    for ((seed = 1; seed <= DEFAULT_SEEDS; seed++)); do echo "default OneBall $stage $seed"; done
   done
 } | xargs -P "$JOBS" -L 1 bash -c 'play_one "$@"' _ >"$WORK/results.txt"
 WALL="$(echo "$(date +%s.%N) - $STARTED" | bc)"
@@ -69,118 +96,14 @@ echo "calibrate: $(wc -l <"$WORK/results.txt") games in $(printf '%.0f' "$WALL")
 
 mkdir -p "$ROOT/build"
 cp "$WORK/results.txt" "$ROOT/build/calibration-results.txt"
+"$DESIGNER" figures "$ROOT/data/stages/OneBall" "$ROOT/data/stages/MultiStream" >"$WORK/figures.txt" || true
 
-python3 - "$WORK/results.txt" "$ROOT" "$SEEDS" "$WALL" "$JOBS" "$ONEBALL" "$MULTI" "${ONLY_MEASURE:-0}" <<'EOF'
-import math, os, statistics, sys
+"$PY" "$ROOT/scripts/calibrate-report.py" "$WORK/results.txt" "$ROOT" "$SEEDS" "$DEFAULT_SEEDS" \
+  "$ENDLESS_SEEDS" "$WALL" "$JOBS" "$CORES" "$ONEBALL" "$MULTI" "${ONLY_MEASURE:-0}" "${FIT:-0}" "$WORK"
 
-results, root, seeds, wall, jobs, oneball, multi, only_measure = sys.argv[1:]
-sets = [("OneBall", "c1b", int(oneball)), ("MultiStream", "mt", int(multi))]
-games = {}
-for line in open(results):
-    mode, stage, seed, status, result, turns, score, secs = line.split()
-    games.setdefault((mode, int(stage)), []).append(
-        dict(seed=int(seed), status=int(status), result=result, turns=int(turns), score=int(score), secs=float(secs)))
-
-def percentile(values, p):
-    values = sorted(values)
-    at = (len(values) - 1) * p
-    lo, hi = math.floor(at), math.ceil(at)
-    return values[lo] + (values[hi] - values[lo]) * (at - lo)
-
-def tens(x):
-    return max(10, int(round(x / 10.0)) * 10)
-
-rows, refused = {}, []
-for mode, _, count in sets:
-    for stage in range(1, count + 1):
-        g = games.get((mode, stage), [])
-        broken = [x for x in g if x["status"] != 0 or x["result"] not in ("won", "lost")]
-        wins = [x["score"] for x in g if x["status"] == 0 and x["result"] == "won"]
-        if not g or broken:
-            seeds_of = ", ".join(f"{x['seed']} {x['result'] if x['status'] == 0 else 'exit ' + str(x['status'])}"
-                                 for x in sorted(broken, key=lambda x: x["seed"]))
-            refused.append(f"{mode} stage {stage}: " +
-                           (f"{len(broken)} game(s) could not be played (seed {seeds_of})" if g else "not played"))
-            continue
-        if not wins:
-            refused.append(f"{mode} stage {stage}: the bot never won in {len(g)} games")
-            continue
-        s1 = tens(statistics.median(wins))
-        total = tens(percentile(wins, 0.9))
-        s2 = max(10, total - s1)
-        rows[(mode, stage)] = dict(games=len(g), wins=len(wins), rate=len(wins) / len(g),
-                                   turns=statistics.mean(x["turns"] for x in g),
-                                   secs=statistics.mean(x["secs"] for x in g), s1=s1, s2=s2)
-
-def table():
-    out = []
-    for mode, _, count in sets:
-        out.append(f"\n## {mode}\n\n| stage | win rate | mean turns | score_1 | score_2 |\n|---:|---:|---:|---:|---:|")
-        for stage in range(1, count + 1):
-            r = rows.get((mode, stage))
-            if r:
-                out.append(f"| {stage} | {100 * r['rate']:.0f} % | {r['turns']:.1f} | {r['s1']} | {r['s2']} |")
-            else:
-                out.append(f"| {stage} | — | — | — | — |")
-    return "\n".join(out) + "\n"
-
-def curve(mode, count, width=10):
-    # Mean win rate of each group of ten stages: the curve the player feels.
-    parts = []
-    for first in range(1, count + 1, width):
-        rs = [rows[(mode, s)]["rate"] for s in range(first, min(count, first + width - 1) + 1) if (mode, s) in rows]
-        parts.append(f"{first}-{min(count, first + width - 1)}: {100 * statistics.mean(rs):.0f} %" if rs else "—")
-    return ", ".join(parts)
-
-if only_measure == "1" or refused:
-    sys.stdout.write(table())
-if refused:
-    sys.stderr.write("calibrate: no thresholds written; stages that could not be calibrated:\n")
-    for r in refused:
-        sys.stderr.write("  " + r + "\n")
-    sys.exit(1)
-if only_measure == "1":
-    sys.exit(0)
-
-xml = ['<?xml version="1.0" encoding="UTF-8"?>', "<!--",
-       "  Star thresholds per stage: the first star level ends at score_1, the second at",
-       "  score_1 + score_2. Mode \"c1b\" is the OneBall set, \"mt\" the MultiStream set; every",
-       "  stage of both sets needs a record. Written by scripts/calibrate.sh from the bot's play",
-       f"  ({seeds} seeds a stage): score_1 near the median winning score, the sum near its 90th",
-       "  percentile (docs/stages/calibration.md).", "-->", "<scores>"]
-for mode, name, count in sets:
-    xml.append(f'  <mode name="{name}">')
-    for stage in range(1, count + 1):
-        r = rows[(mode, stage)]
-        xml += [f'    <stage name="{stage}">', f"      <score_1>{r['s1']}</score_1>",
-                f"      <score_2>{r['s2']}</score_2>", "    </stage>"]
-    xml.append("  </mode>")
-xml.append("</scores>")
-
-secs = [x["secs"] for g in games.values() for x in g]
-doc = f"""# Calibration by the bot
-
-Written by `scripts/calibrate.sh` (target `calibrate`): the default bot played every stage with
-seeds 1..{seeds}; `data/score.xml` holds the thresholds below. `score_1` is the median winning
-score rounded to tens, `score_1 + score_2` the 90th percentile of the winning scores. Mean turns
-count every game, won or lost.
-
-Last run: {sum(len(g) for g in games.values())} games on {jobs} processes in {float(wall):.0f} s
-(a game {statistics.mean(secs):.2f} s on average, the longest {max(secs):.2f} s).
-
-Win rate by groups of ten stages — OneBall: {curve("OneBall", int(oneball))};
-MultiStream: {curve("MultiStream", int(multi))}.
-""" + table()
-
-def replace(path, text):
-    part = path + ".part"
-    with open(part, "w") as f:
-        f.write(text)
-    os.replace(part, path)
-
-replace(os.path.join(root, "data", "score.xml"), "\n".join(xml) + "\n")
-replace(os.path.join(root, "docs", "stages", "calibration.md"), doc)
-print("calibrate: wrote data/score.xml and docs/stages/calibration.md")
-print("OneBall: " + curve("OneBall", int(oneball)))
-print("MultiStream: " + curve("MultiStream", int(multi)))
-EOF
+if [ "${ONLY_MEASURE:-0}" != 1 ]; then
+  "$DESIGNER" sheet "$ROOT/data/stages/OneBall" "$ROOT/docs/stages/OneBall.png" "$WORK/rates-OneBall.txt"
+  "$DESIGNER" sheet "$ROOT/data/stages/MultiStream" "$ROOT/docs/stages/MultiStream.png" \
+    "$WORK/rates-MultiStream.txt"
+  echo "calibrate: wrote data/score.xml, docs/stages/calibration.md, curve.png and the contact sheets"
+fi

@@ -12,7 +12,7 @@ PACKAGES=(
   libcurl4-openssl-dev
   libcairo2-dev libzstd-dev fonts-dejavu-core
   xvfb xauth x11-utils sox
-  clang-format-14 python3
+  clang-format-14 python3 python3-matplotlib
   desktop-file-utils appstream dpkg-dev file
   clang libclang-rt-14-dev sqlite3
 )

@@ -40,7 +40,7 @@ void PrintUsage() {
         "  --stage N            stage number, 1-based (default 1)\n"
         "  --report             print the play state as one JSON line at the end\n"
         "  --ads PROVIDER       house, http, scripted or off (default $BRICKVOLLEY_ADS, else house)\n"
-        "  --bot [POLICY]       a bot plays to the end (POLICY default or random)\n"
+        "  --bot [POLICY]       a bot plays to the end (POLICY default, human or random)\n"
         "  --help               this help\n",
         Engine::CommandLineUsage().c_str());
 }

@@ -1,5 +1,6 @@
 // The bot's costs.
-//   BM_ChooseAim   one AimPolicy::ChooseAim on the last MultiStream stage's opening board
+//   BM_ChooseAim   one AimPolicy::ChooseAim on the last MultiStream stage's opening board, by the
+//                  default policy (0) and the human one (1)
 //                  (the densest board of the sets). Goal: under 1 ms.
 //   BM_BotGame     a whole headless bot game, no render pass: MultiStream stage 1 (arguments 1, 1)
 //                  and an ordinary mid-set stage, OneBall stage 50 (0, 50); the counter
@@ -65,14 +66,14 @@ void BM_ChooseAim(benchmark::State& state) {
             state.SkipWithError("no play scene");
             return;
         }
-        AimPolicy policy(BotPolicy::Default);
+        AimPolicy policy(state.range(0) == 1 ? BotPolicy::Human : BotPolicy::Default);
         Random random(1);
         for (auto _ : state) benchmark::DoNotOptimize(policy.ChooseAim(board, random));
         state.counters["bricks"] = double(board.bricks.size());
     }
     GameCore::Core::ResetInstance();
 }
-BENCHMARK(BM_ChooseAim)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChooseAim)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_BotGame(benchmark::State& state) {
     Prepare();

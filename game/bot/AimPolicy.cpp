@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "core/Engine.h"
 #include "platform/Random.h"
@@ -40,11 +42,20 @@ float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
 std::optional<BotPolicy> ParseBotPolicy(std::string_view name) {
     if (name == "default") return BotPolicy::Default;
     if (name == "random") return BotPolicy::Random;
+    if (name == "human") return BotPolicy::Human;
     return std::nullopt;
 }
 
 const char* BotPolicyName(BotPolicy policy) {
-    return policy == BotPolicy::Random ? "random" : "default";
+    switch (policy) {
+        case BotPolicy::Random:
+            return "random";
+        case BotPolicy::Human:
+            return "human";
+        case BotPolicy::Default:
+            break;
+    }
+    return "default";
 }
 
 float AimPolicy::BrickValue(const BotBoard& board, const BotBoard::Brick& brick) const {
@@ -103,7 +114,81 @@ float AimPolicy::ScoreShotOnSyncedWorld(const BotBoard& board, float launchX, fl
     return score;
 }
 
+float AimPolicy::AngleTowards(const BotBoard& board, float launchX, Vec2 target) {
+    // The preview aims at the point 200 units along the angle from the world origin: the angle
+    // whose point lies on the ray from the launch point through the target.
+    const Vec2 start(launchX, board.launchY);
+    Vec2 u = (target - start).Normalized();
+    if (u.x == 0 && u.y == 0) return 90.f;
+    const float b = start.x * u.x + start.y * u.y;
+    const float c = start.x * start.x + start.y * start.y - 200.f * 200.f;
+    const float t = -b + std::sqrt(std::max(0.f, b * b - c));
+    const Vec2 p = start + u * t;
+    return std::clamp(std::atan2(p.y, p.x) / DegToRad, MinAngle, MaxAngle);
+}
+
+AimChoice AimPolicy::ChooseHumanAim(const BotBoard& board, Random& random) const {
+    Random noise(random.NextUInt());
+    const float minX = board.launchMinX + 0.05f, maxX = board.launchMaxX - 0.05f;
+    const float standX = std::clamp(board.launcherX, minX, maxX);
+    // What catches the eye: the front of the bricks (the lowest one of each column), the items,
+    // and the empty columns that lead above everything.
+    std::vector<Vec2> targets;
+    std::vector<const BotBoard::Brick*> fronts;
+    for (int c = 0; c < board.columns; ++c) {
+        const int slot = board.lowestSlot[c];
+        if (slot < 0 || slot >= BotBoard::Slots) continue;
+        if (const int i = board.brickIndex[slot][c]; i >= 0) fronts.push_back(&board.bricks[size_t(i)]);
+    }
+    // Lowest first; equals in a seeded order, so that a row of equals does not always give the left one.
+    std::vector<std::pair<float, const BotBoard::Brick*>> byHeight;
+    for (const auto* b : fronts) byHeight.emplace_back(float(b->slot) + 0.9f * noise.Value(), b);
+    std::sort(byHeight.begin(), byHeight.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < byHeight.size() && i < size_t(LowTargets); ++i)
+        targets.push_back(byHeight[i].second->position);
+    std::vector<std::pair<float, Vec2>> items;
+    for (const auto& item : board.items)
+        items.emplace_back(float(item.slot) - ItemValue(item.id) + noise.Value(), item.position);
+    std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < items.size() && i < size_t(ItemTargets); ++i) targets.push_back(items[i].second);
+    std::vector<int> gaps;
+    for (int c = 0; c < board.columns; ++c)
+        if (board.lowestSlot[c] >= BotBoard::Slots) gaps.push_back(c);
+    for (int k = 0; k < GapTargets && !gaps.empty(); ++k) {
+        const size_t at = size_t(noise.Range(0, int(gaps.size())));
+        const int c = gaps[at];
+        gaps.erase(gaps.begin() + long(at));
+        targets.push_back(board.cellOrigin +
+                          Vec2((float(c) + 0.5f) * board.brickSize.x, 14.5f * board.brickSize.y));
+    }
+
+    AimChoice best;
+    best.score = -1;
+    Physics2D::Raycast(Vec2(0, board.launchY), Vec2(0, 1), 0.001f,
+                       PreviewMask);  // brings the world up to date
+    auto consider = [&](float x, Vec2 target) {
+        const float angle = AngleTowards(board, x, target);
+        // Judged by the preview's line, and a little by whim.
+        const float s = ScoreShotOnSyncedWorld(board, x, angle) * (0.85f + 0.3f * noise.Value());
+        if (s > best.score) best = {x, angle, s, angle};
+    };
+    for (const Vec2& target : targets) {
+        consider(standX, target);
+        // Under the target, a little to one side: a steep shot.
+        const float side = (noise.Value() < 0.5f ? -1.f : 1.f) * noise.Range(0.2f, 0.9f) * board.brickSize.x;
+        consider(std::clamp(target.x + side, minX, maxX), target);
+    }
+    if (best.score < 0) best = {standX, 90.f, 0.f, 90.f};
+    // The hand: a Gaussian error on the aim, then whole pixels of drag (one degree each).
+    const float u1 = std::max(1e-6f, 1.f - noise.Value()), u2 = noise.Value();
+    const float error = AimErrorDegrees * std::sqrt(-2.f * std::log(u1)) * std::cos(6.2831853f * u2);
+    best.angle = std::clamp(std::round(best.intended + error), MinAngle, MaxAngle);
+    return best;
+}
+
 AimChoice AimPolicy::ChooseAim(const BotBoard& board, Random& random) const {
+    if (_policy == BotPolicy::Human) return ChooseHumanAim(board, random);
     AimChoice best;
     const float minX = board.launchMinX + 0.05f, maxX = board.launchMaxX - 0.05f;
     if (_policy == BotPolicy::Random) {

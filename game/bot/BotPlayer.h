@@ -11,6 +11,11 @@
 //   - A turn whose balls are still in flight after RecallFrames is ended the way a player would:
 //     a tap on the return-ball button (a ball can settle into a loop between walls and bricks);
 //     multi-balls still up after that long no longer hold the next shot.
+//   - Policy Human plays like a person (docs/bot.md): a reaction time before each touch, drags of
+//     whole pixels spread over a few frames, the rewarded extra-balls offer taken about half the
+//     times it is shown (the advert watched to its reward, then closed), in MultiStream a new
+//     aim while the stream is thrown when its line has gone and a better one shows, and a recall
+//     when the only balls left have bounced above empty rows for HumanRecallFrames.
 //   - When the stage ends (won or lost) or the endless game is over, the bot stops; with
 //     quitAtEnd it asks the host to end the run a moment later.
 //   - BotStatus() is the bot's result so far; BotStatusJson() the same as a JSON object for the
@@ -28,6 +33,8 @@
 inline constexpr uint64_t BotMaxFrames = 720'000;
 // Frames of one turn (30 s of play) after which the bot calls its balls home.
 inline constexpr int RecallFrames = 1800;
+// Human: frames (10 s) the balls left may bounce where no brick is before the player recalls them.
+inline constexpr int HumanRecallFrames = 600;
 
 struct BotOptions {
     BotPolicy policy = BotPolicy::Default;
@@ -40,6 +47,10 @@ struct BotResult {
     bool won = false;       // the stage was won (never for the endless game)
     int turns = 0;          // shots taken, one per turn
     int score = 0;          // the stage's points, or the rows survived in the endless game
+    int offersSeen = 0;     // Human: reward offers shown at a turn's start
+    int rewardsTaken = 0;   // Human: offers accepted
+    int reaims = 0;         // Human: new aims while a stream was thrown
+    int recalls = 0;        // return-ball taps
     BotPolicy policy = BotPolicy::Default;
 };
 
@@ -55,13 +66,32 @@ protected:
     void Update() override;
 
 private:
-    enum class Step { Wait, Drag, Release, Flying, RecallUp };
+    enum class Step { Wait, React, Drag, Release, Flying, RecallUp, TapUp };
+    bool Human() const { return Options.policy == BotPolicy::Human; }
     bool ReadyToShoot() const;
     void Finish();
     // Presses the return-ball button when it is shown; false when it is not.
     bool PressReturnBall();
+    // Puts a touch down at the chosen shot's launch column (whole pixels for the human).
+    void TouchDownForShot();
+    // Human: the offer, the advert's close, the re-aim and the early recall; true when it acted.
+    bool HumanWhileWaiting();
+    bool HumanAtTurnStart();
+    // Touch-down and release on the centre of a UI object (by its RectTransform); false when absent.
+    bool TapObject(Engine::GameObject* object);
+    // Human: true when every ball in flight sits in a row with no brick in or beside it.
+    bool BallsAboveEmptyRows() const;
 
     Step _step = Step::Wait;
+    int _reactFrames = 0;     // Human: frames left before the touch
+    float _dragLeft = 0;      // Human: pixels of drag still to make
+    int _offerTurn = -1;      // Human: the turn whose offer was decided
+    int _idleBallFrames = 0;  // Human: frames the balls left have spent above empty rows
+    int _reaimCheck = 0;      // Human: frames to the next look for a better line mid-stream
+    int _reaimsThisTurn = 0;
+    float _shotValue = 0;    // Human: the value of the line the stream follows
+    int _advertFrames = 0;   // Human: frames the rewarded advert has been on screen
+    bool _reaiming = false;  // Human: the touch under way re-aims the stream of this turn
     int _settleFrames = 0;
     int _waitFrames = 0;
     int _turnFrames = 0;  // frames since the last shot was taken

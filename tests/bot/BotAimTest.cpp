@@ -91,4 +91,60 @@ TEST_F(BotAim, RandomPolicyStaysInsideTheLimitsAndFollowsTheSeed) {
     EXPECT_TRUE(differs);
 }
 
+TEST_F(BotAim, TheHumanAimsAtWhatItSeesWithAHandsSpread) {
+    // One low brick to the right, a high one to the left, an empty column in between.
+    GameCore::Stage s = EmptyStage(8);
+    PutBrick(s, 7, 9, 1, 3);
+    PutBrick(s, 2, 2, 1, 3);
+    OpenPlay(Mode::OneBall, 0, s);
+    Frames(5);
+    BotBoard board;
+    ASSERT_TRUE(ReadBotBoard(board));
+    const BotBoard::Brick* low = BrickAt(board, 9, 8);
+    ASSERT_NE(low, nullptr);
+    AimPolicy human(BotPolicy::Human);
+    Engine::Random random(11);
+    constexpr int Shots = 400;
+    int atLow = 0;
+    double sum = 0, sumSquares = 0;
+    for (int i = 0; i < Shots; ++i) {
+        const AimChoice aim = human.ChooseAim(board, random);
+        // A drag of whole pixels: whole degrees.
+        ASSERT_EQ(aim.angle, std::round(aim.angle)) << aim.angle;
+        ASSERT_GE(aim.angle, AimPolicy::MinAngle);
+        ASSERT_LE(aim.angle, AimPolicy::MaxAngle);
+        const double error = double(aim.angle - aim.intended);
+        sum += error;
+        sumSquares += error * error;
+        // The line it meant lands on a brick it could see.
+        AimChoice meant = aim;
+        meant.angle = aim.intended;
+        atLow += FirstHit(board, meant) == low->object ? 1 : 0;
+    }
+    const double mean = sum / Shots, spread = std::sqrt(sumSquares / Shots - mean * mean);
+    EXPECT_NEAR(mean, 0.0, 0.3);
+    // The hand's spread and the rounding to whole degrees (σ² + 1/12).
+    EXPECT_NEAR(spread, std::sqrt(1.5 * 1.5 + 1.0 / 12.0), 0.25);
+    EXPECT_GT(atLow, Shots * 3 / 4) << "the low brick is the one a person goes for";
+}
+
+TEST_F(BotAim, TheHumansTargetAnglePointsThePreviewAtIt) {
+    OpenPlay(Mode::OneBall, 0);
+    Frames(5);
+    BotBoard board;
+    ASSERT_TRUE(ReadBotBoard(board));
+    for (float x : {-2.5f, 0.f, 1.7f})
+        for (Engine::Vec2 target :
+             {Engine::Vec2(2.f, 3.f), Engine::Vec2(-2.4f, 0.5f), Engine::Vec2(x, 4.f)}) {
+            const float angle = AimPolicy::AngleTowards(board, x, target);
+            const Engine::Vec2 start(x, board.launchY);
+            const float theta = angle * 0.017453292f;
+            const Engine::Vec2 d =
+                (Engine::Vec2(200.f * std::cos(theta), 200.f * std::sin(theta)) - start).Normalized();
+            const Engine::Vec2 want = (target - start).Normalized();
+            EXPECT_NEAR(d.x, want.x, 1e-4f) << x << " → " << target.x << ", " << target.y;
+            EXPECT_NEAR(d.y, want.y, 1e-4f);
+        }
+}
+
 }  // namespace

@@ -115,6 +115,69 @@ TEST_F(BotGame, PlaysTheEndlessGameToItsEndAndSavesTheBest) {
     }
 }
 
+TEST_F(BotGame, TheBotsScoreIsTheStagesScoreOfTheSameLine) {
+    // Lost games whose items still fire at the end line after the result showed (OneBall 20,
+    // random, seed 3 once reported 200 beside a stage score of 260), and won ones.
+    struct Case {
+        const char* mode;
+        const char* stage;
+        const char* policy;
+        const char* seed;
+    };
+    for (const Case& c : {Case{"OneBall", "20", "random", "3"}, Case{"OneBall", "40", "random", "1"},
+                          Case{"OneBall", "60", "random", "2"}, Case{"MultiStream", "12", "random", "1"},
+                          Case{"OneBall", "1", "default", "1"}, Case{"MultiStream", "1", "default", "2"}}) {
+        SCOPED_TRACE(std::string(c.mode) + " " + c.stage + " " + c.policy + " seed " + c.seed);
+        RunResult r = Run({"--bot", c.policy, "--mode", c.mode, "--stage", c.stage, "--seed", c.seed, "--ads",
+                           "off", "--headless", "--report"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string report = Report(r.out);
+        const std::string bot = BotSection(report);
+        ASSERT_EQ(bot.find("\"result\":\"unfinished\""), std::string::npos) << bot;
+        EXPECT_EQ(Field(bot, "score"), Field(report, "stageScore")) << report;
+    }
+}
+
+TEST_F(BotGame, TheHumanTakesAboutHalfTheOffersAndReaimsStreams) {
+    // As calibration plays: house adverts, a network the offer needs.
+    setenv("BRICKVOLLEY_REACHABILITY", "lan", 1);
+    int offers = 0, rewards = 0, reaims = 0, won = 0, games = 0;
+    for (const char* mode : {"OneBall", "MultiStream"})
+        for (const char* seed : {"1", "2", "3", "4"}) {
+            SCOPED_TRACE(std::string(mode) + " seed " + seed);
+            RunResult r = Run({"--bot", "human", "--mode", mode, "--stage", "1", "--seed", seed, "--ads",
+                               "house", "--headless", "--report"});
+            ASSERT_EQ(r.status, 0) << r.err;
+            const std::string report = Report(r.out);
+            const std::string bot = BotSection(report);
+            EXPECT_NE(bot.find("\"policy\":\"human\""), std::string::npos) << bot;
+            ASSERT_EQ(bot.find("\"result\":\"unfinished\""), std::string::npos) << bot;
+            ++games;
+            won += bot.find("\"result\":\"won\"") != std::string::npos ? 1 : 0;
+            offers += Field(bot, "offers");
+            rewards += Field(bot, "rewards");
+            reaims += std::string(mode) == "MultiStream" ? Field(bot, "reaims") : 0;
+            // A taken offer is an advert watched to its reward and closed: the game paid for it.
+            if (Field(bot, "rewards") > 0) {
+                EXPECT_GT(Field(report, "rewardEarned"), 0) << report;
+            }
+            EXPECT_EQ(Field(report, "errors"), 0) << report;
+        }
+    unsetenv("BRICKVOLLEY_REACHABILITY");
+    EXPECT_GE(won, games * 3 / 4) << "the first stages are for everyone";
+    // About half the offers (a seeded coin each): well inside 20-80 % of a dozen or more.
+    ASSERT_GE(offers, 10);
+    EXPECT_GE(rewards * 5, offers) << rewards << " of " << offers;
+    EXPECT_LE(rewards * 5, offers * 4) << rewards << " of " << offers;
+    EXPECT_GT(reaims, 0) << "a stream is aimed again when its line has gone";
+    // The same seed, the same game.
+    RunResult a = Run(
+        {"--bot", "human", "--mode", "MultiStream", "--stage", "2", "--seed", "9", "--headless", "--report"});
+    RunResult b = Run(
+        {"--bot", "human", "--mode", "MultiStream", "--stage", "2", "--seed", "9", "--headless", "--report"});
+    EXPECT_EQ(Report(a.out), Report(b.out));
+}
+
 TEST_F(BotGame, AnUnknownPolicyIsAUsageError) {
     RunResult r = Run({"--bot", "clever", "--headless"});
     EXPECT_EQ(r.status, 2);

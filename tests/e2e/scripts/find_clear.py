@@ -12,6 +12,7 @@ import argparse
 import concurrent.futures
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -21,12 +22,16 @@ def run(game, mode, stage, script, frames):
     with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
         f.write(script)
         path = f.name
+    # A save of its own for every run: parallel runs of one save would meet the one-copy lock.
+    data = tempfile.mkdtemp(prefix="find_clear_")
     try:
         out = subprocess.run([game, "--headless", "--mode", mode, "--stage", str(stage), "--seed", "1",
                               "--frames", str(frames), "--input", path, "--report"],
-                             capture_output=True, text=True, check=True).stdout
+                             capture_output=True, text=True, check=True,
+                             env=dict(os.environ, BRICKVOLLEY_DATA_DIR=data)).stdout
     finally:
         os.unlink(path)
+        shutil.rmtree(data, ignore_errors=True)
     return json.loads(out.strip().splitlines()[-1])
 
 

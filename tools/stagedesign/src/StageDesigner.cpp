@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <numeric>
 #include <vector>
 
 #include "platform/Random.h"
@@ -44,71 +45,140 @@ bool IsExtraBall(int id) {
     return (id >= 1 && id <= 4) || id == 17;
 }
 
-// ---- patterns: a cell is a brick when the pattern says so (then thinned by the density) ----
+// ---- layout ideas: a cell is a brick when the idea says so (then thinned by the density) ----
 
-struct Pattern {
+// How much a layout shuts in: open ideas leave lanes everywhere and may open a set; medium ones
+// come after the first stages, closed ones (walls, grids, masses) in the second quarter.
+enum class Weight { Open, Medium, Closed };
+
+struct Idea {
     const char* name;
     bool mirrored;  // drawn on the left half and mirrored
-    std::function<bool(int r, int c, int h, Engine::Random&)> cell;
+    Weight weight;
+    // r: row from the top of the map, b: row from its bottom (the first to enter), c: column.
+    std::function<bool(int r, int b, int c, Engine::Random&)> cell;
 };
 
-const std::vector<Pattern>& Patterns() {
-    static const std::vector<Pattern> list = {
-        {"Bands", true, [](int r, int, int, Engine::Random&) { return r % 3 != 1; }},
-        {"Pyramid", true,
-         [](int r, int c, int h, Engine::Random&) {
-             int level = (h - 1 - r) % 7;  // a pyramid every seven rows, point at the top
-             return c >= 5 - (6 - level) && level != 6;
-         }},
-        {"Diamonds", false,
-         [](int r, int c, int, Engine::Random&) {
-             int cr = r % 6, cc = c % 6;
-             return std::abs(cr - 2) + std::abs(cc - 2) <= 2;
-         }},
-        {"Pillars", true, [](int r, int c, int, Engine::Random&) { return c % 3 != 2 && r % 5 != 4; }},
-        {"Checkers", false, [](int r, int c, int, Engine::Random&) { return (r + c) % 2 == 0; }},
-        {"Frames", true,
-         [](int r, int c, int, Engine::Random&) {
-             int rr = r % 6;
-             return rr == 0 || rr == 4 || (rr > 0 && rr < 4 && (c == 1 || c == 4));
-         }},
-        {"Zigzag", false,
-         [](int r, int c, int, Engine::Random&) {
-             int phase = r % 8;
-             int x = phase < 4 ? phase * 3 : (8 - phase) * 3;
-             return std::abs(c - x) <= 1 || std::abs(c - (11 - x)) <= 0;
-         }},
-        {"Rings", true,
-         [](int r, int c, int, Engine::Random&) {
-             float dy = float(r % 8) - 3.5f, dx = float(c) - 5.5f;
-             float d = std::sqrt(dx * dx * 0.6f + dy * dy);
-             return d > 1.6f && d < 3.4f;
-         }},
-        {"Waves", false,
-         [](int r, int c, int, Engine::Random&) {
-             int crest = int(std::lround(2.f + 1.6f * std::sin(float(c) * 0.9f)));
-             return (r % 5) == crest || (r % 5) == (crest + 1) % 5;
-         }},
-        {"Clusters", true,
-         [](int r, int c, int, Engine::Random& rnd) {
-             (void)r;
-             (void)c;
-             return rnd.Value() < 0.62f;
-         }},
-        {"Stairs", true, [](int r, int c, int, Engine::Random&) { return (c + r) % 6 < 2 || r % 6 == 5; }},
-        {"Gates", true,
-         [](int r, int c, int, Engine::Random&) {
-             int rr = r % 4;
-             return rr < 2 ? c != 5 : (c == 0 || c == 3);
-         }},
-    };
-    return list;
+int Abs(int v) {
+    return v < 0 ? -v : v;
 }
 
-const char* Numeral(int i) {
-    static const char* n[] = {"",     " II",   " III", " IV", " V",  " VI",
-                              " VII", " VIII", " IX",  " X",  " XI", " XII"};
-    return n[std::clamp(i, 0, 11)];
+const std::vector<Idea>& Ideas() {
+    using W = Weight;
+    using R = Engine::Random;
+    static const std::vector<Idea> list = {
+        {"Bands", true, W::Open, [](int r, int, int, R&) { return r % 3 != 1; }},
+        {"Pyramids", true, W::Open,
+         [](int, int b, int c, R&) {
+             const int level = b % 7;  // a pyramid every seven rows, point at the top
+             return level != 6 && c >= level;
+         }},
+        {"Lozenges", false, W::Open,
+         [](int r, int, int c, R&) { return Abs(r % 6 - 2) + Abs(c % 6 - 2) <= 2; }},
+        {"Pillars", true, W::Open, [](int r, int, int c, R&) { return c % 3 != 2 && r % 5 != 4; }},
+        {"Chequers", false, W::Open, [](int r, int, int c, R&) { return (r + c) % 2 == 0; }},
+        {"Frames", true, W::Medium,
+         [](int r, int, int c, R&) {
+             const int k = r % 6;
+             return k == 0 || k == 4 || (k > 0 && k < 4 && (c == 1 || c == 4));
+         }},
+        {"Lightning", false, W::Medium,
+         [](int r, int, int c, R&) {
+             const int phase = r % 8;
+             const int x = phase < 4 ? phase * 3 : (8 - phase) * 3;
+             return Abs(c - x) <= 1 || c == 11 - x;
+         }},
+        {"Rings", true, W::Medium,
+         [](int r, int, int c, R&) {
+             const float dy = float(r % 8) - 3.5f, dx = float(c) - 5.5f;
+             const float d = std::sqrt(dx * dx * 0.6f + dy * dy);
+             return d > 1.6f && d < 3.4f;
+         }},
+        {"Waves", false, W::Open,
+         [](int r, int, int c, R&) {
+             const int crest = int(std::lround(2.f + 1.6f * std::sin(float(c) * 0.9f)));
+             return r % 5 == crest || r % 5 == (crest + 1) % 5;
+         }},
+        {"Scatter", true, W::Open, [](int, int, int, R& rnd) { return rnd.Value() < 0.62f; }},
+        {"Stairs", true, W::Medium, [](int r, int, int c, R&) { return (c + r) % 6 < 2 || r % 6 == 5; }},
+        {"Gates", true, W::Closed,
+         [](int r, int, int c, R&) {
+             const int k = r % 4;
+             return k < 2 ? c != 5 : (c == 0 || c == 3);
+         }},
+        {"Arches", true, W::Open,
+         [](int, int b, int c, R&) {
+             const float dx = float(c) - 2.5f, dy = float(b % 6);
+             return std::abs(std::sqrt(dx * dx + dy * dy) - 2.6f) < 0.75f;
+         }},
+        {"Chevrons", false, W::Open,
+         [](int, int b, int c, R&) { return (b + Abs(2 * c - 11) / 2) % 4 == 0; }},
+        {"Twin Columns", true, W::Open,
+         [](int r, int, int c, R&) { return (c % 4 == 1 || c % 4 == 2) && r % 6 != 5; }},
+        {"Lattice", true, W::Closed, [](int r, int, int c, R&) { return r % 3 == 0 || c % 4 == 0; }},
+        {"Hourglass", true, W::Medium, [](int r, int, int c, R&) { return 5 - c <= 1 + Abs(r % 7 - 3); }},
+        {"Crosses", false, W::Medium,
+         [](int r, int, int c, R&) {
+             const int y = r % 5, x = c % 5;
+             return (y == 2 && Abs(x - 2) <= 1) || (x == 2 && Abs(y - 2) <= 1);
+         }},
+        {"Ladders", true, W::Medium,
+         [](int r, int, int c, R&) { return c == 2 || c == 3 || (r % 3 == 0 && c >= 2 && c <= 5); }},
+        {"Islands", false, W::Open,
+         [](int r, int, int c, R&) { return r % 4 < 2 && (c + 2 * ((r / 4) % 2)) % 4 < 2; }},
+        {"Funnel", true, W::Medium, [](int, int b, int c, R&) { return 5 - c >= 1 + (b % 8) / 2; }},
+        {"Ramps", false, W::Medium, [](int, int b, int c, R&) { return (c + b) % 8 < 3; }},
+        {"Cells", false, W::Closed,
+         [](int r, int, int c, R&) {
+             const int k = r % 4;
+             if (k == 0) return c % 4 != 0;
+             if (k == 2) return (c + 2) % 4 != 0;
+             return c % 2 == 0;
+         }},
+        {"Comb", true, W::Medium,
+         [](int, int b, int c, R&) {
+             const int k = b % 5;
+             return k == 4 ? c >= 1 : (k > 0 && c % 3 == 1);
+         }},
+        {"Dots", false, W::Open, [](int r, int, int c, R&) { return r % 2 == 0 && c % 2 == r / 2 % 2; }},
+        {"Towers", true, W::Medium, [](int, int b, int c, R&) { return b % 8 < 2 + (c * 5) % 6; }},
+        {"Arrows", true, W::Open,
+         [](int, int b, int c, R&) {
+             const int k = b % 6;
+             return k < 5 && 2 * Abs(2 * c - 5) <= 2 * (4 - k) + 1;
+         }},
+        {"Braid", false, W::Medium,
+         [](int r, int, int c, R&) {
+             const float s = 4.5f * std::sin(float(r) * 0.7f);
+             return std::abs(float(c) - 5.5f - s) <= 1.f || std::abs(float(c) - 5.5f + s) <= 1.f;
+         }},
+        {"Terraces", false, W::Medium, [](int r, int, int c, R&) { return (c / 3 + r / 3) % 2 == 0; }},
+        {"Windows", false, W::Closed,
+         [](int r, int, int c, R&) {
+             const int k = r % 4, m = c % 4;
+             return k < 3 && m < 3 && !(k == 1 && m == 1);
+         }},
+        {"Keep", true, W::Closed,
+         [](int r, int, int c, R&) {
+             const float dx = std::abs(float(c) - 5.5f) * 0.8f, dy = std::abs(float(r % 8) - 3.5f);
+             const float m = std::max(dx, dy);
+             return m <= 1.3f || (m >= 2.6f && m <= 3.4f);
+         }},
+        {"Eyes", true, W::Medium,
+         [](int r, int, int c, R&) {
+             const float dx = float(c) - 2.5f, dy = float(r % 6) - 2.5f;
+             const float d = std::sqrt(dx * dx + dy * dy);
+             return d > 1.2f && d < 2.6f;
+         }},
+        {"Rain", false, W::Open, [](int r, int, int c, R&) { return c % 2 == 0 && (r + c * 3) % 5 < 3; }},
+        {"Shelves", false, W::Open,
+         [](int r, int, int c, R&) {
+             const int k = r % 4;
+             return (k == 0 && c % 6 < 4) || (k == 2 && (c + 3) % 6 < 4);
+         }},
+        {"Tunnels", true, W::Closed, [](int r, int, int c, R&) { return c != 2 && r % 5 != 2; }},
+    };
+    return list;
 }
 
 int MirrorShape(int v) {
@@ -123,39 +193,71 @@ int MirrorShape(int v) {
     return v;
 }
 
-// Stages whose turn of the pattern order played too hard for the bot at any hit count take
-// another pattern (an index into Patterns()): a wall of full rows leaves one ball no way up.
-int PatternOf(StageSetKind set, int number) {
-    static const std::map<int, int> oneBall = {{21, 5}, {65, 2}, {89, 2}};
-    const int turn = (number * 5 + (set == StageSetKind::OneBall ? 0 : 3)) % int(Patterns().size());
-    if (set != StageSetKind::OneBall) return turn;
-    auto it = oneBall.find(number);
-    return it == oneBall.end() ? turn : it->second;
+// Cells an empty path from below the map reaches (4-neighbours; items do not block).
+std::vector<char> Reachable(const Stage& s) {
+    std::vector<char> seen(size_t(s.height * s.width), 0);
+    std::vector<std::pair<int, int>> todo;
+    for (int c = 0; c < s.width; ++c)
+        if (!s.brick(s.height - 1, c)) todo.emplace_back(s.height - 1, c);
+    for (auto [r, c] : todo) seen[size_t(r * s.width + c)] = 1;
+    while (!todo.empty()) {
+        auto [r, c] = todo.back();
+        todo.pop_back();
+        const int next[4][2] = {{r + 1, c}, {r - 1, c}, {r, c + 1}, {r, c - 1}};
+        for (const auto& n : next) {
+            if (n[0] < 0 || n[0] >= s.height || n[1] < 0 || n[1] >= s.width) continue;
+            char& v = seen[size_t(n[0] * s.width + n[1])];
+            if (v || s.brick(n[0], n[1])) continue;
+            v = 1;
+            todo.emplace_back(n[0], n[1]);
+        }
+    }
+    return seen;
 }
 
-// Hits scale of single stages, found by the bot's calibration: a stage whose pattern plays
-// harder than its place on the curve gets softer bricks, an easy one harder ones (1 when absent).
-float HitScale(StageSetKind set, int number) {
-    // BEGIN HIT SCALES
+// The fitted scales: a stage that played off the curve with the human policy gets softer or
+// harder bricks, never by more than MinScale..MaxScale (1 when absent). Rewritten by
+// scripts/calibrate.sh (FIT=1).
+const std::map<int, float>& Scales(StageSetKind set) {
+    // BEGIN STAGE SCALES
     static const std::map<int, float> oneBall = {
-        {9, 0.51f},  {17, 0.60f}, {21, 0.60f}, {23, 0.64f}, {25, 0.64f}, {29, 0.80f}, {30, 2.50f},
-        {31, 1.44f}, {32, 0.51f}, {34, 1.73f}, {35, 0.64f}, {39, 2.07f}, {41, 0.80f}, {42, 2.50f},
-        {43, 1.20f}, {44, 0.61f}, {45, 1.44f}, {47, 2.49f}, {49, 0.80f}, {51, 1.73f}, {52, 2.50f},
-        {53, 0.80f}, {54, 2.50f}, {56, 1.44f}, {57, 0.96f}, {58, 1.11f}, {59, 2.07f}, {60, 0.36f},
-        {62, 1.06f}, {63, 0.96f}, {64, 2.49f}, {65, 0.60f}, {66, 2.50f}, {67, 1.73f}, {68, 0.80f},
-        {69, 2.50f}, {71, 2.50f}, {72, 0.27f}, {74, 1.73f}, {75, 2.50f}, {76, 1.20f}, {77, 0.18f},
-        {78, 2.50f}, {79, 0.96f}, {80, 0.80f}, {81, 1.33f}, {82, 1.73f}, {84, 0.45f}, {85, 0.38f},
-        {86, 1.44f}, {87, 1.99f}, {88, 0.70f}, {89, 0.60f}, {90, 4.00f}, {91, 0.80f}, {94, 1.73f},
-        {95, 1.15f}, {96, 0.38f}, {98, 0.72f}, {99, 2.50f}, {100, 0.60f}};
+        {2, 0.70f},  {3, 0.70f},  {4, 0.70f},  {5, 0.70f},  {6, 0.90f},  {7, 0.75f},  {8, 1.26f},
+        {9, 1.16f},  {11, 1.08f}, {12, 1.34f}, {13, 0.87f}, {14, 1.26f}, {15, 1.08f}, {16, 0.70f},
+        {17, 0.83f}, {18, 1.04f}, {19, 1.17f}, {20, 1.18f}, {21, 0.92f}, {22, 0.99f}, {23, 1.01f},
+        {24, 1.19f}, {26, 0.91f}, {27, 0.70f}, {28, 1.10f}, {30, 1.40f}, {31, 1.40f}, {32, 0.98f},
+        {33, 1.10f}, {34, 0.91f}, {35, 0.80f}, {36, 1.18f}, {37, 0.84f}, {38, 0.99f}, {39, 0.91f},
+        {40, 1.03f}, {41, 0.83f}, {43, 0.74f}, {44, 1.37f}, {45, 0.70f}, {46, 0.77f}, {47, 0.82f},
+        {48, 0.74f}, {52, 1.06f}, {53, 0.98f}, {54, 1.19f}, {55, 1.19f}, {56, 1.08f}, {57, 0.86f},
+        {58, 1.06f}, {59, 1.12f}, {60, 1.21f}, {62, 1.04f}, {63, 0.79f}, {64, 0.70f}, {65, 1.21f},
+        {68, 1.03f}, {69, 1.14f}, {70, 1.05f}, {71, 1.34f}, {73, 1.40f}, {75, 0.82f}, {77, 0.70f},
+        {79, 0.70f}, {80, 0.70f}, {81, 0.80f}, {82, 1.39f}, {83, 0.96f}, {84, 1.03f}, {85, 0.95f},
+        {86, 1.30f}, {87, 0.99f}, {88, 1.09f}, {89, 0.91f}, {90, 0.70f}, {91, 1.27f}, {92, 1.22f},
+        {93, 0.70f}, {95, 1.34f}, {96, 0.70f}, {98, 0.73f}, {99, 0.70f}, {100, 0.70f}};
     static const std::map<int, float> multi = {
-        {13, 2.49f}, {16, 1.44f}, {17, 2.39f}, {18, 2.07f}, {20, 2.50f}, {21, 1.11f},
-        {22, 2.07f}, {23, 1.38f}, {25, 1.73f}, {26, 0.92f}, {27, 2.49f}, {28, 1.20f},
-        {29, 1.20f}, {30, 0.80f}, {31, 1.38f}, {32, 1.73f}, {33, 0.88f}, {34, 1.20f},
-        {35, 1.73f}, {36, 1.20f}, {37, 1.38f}, {38, 0.60f}, {39, 1.99f}, {40, 0.64f}};
-    // END HIT SCALES
+        {4, 1.25f},  {5, 1.25f},  {6, 1.25f},  {7, 1.25f},  {8, 1.25f},  {9, 1.18f},
+        {10, 1.25f}, {11, 1.25f}, {12, 0.89f}, {13, 1.25f}, {14, 0.87f}, {15, 1.23f},
+        {18, 0.80f}, {19, 0.80f}, {20, 1.08f}, {21, 1.04f}, {23, 0.90f}, {25, 1.07f},
+        {26, 0.97f}, {28, 0.80f}, {31, 1.25f}, {32, 1.25f}, {38, 1.25f}, {39, 1.25f}};
+    // END STAGE SCALES
+    return set == StageSetKind::OneBall ? oneBall : multi;
+}
+
+// Stages drawn again: a layout that played far off the curve even at the scale's limit is
+// replaced by another draw (another idea, another thinning), the number of draws here (0 when
+// absent). Rewritten by scripts/calibrate.sh (FIT=1) with the scales.
+int Redraws(StageSetKind set, int number) {
+    // BEGIN STAGE REDRAWS
+    static const std::map<int, int> oneBall = {{4, 1},  {15, 1}, {25, 2}, {42, 2}, {48, 1}, {49, 1}, {50, 2},
+                                               {51, 1}, {52, 1}, {54, 1}, {58, 1}, {59, 1}, {61, 2}, {62, 1},
+                                               {66, 2}, {67, 1}, {72, 2}, {74, 2}, {76, 1}, {77, 1}, {78, 2},
+                                               {82, 1}, {91, 1}, {94, 1}, {97, 1}};
+    static const std::map<int, int> multi = {{2, 1},  {12, 1}, {16, 1}, {17, 2}, {20, 1}, {21, 1}, {22, 2},
+                                             {24, 1}, {25, 1}, {27, 2}, {28, 1}, {29, 2}, {30, 1}, {32, 1},
+                                             {33, 2}, {34, 2}, {35, 2}, {36, 2}, {37, 2}, {40, 1}};
+    // END STAGE REDRAWS
     const auto& table = set == StageSetKind::OneBall ? oneBall : multi;
     auto it = table.find(number);
-    return it == table.end() ? 1.f : it->second;
+    return it == table.end() ? 0 : it->second;
 }
 
 }  // namespace
@@ -164,36 +266,84 @@ int SetSize(StageSetKind set) {
     return set == StageSetKind::OneBall ? 100 : 40;
 }
 
-DesignedStage Design(StageSetKind set, int number) {
+std::vector<std::string> LayoutIdeas() {
+    std::vector<std::string> out;
+    for (const Idea& i : Ideas()) out.emplace_back(i.name);
+    return out;
+}
+
+std::string IdeaOfTitle(const std::string& title) {
+    const size_t space = title.rfind(' ');
+    if (space == std::string::npos) return title;
+    const std::string tail = title.substr(space + 1);
+    const bool numeral = !tail.empty() && tail.find_first_not_of("IVX") == std::string::npos;
+    return numeral ? title.substr(0, space) : title;
+}
+
+float BaseHits(StageSetKind set, int number) {
+    return set == StageSetKind::OneBall ? 2.f + 0.06f * float(number - 1) : 30.f + 0.6f * float(number - 1);
+}
+
+float StageScale(StageSetKind set, int number) {
+    const auto& table = Scales(set);
+    auto it = table.find(number);
+    return it == table.end() ? 1.f : std::clamp(it->second, MinScale, MaxScale);
+}
+
+bool KeepsItsHits(StageSetKind set, int number) {
+    // The scripted clears (OneBall 1 and 10, MultiStream 1) and the README's pictures (MultiStream 3).
+    return set == StageSetKind::OneBall ? (number == 1 || number == 10) : (number == 1 || number == 3);
+}
+
+Stage ScaledHandMap(StageSetKind set, int number, const Stage& map) {
+    if (KeepsItsHits(set, number)) return map;
+    Stage s = map;
+    const float k = StageScale(set, number);
+    for (int r = 0; r < s.height; ++r)
+        for (int c = 0; c < s.width; ++c)
+            if (s.brick(r, c)) s.hit(r, c) = std::clamp(int(std::lround(float(s.hit(r, c)) * k)), 1, 999);
+    return s;
+}
+
+DesignedStage Design(StageSetKind set, int number, const std::vector<std::string>& recent) {
     const bool one = set == StageSetKind::OneBall;
     const int total = SetSize(set);
     const float t = float(number - 1) / float(total - 1);
-    Engine::Random rnd(uint64_t(number) * 7919u + (one ? 11u : 4099u));
+    Engine::Random rnd(uint64_t(number) * 7919u + (one ? 11u : 4099u) +
+                       uint64_t(Redraws(set, number)) * 104729u);
 
-    const int height = one ? 8 + int(std::lround(t * 14.f)) + rnd.Range(0, 2)
-                           : 8 + int(std::lround(t * 12.f)) + rnd.Range(0, 2);
-    // Tuned by the bot's calibration (docs/stages/calibration.md): a brick the balls of a stage
-    // cannot break in the turns the board gives is no challenge, only a loss.
-    const float density = one ? 0.60f + 0.22f * t : 0.64f + 0.22f * t;
-    const float hi =
-        (one ? 2.f + 0.12f * float(number - 1) : 10.f + 1.0f * float(number - 1)) * HitScale(set, number);
-    const float lo = std::max(1.f, hi * (one ? 0.35f : 0.4f));
+    // The idea: one of those the stage's place allows that none of the nine before used, in a
+    // seeded order.
+    const auto& ideas = Ideas();
+    std::vector<size_t> order(ideas.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    for (size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[size_t(rnd.Range(0, int(i)))]);
+    const Weight allowed = t < 0.08f ? Weight::Open : t < 0.25f ? Weight::Medium : Weight::Closed;
+    const Idea* idea = nullptr;
+    for (size_t i : order) {
+        if (int(ideas[i].weight) > int(allowed)) continue;
+        if (std::find(recent.begin(), recent.end(), ideas[i].name) != recent.end()) continue;
+        idea = &ideas[i];
+        break;
+    }
+    if (!idea) idea = &ideas[order[0]];
 
-    // Patterns turn in a fixed order shifted per set, so that neighbours always differ.
-    const auto& patterns = Patterns();
-    const size_t pi = size_t(PatternOf(set, number));
-    const Pattern& pattern = patterns[pi];
+    // Measured with the human policy: a person clears about a dozen rows with the balls a stage
+    // gives, so the sets grow in hits (the numbers people read) more than in rows.
+    const int height = 8 + int(std::lround(t * 4.f)) + rnd.Range(0, 2);
+    const float density = one ? 0.55f + 0.12f * t : 0.62f + 0.12f * t;
     DesignedStage out;
-    out.title = std::string(pattern.name) + Numeral(int((number - 1) / int(patterns.size())));
+    out.idea = idea->name;
+    out.title = idea->name;
     Stage s(number, Cols, height, 0, 0, 0);
 
-    // Bricks from the pattern, thinned by the density (with the mirror, thinned symmetrically).
+    // Bricks from the idea, thinned by the density (with the mirror, thinned symmetrically).
     for (int r = 0; r < height; ++r) {
-        const int half = pattern.mirrored ? Cols / 2 : Cols;
+        const int half = idea->mirrored ? Cols / 2 : Cols;
         for (int c = 0; c < half; ++c) {
-            if (!pattern.cell(r, c, height, rnd) || rnd.Value() > density) continue;
+            if (!idea->cell(r, height - 1 - r, c, rnd) || rnd.Value() > density) continue;
             s.brick(r, c) = 1;
-            if (pattern.mirrored) s.brick(r, Cols - 1 - c) = 1;
+            if (idea->mirrored) s.brick(r, Cols - 1 - c) = 1;
         }
     }
     // A row that a stage opens with is never bare: the first seven rows on the board hold bricks.
@@ -202,6 +352,16 @@ DesignedStage Design(StageSetKind set, int number) {
         for (int c = 0; c < Cols; ++c) startBricks += s.brick(r, c) ? 1 : 0;
     if (startBricks < 6)
         for (int c = 2; c < 10; ++c) s.brick(height - 3, c) = 1;
+    // One ball cannot pass a full row: two at most, and those low (the first to enter), the
+    // others opened in the middle.
+    if (one) {
+        int full = 0;
+        for (int r = height - 1; r >= 0; --r) {
+            bool all = true;
+            for (int c = 0; c < Cols; ++c) all = all && s.brick(r, c) != 0;
+            if (all && ++full > 2) s.brick(r, 5) = s.brick(r, 6) = 0;
+        }
+    }
 
     // Colours: one per band of rows, turning along the stage.
     const int colourShift = rnd.Range(0, 10);
@@ -256,23 +416,45 @@ DesignedStage Design(StageSetKind set, int number) {
         }
     }
 
-    // Hits: rows that enter later (higher in the map) are harder; a little noise per cell, equal
-    // across the mirror so the stage reads symmetric.
+    // Hits. The hardest brick follows the curve; the layout's load sets the rest: the same balls
+    // break a sparse layout's bricks sooner, so a sparse layout hits harder and a dense one
+    // softer (by the square root of the bricks a typical layout of this height holds).
+    int bricks = 0;
+    for (int r = 0; r < height; ++r)
+        for (int c = 0; c < Cols; ++c) bricks += s.brick(r, c) ? 1 : 0;
+    const float typical = float(Cols * height) * 0.42f;
+    const float load = std::clamp(std::sqrt(typical / float(std::max(1, bricks))), 0.8f, 1.25f);
+    // The stage's number, its hardest brick, is its place on the curve; the fitted scale moves the
+    // others (never above it), so the numbers keep rising along the set.
+    const int top = std::max(1, int(std::lround(BaseHits(set, number) * load)));
+    const float hi = std::max(1.f, BaseHits(set, number) * load * StageScale(set, number));
+    const float lo = std::max(1.f, hi * (one ? 0.35f : 0.4f));
+    int highest = 0;
     for (int r = 0; r < height; ++r) {
+        // Rows that enter later (higher in the map) are harder.
         const float f = height > 1 ? 1.f - float(r) / float(height - 1) : 0.f;
         for (int c = 0; c < Cols; ++c) {
             if (!s.brick(r, c)) continue;
-            int m = Cols - 1 - c;
+            const int m = Cols - 1 - c;
             if (m < c && s.brick(r, m)) {
-                s.hit(r, c) = s.hit(r, m);
+                s.hit(r, c) = s.hit(r, m);  // equal across the mirror, so the stage reads symmetric
                 continue;
             }
-            float h = (lo + (hi - lo) * (0.25f + 0.75f * f)) * rnd.Range(0.8f, 1.2f);
-            s.hit(r, c) = std::clamp(int(std::lround(h)), 1, 999);
+            const float h = (lo + (hi - lo) * (0.3f + 0.7f * f)) * rnd.Range(0.85f, 1.05f);
+            s.hit(r, c) = std::clamp(int(std::lround(h)), 1, top);
+            highest = std::max(highest, s.hit(r, c));
         }
     }
+    // The stage's number is its hardest brick's: the topmost row's bricks reach it.
+    if (highest < top)
+        for (int r = 0; r < height && highest < top; ++r) {
+            for (int c = 0; c < Cols; ++c)
+                if (s.brick(r, c)) s.hit(r, c) = top;
+            for (int c = 0; c < Cols; ++c) highest = std::max(highest, s.hit(r, c));
+        }
 
-    // Items: the unlocked kinds (a kind just brought in is the stage's only non-extra-ball kind).
+    // Items: the unlocked kinds (a kind just brought in is the stage's only non-extra-ball kind),
+    // in empty cells next to a brick that an empty path from below reaches.
     std::vector<int> unlocked, fresh;
     for (const Intro& in : ItemIntros(set)) {
         if (in.stage > number) continue;
@@ -281,18 +463,22 @@ DesignedStage Design(StageSetKind set, int number) {
     std::vector<int> extra, power;
     for (int id : unlocked) (IsExtraBall(id) ? extra : power).push_back(id);
     for (int id : fresh) (IsExtraBall(id) ? extra : power).push_back(id);
-    const int extraCount = one ? 1 + height / 3 : 1 + height / 6;
+    const int extraCount = one ? 2 + height / 3 : 1 + height / 6;
     const int powerCount = power.empty() ? 0 : (one ? 1 + int(t * 5.f) : 2 + int(t * 5.f));
-    std::vector<std::pair<int, int>> free;  // empty cells next to a brick
+    const std::vector<char> reach = Reachable(s);
+    std::vector<std::pair<int, int>> free, spare;  // reachable: beside a brick, anywhere
     for (int r = 0; r < height; ++r)
-        for (int c = 0; c < Cols; ++c)
-            if (!s.brick(r, c) && (!open(r + 1, c) || !open(r - 1, c) || !open(r, c - 1) || !open(r, c + 1)))
-                free.emplace_back(r, c);
+        for (int c = 0; c < Cols; ++c) {
+            if (s.brick(r, c) || !reach[size_t(r * Cols + c)]) continue;
+            const bool beside = !open(r + 1, c) || !open(r - 1, c) || !open(r, c - 1) || !open(r, c + 1);
+            (beside ? free : spare).emplace_back(r, c);
+        }
     auto place = [&](int id) {
-        if (free.empty()) return;
-        size_t k = size_t(rnd.Range(0, int(free.size())));
-        auto [r, c] = free[k];
-        free.erase(free.begin() + long(k));
+        auto& from = free.empty() ? spare : free;
+        if (from.empty()) return;
+        size_t k = size_t(rnd.Range(0, int(from.size())));
+        auto [r, c] = from[k];
+        from.erase(from.begin() + long(k));
         s.item(r, c) = id;
     };
     for (int i = 0; i < extraCount && !extra.empty(); ++i) {
@@ -315,6 +501,68 @@ DesignedStage Design(StageSetKind set, int number) {
     }
     out.stage = s;
     return out;
+}
+
+int PocketedItems(const Stage& stage) {
+    const std::vector<char> reach = Reachable(stage);
+    int n = 0;
+    for (int r = 0; r < stage.height; ++r)
+        for (int c = 0; c < stage.width; ++c)
+            if (stage.item(r, c) && !reach[size_t(r * stage.width + c)]) ++n;
+    return n;
+}
+
+int ItemCount(const Stage& stage) {
+    int n = 0;
+    for (int r = 0; r < stage.height; ++r)
+        for (int c = 0; c < stage.width; ++c) n += stage.item(r, c) ? 1 : 0;
+    return n;
+}
+
+int FullWidthRows(const Stage& stage) {
+    int n = 0;
+    for (int r = 0; r < stage.height; ++r) {
+        bool all = true;
+        for (int c = 0; c < stage.width; ++c) all = all && stage.brick(r, c) != 0;
+        n += all ? 1 : 0;
+    }
+    return n;
+}
+
+int HighestHits(const Stage& stage) {
+    int n = 0;
+    for (int r = 0; r < stage.height; ++r)
+        for (int c = 0; c < stage.width; ++c)
+            if (stage.brick(r, c)) n = std::max(n, stage.hit(r, c));
+    return n;
+}
+
+double RankCorrelation(const std::vector<double>& a, const std::vector<double>& b) {
+    auto ranks = [](const std::vector<double>& v) {
+        std::vector<size_t> idx(v.size());
+        std::iota(idx.begin(), idx.end(), size_t(0));
+        std::sort(idx.begin(), idx.end(), [&](size_t x, size_t y) { return v[x] < v[y]; });
+        std::vector<double> r(v.size());
+        for (size_t i = 0; i < idx.size();) {
+            size_t j = i;
+            while (j + 1 < idx.size() && v[idx[j + 1]] == v[idx[i]]) ++j;
+            for (size_t k = i; k <= j; ++k) r[idx[k]] = 0.5 * double(i + j) + 1;
+            i = j + 1;
+        }
+        return r;
+    };
+    if (a.size() != b.size() || a.size() < 2) return 0;
+    const std::vector<double> ra = ranks(a), rb = ranks(b);
+    const double n = double(a.size());
+    const double ma = std::accumulate(ra.begin(), ra.end(), 0.0) / n;
+    const double mb = std::accumulate(rb.begin(), rb.end(), 0.0) / n;
+    double sab = 0, saa = 0, sbb = 0;
+    for (size_t i = 0; i < ra.size(); ++i) {
+        sab += (ra[i] - ma) * (rb[i] - mb);
+        saa += (ra[i] - ma) * (ra[i] - ma);
+        sbb += (rb[i] - mb) * (rb[i] - mb);
+    }
+    return saa > 0 && sbb > 0 ? sab / std::sqrt(saa * sbb) : 0;
 }
 
 void ProvisionalThresholds(StageSetKind set, const Stage& stage, int& score1, int& score2) {

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 using GameCore::Stage;
@@ -81,10 +82,11 @@ void ShapePath(cairo_t* cr, int v, double x, double y, double w) {
 
 }  // namespace
 
-void WriteStageSheet(const std::vector<Stage>& stages, const std::string& caption,
+void WriteStageSheet(const std::vector<Stage>& stages, const std::vector<std::string>& titles,
+                     const std::vector<float>& rates, const std::string& caption,
                      const std::filesystem::path& png) {
     constexpr int PerRow = 10;
-    constexpr double Cell = 9, Pad = 14, Label = 14;
+    constexpr double Cell = 9, Pad = 14, Label = 26;
     int maxRows = 7;
     for (const auto& s : stages) maxRows = std::max(maxRows, s.height);
     const double tileW = 12 * Cell + Pad, tileH = maxRows * Cell + Pad + Label;
@@ -108,7 +110,23 @@ void WriteStageSheet(const std::vector<Stage>& stages, const std::string& captio
         const double ox = Pad + double(i % PerRow) * tileW, oy = 24 + Pad + double(i / PerRow) * tileH;
         cairo_set_source_rgb(cr, 0.8, 0.8, 0.85);
         cairo_move_to(cr, ox, oy + 9);
-        cairo_show_text(cr, (std::to_string(i + 1) + "  (" + std::to_string(s.height) + " rows)").c_str());
+        std::string head = std::to_string(i + 1) + "  (" + std::to_string(s.height) + " rows)";
+        if (i < rates.size() && rates[i] >= 0)
+            head += "  " + std::to_string(int(std::lround(100.0 * double(rates[i])))) + " %";
+        cairo_show_text(cr, head.c_str());
+        if (i < titles.size()) {
+            // The layout idea, cut to the tile's width.
+            std::string name = titles[i];
+            cairo_text_extents_t ext;
+            cairo_text_extents(cr, name.c_str(), &ext);
+            while (name.size() > 1 && ext.x_advance > 12 * Cell) {
+                name.pop_back();
+                cairo_text_extents(cr, name.c_str(), &ext);
+            }
+            cairo_set_source_rgb(cr, 0.65, 0.8, 1.0);
+            cairo_move_to(cr, ox, oy + 21);
+            cairo_show_text(cr, name.c_str());
+        }
         const double top = oy + Label + double(maxRows - s.height) * Cell;  // the bottoms line up
         cairo_set_source_rgb(cr, 0.16, 0.17, 0.24);
         cairo_rectangle(cr, ox, oy + Label, 12 * Cell, maxRows * Cell);

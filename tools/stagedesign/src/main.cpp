@@ -6,12 +6,21 @@
 //         folder's old .tmx files are replaced only when every new map passed the checks.
 //     stagedesign scores ONEBALL_FOLDER MULTISTREAM_FOLDER SCORE_XML
 //         writes provisional star thresholds for every stage of both folders.
-//     stagedesign sheet FOLDER PNG
-//         draws the contact sheet of the folder's maps.
+//     stagedesign sheet FOLDER PNG [RATES]
+//         draws the contact sheet of the folder's maps, each named by its layout idea; RATES (lines
+//         "STAGE WINRATE", 0..1, as scripts/calibrate.sh writes them) adds each stage's win rate.
+//     stagedesign figures ONEBALL_FOLDER MULTISTREAM_FOLDER
+//         prints the layout figures of both sets: ideas, repeats within ten stages, items in
+//         pockets, full-width rows, the rank correlation of the hardest brick with the stage and
+//         the range of the stage scales; exit status 1 when a set misses a limit.
 // Exit status: 0 done, 1 a map or file was refused (the message names it), 2 a bad command line.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,7 +38,8 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: stagedesign generate OneBall|MultiStream FOLDER [--hand HANDFOLDER]\n"
                  "       stagedesign scores ONEBALL_FOLDER MULTISTREAM_FOLDER SCORE_XML\n"
-                 "       stagedesign sheet FOLDER PNG\n");
+                 "       stagedesign sheet FOLDER PNG [RATES]\n"
+                 "       stagedesign figures ONEBALL_FOLDER MULTISTREAM_FOLDER\n");
     return 2;
 }
 
@@ -39,6 +49,12 @@ std::string FileName(int n) {
     return buf;
 }
 
+const char* Numeral(int i) {
+    static const char* n[] = {"",     " II",   " III", " IV", " V",  " VI",
+                              " VII", " VIII", " IX",  " X",  " XI", " XII"};
+    return n[std::clamp(i, 0, 11)];
+}
+
 int Generate(StageSetKind set, const fs::path& folder, const fs::path& hand) {
     struct Planned {
         GameCore::Stage stage{1, 12, 7, 0, 0, 0};
@@ -46,17 +62,26 @@ int Generate(StageSetKind set, const fs::path& folder, const fs::path& hand) {
         bool byHand = false;
     };
     std::vector<Planned> plan;
+    std::map<std::string, int> uses;
     for (int n = 1; n <= SetSize(set); ++n) {
         Planned p;
         const fs::path handMap = hand.empty() ? fs::path() : hand / FileName(n);
+        std::string idea;
         if (!handMap.empty() && fs::exists(handMap)) {
-            p.stage = ReadTmx(handMap, p.title);
+            p.stage = ScaledHandMap(set, n, ReadTmx(handMap, p.title));
             p.byHand = true;
+            idea = IdeaOfTitle(p.title);
         } else {
-            DesignedStage d = Design(set, n);
+            // The ideas of the nine stages before (hand maps' too): none comes back within ten.
+            std::vector<std::string> recent;
+            for (size_t i = plan.size() > 9 ? plan.size() - 9 : 0; i < plan.size(); ++i)
+                recent.push_back(IdeaOfTitle(plan[i].title));
+            DesignedStage d = Design(set, n, recent);
             p.stage = d.stage;
-            p.title = d.title;
+            idea = d.idea;
+            p.title = d.idea + Numeral(uses[d.idea]);
         }
+        ++uses[idea];
         plan.push_back(p);
     }
     // Every map is checked and read back by the converter in a scratch folder first.
@@ -107,6 +132,81 @@ int Scores(const fs::path& oneBall, const fs::path& multi, const fs::path& xml) 
     return 0;
 }
 
+struct SetFigures {
+    std::vector<GameCore::Stage> stages;
+    std::vector<std::string> titles;
+};
+
+SetFigures ReadSet(const fs::path& folder) {
+    SetFigures f;
+    f.stages = ReadStageFolder(folder);
+    for (size_t i = 0; i < f.stages.size(); ++i) {
+        std::string title;
+        ReadTmx(folder / FileName(int(i) + 1), title);
+        f.titles.push_back(title);
+    }
+    return f;
+}
+
+// The layout figures of one set; false when it misses a limit.
+bool PrintFigures(const char* name, StageSetKind set, const SetFigures& f, std::set<std::string>& allIdeas) {
+    std::set<std::string> ideas;
+    int repeats = 0, items = 0, pocketed = 0, fullRowsOver = 0, stuffedStages = 0, worstPocket = 0;
+    int mostFullRows = 0;
+    std::vector<double> number, highest;
+    float lowScale = 1, highScale = 1;
+    for (size_t i = 0; i < f.stages.size(); ++i) {
+        const GameCore::Stage& s = f.stages[i];
+        const std::string idea = IdeaOfTitle(f.titles[i]);
+        ideas.insert(idea);
+        allIdeas.insert(idea);
+        for (size_t j = i > 9 ? i - 9 : 0; j < i; ++j) repeats += IdeaOfTitle(f.titles[j]) == idea ? 1 : 0;
+        const int n = ItemCount(s), p = PocketedItems(s);
+        items += n;
+        pocketed += p;
+        stuffedStages += 2 * p > n ? 1 : 0;
+        worstPocket = std::max(worstPocket, n ? 100 * p / n : 0);
+        mostFullRows = std::max(mostFullRows, FullWidthRows(s));
+        fullRowsOver += FullWidthRows(s) > 2 ? 1 : 0;
+        number.push_back(double(i + 1));
+        highest.push_back(double(HighestHits(s)));
+        const float k = StageScale(set, int(i) + 1);
+        lowScale = std::min(lowScale, k);
+        highScale = std::max(highScale, k);
+    }
+    const double rho = RankCorrelation(number, highest);
+    const bool one = set == StageSetKind::OneBall;
+    std::printf(
+        "%s: %zu stages, %zu layout ideas, %d repeats within ten stages, %d of %d items in pockets (%.1f "
+        "%%), "
+        "%d stages with more than half their items in pockets (worst %d %%), most full-width rows %d, "
+        "rank correlation of the hardest brick with the stage %.3f, stage scales %.2f..%.2f\n",
+        name, f.stages.size(), ideas.size(), repeats, pocketed, items, items ? 100.0 * pocketed / items : 0.0,
+        stuffedStages, worstPocket, mostFullRows, rho, double(lowScale), double(highScale));
+    return repeats == 0 && 5 * pocketed <= items && stuffedStages == 0 && (!one || fullRowsOver == 0) &&
+           rho >= 0.85 && lowScale >= MinScale && highScale <= MaxScale;
+}
+
+int Figures(const fs::path& oneBall, const fs::path& multi) {
+    std::set<std::string> all;
+    bool ok = PrintFigures("OneBall", StageSetKind::OneBall, ReadSet(oneBall), all);
+    ok = PrintFigures("MultiStream", StageSetKind::MultiStream, ReadSet(multi), all) && ok;
+    std::printf("both sets: %zu layout ideas\n", all.size());
+    return ok && all.size() >= 30 ? 0 : 1;
+}
+
+// "STAGE RATE" lines (rate 0..1); a missing file is an error.
+std::vector<float> ReadRates(const fs::path& file, size_t count) {
+    std::ifstream in(file);
+    if (!in) throw GameCore::DataError(file.string() + ": cannot read");
+    std::vector<float> rates(count, -1.f);
+    int stage = 0;
+    float rate = 0;
+    while (in >> stage >> rate)
+        if (stage >= 1 && size_t(stage) <= count) rates[size_t(stage - 1)] = rate;
+    return rates;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,13 +228,18 @@ int main(int argc, char** argv) {
             return Generate(set, a[2], hand);
         }
         if (a.size() == 4 && a[0] == "scores") return Scores(a[1], a[2], a[3]);
-        if (a.size() == 3 && a[0] == "sheet") {
+        if ((a.size() == 3 || a.size() == 4) && a[0] == "sheet") {
             fs::path folder = a[1];
-            std::vector<GameCore::Stage> stages = ReadStageFolder(folder);
-            WriteStageSheet(
-                stages, folder.filename().string() + ": " + std::to_string(stages.size()) + " stages", a[2]);
+            SetFigures f = ReadSet(folder);
+            std::vector<float> rates;
+            if (a.size() == 4) rates = ReadRates(a[3], f.stages.size());
+            WriteStageSheet(f.stages, f.titles, rates,
+                            folder.filename().string() + ": " + std::to_string(f.stages.size()) + " stages" +
+                                (rates.empty() ? "" : ", each with its win rate by the human policy"),
+                            a[2]);
             return 0;
         }
+        if (a.size() == 3 && a[0] == "figures") return Figures(a[1], a[2]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "stagedesign: %s\n", e.what());
         return 1;

@@ -4,11 +4,16 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "GameCore/DataError.h"
 #include "StageDesigner.h"
@@ -108,31 +113,34 @@ TEST(StageDesign, RefusesWhatTheBoardOrConverterWouldRefuseAndWritesNothing) {
     EXPECT_FALSE(fs::exists(tmp.path / "short.tmx"));
 }
 
-TEST(StageDesign, DesignedSetsFollowTheirCurve) {
+TEST(StageDesign, DesignedStagesFollowTheirCurveAndKeepTheirRules) {
     for (StageSetKind set : {StageSetKind::OneBall, StageSetKind::MultiStream}) {
         const int n = SetSize(set);
         std::set<int> seenItems;
-        std::string lastTitle;
-        double firstHits = 0, lastHits = 0;
+        std::vector<std::string> recent;
         for (int i = 1; i <= n; ++i) {
-            DesignedStage d = Design(set, i);
+            DesignedStage d = Design(set, i, recent);
             SCOPED_TRACE(d.title + " (stage " + std::to_string(i) + ")");
             EXPECT_TRUE(CheckStage(d.stage).empty());
-            EXPECT_NE(d.title, lastTitle) << "neighbours share a pattern";
-            lastTitle = d.title;
+            EXPECT_EQ(std::find(recent.begin(), recent.end(), d.idea), recent.end())
+                << "an idea back within ten";
             // The same stage on every run.
-            EXPECT_EQ(TmxText(d.stage, d.title), TmxText(Design(set, i).stage, d.title));
+            EXPECT_EQ(TmxText(d.stage, d.title), TmxText(Design(set, i, recent).stage, d.title));
+            recent.push_back(d.idea);
+            if (recent.size() > 9) recent.erase(recent.begin());
+            // Items only where an empty path from below reaches; one ball is never walled in.
+            EXPECT_EQ(PocketedItems(d.stage), 0);
+            if (set == StageSetKind::OneBall) {
+                EXPECT_LE(FullWidthRows(d.stage), 2);
+            }
+            // The hardest brick is the curve's (times the layout's load).
+            const float base = BaseHits(set, i);
+            EXPECT_GE(HighestHits(d.stage), int(std::floor(base * 0.8f)));
+            EXPECT_LE(HighestHits(d.stage), int(std::ceil(base * 1.25f)));
             std::set<int> kinds;
-            double hits = 0;
-            int bricks = 0;
             for (int r = 0; r < d.stage.height; ++r)
-                for (int c = 0; c < 12; ++c) {
+                for (int c = 0; c < 12; ++c)
                     if (int id = d.stage.item(r, c)) kinds.insert(id);
-                    if (d.stage.brick(r, c)) hits += d.stage.hit(r, c), ++bricks;
-                }
-            hits /= bricks;
-            if (i <= 3) firstHits += hits;
-            if (i > n - 3) lastHits += hits;
             // A stage brings in at most the kinds of one step of the curve.
             std::set<int> fresh;
             for (int id : kinds)
@@ -141,8 +149,70 @@ TEST(StageDesign, DesignedSetsFollowTheirCurve) {
             seenItems.insert(kinds.begin(), kinds.end());
         }
         EXPECT_EQ(seenItems.size(), 17u) << "every item kind appears in the set";
-        EXPECT_GT(lastHits, 4 * firstHits);
     }
+    EXPECT_GE(LayoutIdeas().size(), 30u);
+}
+
+TEST(StageDesign, LayoutMeasuresSeeWhatABallSees) {
+    // A pocket: an item boxed in by bricks; another behind a lane that opens from below.
+    Stage s(1, 12, 8, 0, 0, 0);
+    for (int c = 0; c < 12; ++c) s.brick(4, c) = 1, s.hit(4, c) = 1;  // a full row
+    s.item(2, 3) = 1;                                                 // above it: shut in
+    s.item(6, 3) = 1;                                                 // below it: open
+    EXPECT_EQ(ItemCount(s), 2);
+    EXPECT_EQ(PocketedItems(s), 1);
+    EXPECT_EQ(FullWidthRows(s), 1);
+    s.brick(4, 7) = 0, s.hit(4, 7) = 0;  // a gap opens the row
+    EXPECT_EQ(PocketedItems(s), 0);
+    EXPECT_EQ(FullWidthRows(s), 0);
+    EXPECT_EQ(HighestHits(s), 1);
+    // Ranks: ties share their mean; a reversed series is -1.
+    EXPECT_NEAR(RankCorrelation({1, 2, 3, 4}, {10, 20, 30, 40}), 1.0, 1e-9);
+    EXPECT_NEAR(RankCorrelation({1, 2, 3, 4}, {4, 3, 2, 1}), -1.0, 1e-9);
+    EXPECT_NEAR(RankCorrelation({1, 2, 3, 4, 5}, {1, 2, 2, 2, 3}), 0.8944, 1e-3);
+    EXPECT_EQ(IdeaOfTitle("Twin Columns III"), "Twin Columns");
+    EXPECT_EQ(IdeaOfTitle("Bands"), "Bands");
+    EXPECT_EQ(IdeaOfTitle("Bomb Alley"), "Bomb Alley");
+}
+
+TEST(StageDesign, ThePackagedSetsKeepTheLayoutLimits) {
+    // The maps as the build packages them (hand maps included): no idea twice within ten stages,
+    // at most a fifth of a set's items and half of a stage's in pockets, the hardest brick rising
+    // with the stage, no OneBall stage with more than two full-width rows.
+    std::set<std::string> ideas;
+    for (const char* name : {"OneBall", "MultiStream"}) {
+        SCOPED_TRACE(name);
+        const fs::path folder = fs::path(BV_STAGES_DIR) / name;
+        std::vector<Stage> stages = ReadStageFolder(folder);
+        ASSERT_EQ(int(stages.size()), SetSize(std::string(name) == "OneBall" ? StageSetKind::OneBall
+                                                                             : StageSetKind::MultiStream));
+        std::vector<std::string> titles;
+        std::vector<double> number, highest;
+        int items = 0, pocketed = 0;
+        for (size_t i = 0; i < stages.size(); ++i) {
+            char file[32];
+            std::snprintf(file, sizeof file, "%03d.tmx", int(i + 1));
+            std::string title;
+            ReadTmx(folder / file, title);
+            const std::string idea = IdeaOfTitle(title);
+            ideas.insert(idea);
+            for (size_t j = titles.size() > 9 ? titles.size() - 9 : 0; j < titles.size(); ++j)
+                EXPECT_NE(titles[j], idea) << "stages " << j + 1 << " and " << i + 1;
+            titles.push_back(idea);
+            const int n = ItemCount(stages[i]), p = PocketedItems(stages[i]);
+            items += n;
+            pocketed += p;
+            EXPECT_LE(2 * p, n) << "stage " << i + 1;
+            if (std::string(name) == "OneBall") {
+                EXPECT_LE(FullWidthRows(stages[i]), 2) << "stage " << i + 1;
+            }
+            number.push_back(double(i + 1));
+            highest.push_back(double(HighestHits(stages[i])));
+        }
+        EXPECT_LE(5 * pocketed, items);
+        EXPECT_GE(RankCorrelation(number, highest), 0.85);
+    }
+    EXPECT_GE(ideas.size(), 30u);
 }
 
 }  // namespace
