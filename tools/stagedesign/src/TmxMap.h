@@ -12,15 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "GameCore/ItemTable.h"
 #include "GameCore/Stage.h"
 
 namespace StageDesign {
 
+using GameCore::MaxBrickValue;
+using GameCore::MaxItemId;
+// The tile sets follow each other: bricks 1..62, items 63..79, then the numbers.
 inline constexpr int BrickFirstGid = 1;
-inline constexpr int ItemFirstGid = 63;
-inline constexpr int HitFirstGid = 80;
-inline constexpr int MaxBrickValue = 62;
-inline constexpr int MaxItemId = 17;
+inline constexpr int ItemFirstGid = BrickFirstGid + MaxBrickValue;
+inline constexpr int HitFirstGid = ItemFirstGid + MaxItemId;
 inline constexpr int MaxHits = 999;  // tiles of the numbers tile set
 
 std::vector<std::string> CheckStage(const GameCore::Stage& stage);
