@@ -1,0 +1,26 @@
+# The browser build's program: brickvolley.js + brickvolley.wasm + brickvolley.data (the packaged
+# resources that scripts/web.sh prepared in BV_WEB_RESOURCES), for the page web/index.html.
+set(BV_WEB_RESOURCES "" CACHE PATH "the resource folder prepared for the page (scripts/web.sh)")
+if(NOT BV_WEB_RESOURCES OR NOT EXISTS "${BV_WEB_RESOURCES}/fonts")
+  message(FATAL_ERROR "BV_WEB_RESOURCES='${BV_WEB_RESOURCES}': prepare the resources first (bash scripts/web.sh)")
+endif()
+# SDL 2.26's audio code calls two library functions this emscripten does not include by itself;
+# the list goes in a file because CMake mangles the '$' of the names on a command line.
+set(BV_WEB_LIBRARY_FUNCS ${CMAKE_BINARY_DIR}/web-library-funcs.json)
+file(WRITE ${BV_WEB_LIBRARY_FUNCS} "[\"$autoResumeAudioContext\",\"$dynCall\"]\n")
+set_target_properties(brickvolley PROPERTIES SUFFIX ".js")
+target_link_options(brickvolley PRIVATE
+  -fexceptions
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=64MB
+  -sEXIT_RUNTIME=0
+  -sMODULARIZE=0
+  -sINVOKE_RUN=1
+  -sFORCE_FILESYSTEM=1
+  -lidbfs.js
+  -Wl,--undefined=BvWebSaveSyncInstalled
+  "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','ccall']"
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${BV_WEB_LIBRARY_FUNCS}"
+  --preload-file "${BV_WEB_RESOURCES}@/resources")
+set_property(TARGET brickvolley APPEND PROPERTY LINK_DEPENDS ${BV_WEB_RESOURCES}/stamp)
