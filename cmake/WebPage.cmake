@@ -9,6 +9,9 @@ endif()
 set(BV_WEB_LIBRARY_FUNCS ${CMAKE_BINARY_DIR}/web-library-funcs.json)
 file(WRITE ${BV_WEB_LIBRARY_FUNCS} "[\"$autoResumeAudioContext\",\"$dynCall\"]\n")
 set_target_properties(brickvolley PROPERTIES SUFFIX ".js")
+# The save's write-back hook (a static constructor: part of the program, so always linked).
+target_sources(brickvolley PRIVATE ${PROJECT_SOURCE_DIR}/game/common/WebSaveSync.cpp)
+target_link_libraries(brickvolley PRIVATE SQLite::SQLite3)
 target_link_options(brickvolley PRIVATE
   -fexceptions
   -sENVIRONMENT=web
@@ -19,7 +22,6 @@ target_link_options(brickvolley PRIVATE
   -sINVOKE_RUN=1
   -sFORCE_FILESYSTEM=1
   -lidbfs.js
-  -Wl,--undefined=BvWebSaveSyncInstalled
   "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','ccall']"
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${BV_WEB_LIBRARY_FUNCS}"
   --preload-file "${BV_WEB_RESOURCES}@/resources")

@@ -117,8 +117,7 @@ Reachability InternetReachability() {
     }
 #ifdef __EMSCRIPTEN__
     // A page sees no interfaces: the browser's own answer, online or not, as a local network.
-    const bool online =
-        EM_ASM_INT({ return (typeof navigator == = 'undefined' || navigator.onLine) ? 1 : 0; });
+    const bool online = EM_ASM_INT({ return navigator.onLine ? 1 : 0; });
     return online ? Reachability::ReachableViaLocalAreaNetwork : Reachability::NotReachable;
 #else
     auto interfaces = ListInterfaces();

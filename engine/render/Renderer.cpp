@@ -499,12 +499,19 @@ struct Renderer::Impl {
     SDL_Surface* LaneFor(const SDL_Surface* image) const {
         return lanes[size_t((uint64_t(uintptr_t(image)) * 0x9E3779B97F4A7C15ull) >> 57)];
     }
+    // The lanes' pixel format: ARGB8888 over any target with red and blue where that has them (our
+    // own surfaces, a desktop window's XRGB), else the target's own (a page's window surface is
+    // RGBA in memory), so that SDL converts the images' pixels as it blits them.
+    Uint32 LaneFormat() const {
+        const SDL_PixelFormat* f = target->format;
+        return f->Rmask == 0x00FF0000u && f->Bmask == 0x000000FFu ? SDL_PIXELFORMAT_ARGB8888 : f->format;
+    }
     // (Re)makes the lanes over the target's pixels; false if SDL cannot.
     bool MakeLanes() {
         for (SDL_Surface*& l : lanes) {
             if (l) SDL_FreeSurface(l);
             l = SDL_CreateRGBSurfaceWithFormatFrom(target->pixels, target->w, target->h, 32, target->pitch,
-                                                   SDL_PIXELFORMAT_ARGB8888);
+                                                   LaneFormat());
             if (!l) return false;
         }
         return true;
@@ -1260,14 +1267,20 @@ void Renderer::DrawFrame(const std::vector<SDL_Rect>* only) {
     SDL_Renderer* r = m.sdl;  // null when blitting straight onto the offscreen surface
     const RectI vp = _camera.viewport;
     SDL_Rect view{vp.x, vp.y, vp.w, vp.h};
-    const uint32_t clear8 =
-        0xFF000000u | uint32_t(To8(m.clear.r)) << 16 | uint32_t(To8(m.clear.g)) << 8 | To8(m.clear.b);
+    // The clear colour as a pixel of the target (ARGB8888 but for a page's RGBA window surface).
+    auto clear8 = [&m] {
+        const uint32_t argb =
+            0xFF000000u | uint32_t(To8(m.clear.r)) << 16 | uint32_t(To8(m.clear.g)) << 8 | To8(m.clear.b);
+        return m.LaneFormat() == SDL_PIXELFORMAT_ARGB8888
+                   ? argb
+                   : SDL_MapRGBA(m.target->format, To8(m.clear.r), To8(m.clear.g), To8(m.clear.b), 255);
+    };
     if (only) {
         // Each rectangle from the clear colour up, with the draws that reach into it.
         for (const SDL_Rect& rect : *only) {
             m.ClipTarget(&rect);
             SDL_Rect fill = rect;
-            SDL_FillRect(m.target, &fill, clear8);
+            SDL_FillRect(m.target, &fill, clear8());
             DrawItems(&rect);
         }
         m.ClipTarget(nullptr);
@@ -1283,7 +1296,7 @@ void Renderer::DrawFrame(const std::vector<SDL_Rect>* only) {
     } else {
         m.ClipTarget(nullptr);
         SDL_FillRect(m.target, nullptr, 0xFF000000u);
-        SDL_FillRect(m.target, &view, clear8);
+        SDL_FillRect(m.target, &view, clear8());
         m.ClipTarget(&view);
     }
     DrawItems(nullptr);

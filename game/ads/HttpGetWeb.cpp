@@ -19,10 +19,10 @@ namespace {
 EM_JS(int, BvHttpGet, (const char* url, char** body, int* length), {
     try {
         var request = new XMLHttpRequest();
-        request.open("GET", UTF8ToString(url), false);
+        request.open('GET', UTF8ToString(url), false);
         request.withCredentials = false;
         request.send(null);
-        var text = request.responseText || "";
+        var text = request.responseText || String();
         var size = lengthBytesUTF8(text);
         var copy = _malloc(size + 1);
         stringToUTF8(text, copy, size + 1);

@@ -5,7 +5,7 @@
 // the default rollback journal ("delete") serves; WAL does not (no shared memory in a page).
 //
 // The hook is a VFS over SQLite's default one, made the default before main (a static
-// constructor; the page's link keeps this file with --undefined=BvWebSaveSyncInstalled).
+// constructor; the page's program lists this file among its own sources, cmake/WebPage.cmake).
 #include <emscripten/emscripten.h>
 #include <sqlite3.h>
 
@@ -118,11 +118,6 @@ int CurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) {
 
 }  // namespace
 
-extern "C" {
-// Set once the hook is in (the page's link names it to keep this file).
-int BvWebSaveSyncInstalled = 0;
-}
-
 namespace {
 
 __attribute__((constructor)) void Install() {
@@ -157,7 +152,7 @@ __attribute__((constructor)) void Install() {
     g_methods.xFileControl = FileControl;
     g_methods.xSectorSize = SectorSize;
     g_methods.xDeviceCharacteristics = DeviceCharacteristics;
-    if (sqlite3_vfs_register(&g_vfs, 1) == SQLITE_OK) BvWebSaveSyncInstalled = 1;
+    sqlite3_vfs_register(&g_vfs, 1);
 }
 
 }  // namespace

@@ -161,10 +161,11 @@ const checks = {
     return text;
   },
 
-  // A scripted replay in the page gives the desktop's report.
+  // A scripted replay in the page gives the desktop's report: the new player's path up to frame
+  // 1870 (after that the script's back key opens the exit question, which a page never asks).
   async replay() {
-    const args = ['--seed', '1', '--ads', 'off', '--frames', '3000', '--input', '/input.txt', '--report'];
-    const want = runNative(['--headless', '--seed', '1', '--ads', 'off', '--frames', '3000', '--input',
+    const args = ['--seed', '1', '--ads', 'off', '--frames', '1870', '--input', '/input.txt', '--report'];
+    const want = runNative(['--headless', '--seed', '1', '--ads', 'off', '--frames', '1870', '--input',
                             path.join(scriptsDir, 'new_player_path.txt'), '--report'], path.join(tmp, 'replay'));
     const { page, log } = await open(pageUrl(args, { input: '/scripts/new_player_path.txt' }),
                                      { until: /^\{"scene"/, timeout: 120000 });
@@ -185,13 +186,18 @@ const checks = {
                              { page, until: /^\{"scene"/, timeout: 120000 });
     const won = reportOf(first.log.lines);
     if (!won || won.won !== true) throw new Error('stage 1 was not won: ' + JSON.stringify(won));
+    // The same stage as the desktop plays it: every field of the play report.
+    const want = runNative(['--headless', ...win.map((a) => (a === '/input.txt' ? path.join(scriptsDir, 'oneball_stage1_clear.txt') : a))],
+                           path.join(tmp, 'save'));
+    const diff = differences(want, won);
+    if (diff.length) throw new Error('the stage 1 reports differ: ' + diff.join('; '));
     await saveConfirmed(page);
     const again = await open(pageUrl(['--scene', 'StageMenu', '--frames', '3', '--report']),
                              { page, until: /^\{"scene"/ });
     const menu = reportOf(again.log.lines);
     await context.close();
     if (!menu || menu.playable !== 2) throw new Error('after the reload: ' + JSON.stringify(menu));
-    return `won with ${won.stars} star(s); after the reload stage 2 is playable`;
+    return `stage 1 won with ${won.stars} star(s), the desktop's report field for field (${Object.keys(won).length} fields); after the reload stage 2 is playable`;
   },
 };
 
