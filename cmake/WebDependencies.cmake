@@ -37,3 +37,5 @@ bv_web_library(SDL2_ttf::SDL2_ttf libSDL2_ttf.a INCLUDE_SUBDIR SDL2 LINKS "SDL2:
 bv_web_library(SDL2_mixer::SDL2_mixer libSDL2_mixer.a INCLUDE_SUBDIR SDL2 LINKS "SDL2::SDL2;PkgConfig::VORBISFILE")
 # A page has no threads: the advert worker's and the art decoders' work runs on the main loop.
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
+# The page's own JavaScript snippets (EM_ASM) name their arguments $0, $1...
+target_compile_options(bv_warnings INTERFACE -Wno-dollar-in-identifier-extension)

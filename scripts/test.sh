@@ -5,8 +5,11 @@
 #   3. the debug build with warnings as errors, and its tests
 #   4. every benchmark once, briefly (a smoke test, no timing)  scripts/bench-smoke.sh
 #   5. the sanitizer build (ASan + UBSan) with warnings as errors, and its tests
+#   6. with BV_TEST_WEB=1: the browser build (scripts/web.sh) and its checks in headless chromium
+#      (web/test/run.mjs); its libraries are cached outside the clone, see scripts/web/deps.sh
 # Usage: scripts/test.sh            everything
 #        scripts/test.sh debug|asan|release   only that build and its tests
+#        scripts/test.sh web        only the browser build and its checks
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -23,8 +26,21 @@ build_and_test() {
   ctest --preset "$preset" -j "$jobs"
 }
 
+# The browser build and its checks in a real browser.
+web_stage() {
+  echo "== web: build, then the checks in headless chromium"
+  local t=$SECONDS
+  bash scripts/web.sh
+  node web/test/run.mjs
+  echo "== web: $((SECONDS - t)) s"
+}
+
 if [ $# -gt 0 ]; then
-  build_and_test "$1"
+  if [ "$1" = web ]; then
+    web_stage
+  else
+    build_and_test "$1"
+  fi
   exit 0
 fi
 
@@ -37,4 +53,5 @@ echo "== benchmarks (smoke)"
 bash scripts/bench-smoke.sh build/debug
 # The sanitizer build runs the tests only: its benchmarks would measure the sanitizers.
 build_and_test asan -DBV_BUILD_BENCH=OFF
+if [ "${BV_TEST_WEB:-0}" = 1 ]; then web_stage; fi
 echo "test.sh: every check passed in $((SECONDS - start)) s"

@@ -31,13 +31,22 @@ prefix=$(bash scripts/web/deps.sh | tail -1)
 echo "== web: resources (desktop build)"
 cmake -S . -B build/web-host -DCMAKE_BUILD_TYPE=Release -DBV_BUILD_TESTS=OFF -DBV_BUILD_BENCH=OFF \
   "${launcher[@]}" >/dev/null
-cmake --build build/web-host -j "$jobs" --target bv_resources brickvolley >/dev/null
+if ! cmake --build build/web-host -j "$jobs" --target bv_resources brickvolley >build/web-host/web-build.log 2>&1; then
+  tail -40 build/web-host/web-build.log
+  echo "web: the desktop build of the resources failed (build/web-host/web-build.log)" >&2
+  exit 1
+fi
 python3 scripts/web/resources.py build/web-host/bin/resources build/web-resources --ogg
 
 echo "== web: the page"
 cmake --preset wasm -DBV_WEB_PREFIX="$prefix" -DBV_WEB_RESOURCES="$root/build/web-resources" \
   "${launcher[@]}" >/dev/null
-cmake --build --preset wasm -j "$jobs" --target brickvolley
+log=build/wasm/web-build.log
+if ! cmake --build --preset wasm -j "$jobs" --target brickvolley >"$log" 2>&1; then
+  tail -40 "$log"
+  echo "web: the page's build failed (the whole output: $log)" >&2
+  exit 1
+fi
 out=build/web
 mkdir -p "$out"
 for f in brickvolley.js brickvolley.wasm brickvolley.data; do

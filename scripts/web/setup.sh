@@ -2,7 +2,9 @@
 # Installs what the browser build and its tests need beyond scripts/setup.sh: Debian's emscripten,
 # chromium, the host tools for the libraries' sources (tclsh for SQLite's amalgamation), the Ogg
 # Vorbis encoder and the font subsetter; and a deb-src entry so that `apt-get source` finds the
-# libraries' sources. Idempotent and quiet: when everything is present it prints nothing.
+# libraries' sources; and the browser checks' driver, puppeteer-core from npm (web/test, with no
+# browser download: the checks drive Debian's chromium). Idempotent and quiet: when everything is
+# present it prints nothing.
 set -euo pipefail
 
 PACKAGES=(emscripten chromium tcl vorbis-tools fonttools dpkg-dev binaryen)
@@ -34,7 +36,17 @@ if [ ! -f "$SRC_LIST" ]; then
   updated=1
 fi
 
-[ ${#missing[@]} -eq 0 ] && exit 0
-echo "web setup: installing ${missing[*]}"
-[ $updated -eq 1 ] || $SUDO apt-get update -qq >/dev/null
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "web setup: installing ${missing[*]}"
+  [ $updated -eq 1 ] || $SUDO apt-get update -qq >/dev/null
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# The checks' driver, exactly as web/test/package-lock.json pins it.
+test_dir=$(cd "$(dirname "$0")/../../web/test" && pwd)
+if [ ! -f "$test_dir/node_modules/.package-lock.json" ] ||
+  ! cmp -s <(grep -v '"lockfileVersion"' "$test_dir/package-lock.json" | grep '"version"') \
+    <(grep -v '"lockfileVersion"' "$test_dir/node_modules/.package-lock.json" | grep '"version"'); then
+  echo "web setup: installing the browser checks' driver (npm ci in web/test)"
+  (cd "$test_dir" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+fi

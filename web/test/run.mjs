@@ -201,6 +201,60 @@ const checks = {
   },
 };
 
+// The new player's first steps with real input: One Ball, stage 1, one shot. `input` presses at
+// view pixels (540 x 960, y up, as the scripts write them) through the page's own mouse or
+// touch screen; the run's report at its frame limit says where the game got to.
+async function firstSteps(viewport, touch) {
+  const url = pageUrl(['--seed', '1', '--ads', 'off', '--frames', '600', '--report'],
+                      { 'env.BRICKVOLLEY_TRACE_START': '1' });
+  const { page, log } = await open(url, { viewport, touch, until: /start: first scene frame shown/ });
+  // Where the 9:16 view lies in the page: letterboxed into the canvas.
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { x: r.left, y: r.top, w: r.width, h: r.height };
+  });
+  const scale = Math.min(box.w / 540, box.h / 960);
+  const left = box.x + (box.w - 540 * scale) / 2, top = box.y + (box.h - 960 * scale) / 2;
+  const at = (x, yUp) => ({ x: left + x * scale, y: top + (960 - yUp) * scale });
+  const press = async (x, yUp) => {
+    const p = at(x, yUp);
+    if (touch) await page.touchscreen.tap(p.x, p.y);
+    else await page.mouse.click(p.x, p.y, { delay: 40 });
+  };
+  const drag = async (x0, y0, x1, y1) => {
+    const a = at(x0, y0), b = at(x1, y1);
+    if (touch) {
+      await page.touchscreen.touchStart(a.x, a.y);
+      for (let i = 1; i <= 6; i++) await page.touchscreen.touchMove(a.x + ((b.x - a.x) * i) / 6, a.y + ((b.y - a.y) * i) / 6);
+      await page.touchscreen.touchEnd();
+    } else {
+      await page.mouse.move(a.x, a.y);
+      await page.mouse.down();
+      await page.mouse.move(b.x, b.y, { steps: 6 });
+      await page.mouse.up();
+    }
+  };
+  const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+  await pause(800);
+  await press(270, 500);           // One Ball
+  await pause(1500);
+  await press(70, 135);            // stage 1, bottom left of the stage select
+  await pause(2500);
+  await drag(270, 300, 234, 300);  // a shot up and to the left
+  while (!log.lines.some((l) => l.startsWith('{"scene"'))) {
+    if (log.errors.length) throw new Error('console errors: ' + log.errors.join(' | '));
+    await pause(50);
+  }
+  const r = reportOf(log.lines);
+  await page.browserContext().close();
+  if (r.scene !== 'GamePlay' || r.mode !== 'OneBall' || r.stage !== 1)
+    throw new Error('not playing OneBall stage 1: ' + JSON.stringify(r));
+  if (!(r.ballsInFlight > 0 || r.rowsScrolled > 0)) throw new Error('the shot did not go: ' + JSON.stringify(r));
+  return `One Ball, stage 1 and a shot (${r.ballsInFlight} ball(s) in flight, ${r.rowsScrolled} row(s) scrolled at frame ${r.frame})`;
+}
+checks.clicks = () => firstSteps({ width: 540, height: 960, deviceScaleFactor: 1 }, false);
+checks.taps = () => firstSteps({ width: 390, height: 844, deviceScaleFactor: 3 }, true);
+
 const wanted = process.argv.slice(2).length ? process.argv.slice(2) : Object.keys(checks);
 let failed = 0;
 for (const name of wanted) {
