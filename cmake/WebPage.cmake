@@ -26,3 +26,15 @@ target_link_options(brickvolley PRIVATE
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${BV_WEB_LIBRARY_FUNCS}"
   --preload-file "${BV_WEB_RESOURCES}@/resources")
 set_property(TARGET brickvolley APPEND PROPERTY LINK_DEPENDS ${BV_WEB_RESOURCES}/stamp)
+
+# The play benchmark's frame in a page (bench/web): build/wasm/bin/bv_play_page.js, run by
+# `node web/test/run.mjs bench`.
+add_executable(bv_play_page ${PROJECT_SOURCE_DIR}/bench/web/PlayPageBench.cpp)
+target_include_directories(bv_play_page PRIVATE ${PROJECT_SOURCE_DIR}/bench/game ${PROJECT_SOURCE_DIR}/tests/support)
+target_link_libraries(bv_play_page PRIVATE bv_game bv_warnings)
+set_target_properties(bv_play_page PROPERTIES SUFFIX ".js")
+target_link_options(bv_play_page PRIVATE
+  -fexceptions -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=0
+  -sFORCE_FILESYSTEM=1 "-sEXPORTED_RUNTIME_METHODS=['FS','ENV']"
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${BV_WEB_LIBRARY_FUNCS}"
+  --preload-file "${BV_WEB_RESOURCES}@/resources")

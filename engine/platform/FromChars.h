@@ -3,7 +3,7 @@
 // Contract:
 //   - Engine::FromChars(first, last, value) behaves as std::from_chars(first, last, value) with the
 //     default format: no leading white space or '+', decimal or exponent notation, "inf"/"nan";
-//     value is left alone on failure; ptr is the first character not used.
+//     value is left alone on failure (out of range included); ptr is the first character not used.
 //   - Integers go straight to std::from_chars. Floating-point numbers are read by strtod/strtof
 //     on a bounded copy in both builds (the browser build's C++ library has no floating-point
 //     from_chars, and one reader everywhere gives the same value everywhere); the game never
@@ -80,9 +80,9 @@ std::from_chars_result FromChars(const char* first, const char* last, T& value) 
         else
             v = std::strtold(text.c_str(), &end);
         const char* ptr = first + (end - text.c_str());
-        // Out of range: from_chars reports it and leaves the value alone (strtod's underflow to a
-        // denormal or zero also sets ERANGE; from_chars keeps such values, so only overflow fails).
-        if (errno == ERANGE && std::isinf(v)) return {ptr, std::errc::result_out_of_range};
+        // Out of range either way (an overflow, or an underflow that loses the value): from_chars
+        // reports it and leaves the value alone.
+        if (errno == ERANGE) return {ptr, std::errc::result_out_of_range};
         value = v;
         return {ptr, std::errc{}};
     } else {

@@ -504,7 +504,8 @@ struct Renderer::Impl {
     // RGBA in memory), so that SDL converts the images' pixels as it blits them.
     Uint32 LaneFormat() const {
         const SDL_PixelFormat* f = target->format;
-        return f->Rmask == 0x00FF0000u && f->Bmask == 0x000000FFu ? SDL_PIXELFORMAT_ARGB8888 : f->format;
+        return f->Rmask == 0x00FF0000u && f->Bmask == 0x000000FFu ? Uint32(SDL_PIXELFORMAT_ARGB8888)
+                                                                  : f->format;
     }
     // (Re)makes the lanes over the target's pixels; false if SDL cannot.
     bool MakeLanes() {
