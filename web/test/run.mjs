@@ -1,7 +1,9 @@
 // run.mjs — the browser build's checks in Debian's headless chromium (scripts/test.sh web).
 // Serves build/web (and the desktop tests' input scripts) from a local server of its own, runs
 // the page, and compares it with the desktop program built beside it (build/web-host).
-//   node run.mjs [NAME...]     the named checks only (load, picture, replay, save, clicks, taps)
+//   node run.mjs [NAME...]     the named checks only (load, picture, replay, save, clicks, taps;
+//                              bench, by name only: the play frame in a page, after
+//                              cmake --build --preset wasm --target bv_play_page)
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -20,10 +22,21 @@ fs.writeFileSync(path.join(tmp, 'empty.txt'), '# no input: the frames alone\n');
 // ---- the local server
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                 '.data': 'application/octet-stream', '.txt': 'text/plain' };
+// The page that runs the play benchmark's frame (build/wasm/bin/bv_play_page.js).
+const benchPage = `<!doctype html><script>var Module = { locateFile: (p) => '/bench/' + p,
+  print: (t) => console.log(t), printErr: (t) => console.log(t),
+  preRun: [() => { ENV.BRICKVOLLEY_RESOURCES = '/resources'; }] };</script>
+<script src="/bench/bv_play_page.js"></script>`;
 const server = http.createServer((req, res) => {
   const url = new URL(req.url, 'http://x');
+  if (url.pathname === '/bench/page.html') {
+    res.writeHead(200, { 'Content-Type': 'text/html' });
+    res.end(benchPage);
+    return;
+  }
   let file;
-  if (url.pathname.startsWith('/scripts/')) file = path.join(scriptsDir, path.basename(url.pathname));
+  if (url.pathname.startsWith('/bench/')) file = path.join(root, 'build/wasm/bin', path.basename(url.pathname));
+  else if (url.pathname.startsWith('/scripts/')) file = path.join(scriptsDir, path.basename(url.pathname));
   else if (url.pathname.startsWith('/tmp/')) file = path.join(tmp, path.basename(url.pathname));
   else file = path.join(webDir, url.pathname === '/' ? 'index.html' : path.normalize(url.pathname));
   fs.readFile(file, (err, body) => {
@@ -252,10 +265,29 @@ async function firstSteps(viewport, touch) {
   if (!(r.ballsInFlight > 0 || r.rowsScrolled > 0)) throw new Error('the shot did not go: ' + JSON.stringify(r));
   return `One Ball, stage 1 and a shot (${r.ballsInFlight} ball(s) in flight, ${r.rowsScrolled} row(s) scrolled at frame ${r.frame})`;
 }
+// The play benchmark's frame in a page (bench/web/PlayPageBench.cpp): a measurement, printed, not
+// judged; asked for by name only (`node web/test/run.mjs bench`).
+const measurements = {
+  async bench() {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    const lines = [];
+    page.on('console', (m) => { if (m.text().startsWith('play frame')) lines.push(m.text()); });
+    await page.goto(base + 'bench/page.html');
+    const t0 = Date.now();
+    while (lines.length < 2) {
+      if (Date.now() - t0 > 120000) throw new Error('no result in 120 s: ' + lines.join('; '));
+      await new Promise((r) => setTimeout(r, 200));
+    }
+    await context.close();
+    return lines.join('; ');
+  },
+};
 checks.clicks = () => firstSteps({ width: 540, height: 960, deviceScaleFactor: 1 }, false);
 checks.taps = () => firstSteps({ width: 390, height: 844, deviceScaleFactor: 3 }, true);
 
 const wanted = process.argv.slice(2).length ? process.argv.slice(2) : Object.keys(checks);
+Object.assign(checks, measurements);
 let failed = 0;
 for (const name of wanted) {
   const t = Date.now();
