@@ -10,7 +10,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev
   libcurl4-openssl-dev
-  libcairo2-dev libzstd-dev fonts-dejavu-core
+  libcairo2-dev libzstd-dev libvorbis-dev fonts-dejavu-core
   xvfb xauth x11-utils sox
   clang-format-14 python3 python3-matplotlib
   desktop-file-utils appstream dpkg-dev file

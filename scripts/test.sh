@@ -7,8 +7,11 @@
 #   5. the sanitizer build (ASan + UBSan) with warnings as errors, and its tests
 #   6. the thread sanitizer build of the threaded modules (advert worker, art decoders, audio):
 #      only their test targets are built, and only the tests labelled "threaded" run (ctest -L)
+#   7. with BV_TEST_WEB=1: the browser build (scripts/web.sh) and its checks in headless chromium
+#      (web/test/run.mjs); its libraries are cached outside the clone, see scripts/web/deps.sh
 # Usage: scripts/test.sh            everything
 #        scripts/test.sh debug|asan|tsan|release   only that build and its tests
+#        scripts/test.sh web        only the browser build and its checks
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -25,8 +28,21 @@ build_and_test() {
   ctest --preset "$preset" -j "$jobs"
 }
 
+# The browser build and its checks in a real browser.
+web_stage() {
+  echo "== web: build, then the checks in headless chromium"
+  local t=$SECONDS
+  bash scripts/web.sh
+  node web/test/run.mjs
+  echo "== web: $((SECONDS - t)) s"
+}
+
 if [ $# -gt 0 ]; then
-  build_and_test "$1"
+  if [ "$1" = web ]; then
+    web_stage
+  else
+    build_and_test "$1"
+  fi
   exit 0
 fi
 
@@ -41,4 +57,5 @@ bash scripts/bench-smoke.sh build/debug
 build_and_test asan -DBV_BUILD_BENCH=OFF
 # The tsan presets build and run the threaded modules' tests only (see CMakePresets.json).
 build_and_test tsan
+if [ "${BV_TEST_WEB:-0}" = 1 ]; then web_stage; fi
 echo "test.sh: every check passed in $((SECONDS - start)) s"

@@ -144,8 +144,8 @@ int RunHost(const Engine::EngineOptions& options, const ProgramOptions& p,
     {
         Host host(options);
         if (bot) StartBot(*bot);
+        if (p.report) host.SetRunEnded([] { std::printf("%s\n", PlayReportJson().c_str()); });
         status = host.Run(p.scene);
-        if (p.report) std::printf("%s\n", PlayReportJson().c_str());
     }
     ShutDownGame();  // however the run ended (exit "yes", the window closed, the frame limit)
     return status;

@@ -14,6 +14,10 @@
 #include <string>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 #include "core/Resources.h"
 #include "core/Time.h"
 #include "io/Application.h"
@@ -225,6 +229,7 @@ int HeadlessHost::Run(std::string_view firstScene) {
             std::to_string(HeadlessErrorStatus));
         status = HeadlessErrorStatus;
     }
+    if (_runEnded) _runEnded();
     return status;
 }
 
@@ -363,6 +368,7 @@ WindowHost::WindowHost(EngineOptions options) : _impl(std::make_unique<Impl>()) 
 }
 
 WindowHost::~WindowHost() {
+    _loop.reset();
     _runtime.reset();
     _impl->renderer.reset();
     if (_impl->window) SDL_DestroyWindow(_impl->window);
@@ -370,23 +376,31 @@ WindowHost::~WindowHost() {
     if (_impl->sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-int WindowHost::Run(std::string_view firstScene) {
-    Runtime& rt = *_runtime;
-    Impl& w = *_impl;
-    rt.LoadSceneNow(firstScene);  // the last loading frame stays up meanwhile
-    const std::optional<uint64_t> frames = w.options.frames;
-    const bool wantShot = !w.options.screenshotPath.empty();
+// The state of the frame loop, kept off the stack: in a page the browser calls each frame after
+// Run's own stack is gone.
+struct WindowHost::Loop {
+    Impl& w;
+    Runtime& rt;
+    std::optional<uint64_t> frames;
+    bool wantShot = false;
     bool shotTaken = false;
     int status = 0;
-    Clock::time_point last = Clock::now();
+    Clock::time_point last;
+    Clock::time_point frameStart;
     bool first = true;
     bool quit = false;
     FrameTimes times;
     IdlePacer pacer;
-    // Unchanged frames are skipped; a benchmark of frame times wants every frame drawn.
-    w.renderer->SetSkipUnchangedFrames(!times.On());
     bool artAhead = true;  // art left to load in the waits between frames
-    for (uint64_t f = 0; !quit && (!frames || f < *frames); ++f) {
+    uint64_t f = 0;
+    std::function<void()> runEnded;
+
+    Loop(Impl& impl, Runtime& runtime) : w(impl), rt(runtime) {}
+
+    bool Running() const { return !quit && (!frames || f < *frames); }
+
+    // One frame: events, the runtime's frame, the screenshot.
+    void Frame() {
         // Where the 9:16 view lies: window coordinates for events, output pixels for drawing.
         int ww = 0, wh = 0;
         SDL_GetWindowSize(w.window, &ww, &wh);
@@ -416,6 +430,7 @@ int WindowHost::Run(std::string_view firstScene) {
         if (w.script) w.script->Apply(f, input, {float(view.w), float(view.h)});
 
         Clock::time_point now = Clock::now();
+        frameStart = now;
         float dt = (first || w.replay) ? HeadlessDelta : std::chrono::duration<float>(now - last).count();
         first = false;
         last = now;
@@ -439,37 +454,93 @@ int WindowHost::Run(std::string_view firstScene) {
             }
         }
         if (Io::QuitRequested()) quit = true;
-
-        // Nothing moved for a while: tick a few times a second, and at once when an event comes.
+        ++f;
         pacer.AfterFrame(w.renderer->Stats().unchanged, hadEvents);
-        if (pacer.Idle() && !w.replay) {
-            SDL_WaitEventTimeout(nullptr, IdlePacer::IdleWaitMs);
-            continue;
-        }
-        // "Let the platform choose" (0 or less) means the display's rate: vsync normally paces the
-        // loop, but where it does not (a virtual display, a driver without it, the software path)
-        // the game would otherwise spin at thousands of frames a second.
+    }
+
+    // The frame's budget at the game's rate ("let the platform choose", 0 or less, means the
+    // display's), or none.
+    std::optional<std::chrono::duration<double>> Budget() const {
         int fps = Time::TargetFrameRate();
         if (fps <= 0) fps = w.displayRate;
-        if (fps > 0) {
-            auto budget = std::chrono::duration<double>(1.0 / fps);
-            auto spent = std::chrono::duration<double>(Clock::now() - now);
-            // The wait for the next frame loads the art nothing has asked for yet, so that the
-            // first advert or scene that needs it finds it loaded (a margin is left for the wake).
-            if (artAhead && budget - spent > ArtAheadMargin)
-                artAhead = Resources::LoadArtAhead((budget - spent - ArtAheadMargin).count());
-            spent = Clock::now() - now;
-            if (spent < budget) std::this_thread::sleep_for(budget - spent);
+        if (fps <= 0) return std::nullopt;
+        return std::chrono::duration<double>(1.0 / fps);
+    }
+
+    // The wait for the next frame loads the art nothing has asked for yet, so that the first
+    // advert or scene that needs it finds it loaded (a margin is left for the wake).
+    void LoadArtAhead(std::chrono::duration<double> budget) {
+        auto spent = std::chrono::duration<double>(Clock::now() - frameStart);
+        if (artAhead && budget - spent > ArtAheadMargin)
+            artAhead = Resources::LoadArtAhead((budget - spent - ArtAheadMargin).count());
+    }
+
+    // After a frame on the desktop: waits for the next one.
+    void Pace() {
+        // Nothing moved for a while: tick a few times a second, and at once when an event comes.
+        if (pacer.Idle() && !w.replay) {
+            SDL_WaitEventTimeout(nullptr, IdlePacer::IdleWaitMs);
+            return;
         }
+        // Vsync normally paces the loop, but where it does not (a virtual display, a driver
+        // without it, the software path) the game would otherwise spin at thousands of frames a
+        // second.
+        const auto budget = Budget();
+        if (!budget) return;
+        LoadArtAhead(*budget);
+        auto spent = std::chrono::duration<double>(Clock::now() - frameStart);
+        if (spent < *budget) std::this_thread::sleep_for(*budget - spent);
     }
-    if (wantShot && !shotTaken) {
-        w.renderer->SetCaptureFrames(true);
-        rt.RenderPass(*w.renderer);
-        if (!w.renderer->SavePng(w.options.screenshotPath)) status = 1;
+
+    // The run's end: the screenshot asked for but not taken yet; the exit status.
+    int Finish() {
+        if (wantShot && !shotTaken) {
+            w.renderer->SetCaptureFrames(true);
+            rt.RenderPass(*w.renderer);
+            if (!w.renderer->SavePng(w.options.screenshotPath)) status = 1;
+        }
+        // Frame times asked for and not written whole: the run fails as a headless one that logged
+        // an error does.
+        if (!times.Close() && status == 0) status = HeadlessErrorStatus;
+        return status;
     }
-    // Frame times asked for and not written whole: the run fails as a headless one that logged an
-    // error does.
-    if (!times.Close() && status == 0) status = HeadlessErrorStatus;
+};
+
+int WindowHost::Run(std::string_view firstScene) {
+    Runtime& rt = *_runtime;
+    Impl& w = *_impl;
+    rt.LoadSceneNow(firstScene);  // the last loading frame stays up meanwhile
+    _loop = std::make_unique<Loop>(w, rt);
+    Loop& loop = *_loop;
+    loop.frames = w.options.frames;
+    loop.wantShot = !w.options.screenshotPath.empty();
+    loop.runEnded = std::move(_runEnded);
+    loop.last = Clock::now();
+    // Unchanged frames are skipped; a benchmark of frame times wants every frame drawn.
+    w.renderer->SetSkipUnchangedFrames(!loop.times.On());
+#ifdef __EMSCRIPTEN__
+    // The browser calls each frame at the display's rate; the time left in each loads art ahead.
+    // This never returns: the page runs until it is closed (simulate_infinite_loop).
+    emscripten_set_main_loop_arg(
+        [](void* arg) {
+            Loop& l = *static_cast<Loop*>(arg);
+            if (!l.Running()) {
+                emscripten_cancel_main_loop();
+                l.Finish();
+                if (l.runEnded) l.runEnded();
+                return;
+            }
+            l.Frame();
+            if (const auto budget = l.Budget()) l.LoadArtAhead(*budget);
+        },
+        &loop, 0, 1);
+#endif
+    while (loop.Running()) {
+        loop.Frame();
+        loop.Pace();
+    }
+    const int status = loop.Finish();
+    if (loop.runEnded) loop.runEnded();
     return status;
 }
 

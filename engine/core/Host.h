@@ -42,6 +42,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -127,6 +128,8 @@ public:
     int Run(std::string_view firstScene);
     // Renders every frame (benchmarks, visual checks).
     void SetRenderEveryFrame(bool on) { _renderEveryFrame = on; }
+    // Called once after the run's last frame, before Run() returns (the program's report).
+    void SetRunEnded(std::function<void()> f) { _runEnded = std::move(f); }
     // The runtime.
     Runtime& GetRuntime() { return *_runtime; }
     // The offscreen renderer once one was made (nullptr before the first rendered frame).
@@ -139,6 +142,7 @@ private:
     struct Script;
     std::unique_ptr<Script> _script;
     bool _renderEveryFrame = false;
+    std::function<void()> _runEnded;
 };
 
 // Runs a Runtime in a window.
@@ -149,7 +153,11 @@ public:
     explicit WindowHost(EngineOptions options);
     ~WindowHost();
     // Loads the first scene and runs until the window closes or the frame limit; exit status.
+    // In a page the browser's main loop runs the frames and Run() never returns (the page lives
+    // until it is closed); a run with a frame limit still ends there, calling the run-ended hook.
     int Run(std::string_view firstScene);
+    // Called once after the run's last frame (before Run() returns where it does): the report.
+    void SetRunEnded(std::function<void()> f) { _runEnded = std::move(f); }
     // The runtime.
     Runtime& GetRuntime() { return *_runtime; }
 
@@ -158,8 +166,11 @@ private:
     void ShowLoading(float progress);
 
     struct Impl;
+    struct Loop;
     std::unique_ptr<Impl> _impl;
     std::unique_ptr<Runtime> _runtime;
+    std::unique_ptr<Loop> _loop;
+    std::function<void()> _runEnded;
 };
 
 // Log lines of the window host's start when <PREFIX>TRACE_START=1.

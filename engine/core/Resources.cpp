@@ -77,6 +77,11 @@ const std::vector<SpritePtr>& Atlas(std::string_view name) {
     }
     return c.atlases.emplace(std::string(name), std::move(sprites)).first->second;
 }
+// A sound file: WAV (the desktop's), or Ogg Vorbis (the browser build's, smaller to download).
+bool IsClipFile(std::string_view f) {
+    return f.size() > 4 && (f.ends_with(".wav") || f.ends_with(".ogg"));
+}
+
 }  // namespace
 
 SpritePtr Resources::LoadSprite(std::string_view name) {
@@ -124,7 +129,8 @@ AudioClipPtr Resources::LoadClip(std::string_view name) {
     auto it = c.clips.find(name);
     if (it != c.clips.end()) return it->second;
     std::string rel = "audio/" + std::string(name);
-    if (rel.size() < 4 || rel.compare(rel.size() - 4, 4, ".wav") != 0) rel += ".wav";
+    if (!IsClipFile(rel))
+        rel += ResourceExists(rel + ".wav") || !ResourceExists(rel + ".ogg") ? ".wav" : ".ogg";
     if (name.empty() || !ResourceExists(rel))
         throw ResourceError("missing sound clip '" + std::string(name) + "'" + Where(rel));
     AudioClipPtr clip;
@@ -150,11 +156,12 @@ std::vector<AudioClipPtr> Resources::LoadAllClips(std::string_view folder) {
     }
     std::vector<AudioClipPtr> clips;
     for (const std::string& f : files) {
-        if (f.size() < 4 || f.compare(f.size() - 4, 4, ".wav") != 0) continue;
+        if (!IsClipFile(f)) continue;
         clips.push_back(LoadClip(std::string(folder) + "/" + f.substr(0, f.size() - 4)));
     }
     if (clips.empty())
-        throw ResourceError("sound folder '" + std::string(folder) + "' holds no .wav clip" + Where(rel));
+        throw ResourceError("sound folder '" + std::string(folder) + "' holds no .wav or .ogg clip" +
+                            Where(rel));
     return c.folders.emplace(std::string(folder), std::move(clips)).first->second;
 }
 
@@ -176,10 +183,14 @@ void Resources::PreloadArt() {
     // Decoding is the slow part of a scene load; spare cores finish the art long before a scene
     // asks for it. On a single core there is nothing to overlap with: decoding every atlas ahead
     // only delays the first scene (which needs a few), so the art loads on demand there.
+#ifdef __EMSCRIPTEN__
+    const int cores = 1;  // a page has no threads: its art loads ahead on the main loop only
+#else
     cpu_set_t allowed;
     int cores = sched_getaffinity(0, sizeof allowed, &allowed) == 0
                     ? CPU_COUNT(&allowed)
                     : int(std::thread::hardware_concurrency());
+#endif
     if (cores < 2) return;
     Render::PreloadImages(std::move(files), std::clamp(cores, 1, 4));
 }

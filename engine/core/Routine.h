@@ -26,11 +26,12 @@
 //     later. Capture `this` (the component) only: the routine dies with it.
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "platform/Coroutine.h"
 
 namespace Engine {
 

@@ -6,12 +6,16 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <ifaddrs.h>
-#include <linux/close_range.h>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#else
+#include <linux/close_range.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -111,8 +115,14 @@ Reachability InternetReachability() {
         if (!told) Log(AppEnvName("REACHABILITY") + "=" + env + " is not none, carrier or lan; ignored");
         told = true;
     }
+#ifdef __EMSCRIPTEN__
+    // A page sees no interfaces: the browser's own answer, online or not, as a local network.
+    const bool online = EM_ASM_INT({ return navigator.onLine ? 1 : 0; });
+    return online ? Reachability::ReachableViaLocalAreaNetwork : Reachability::NotReachable;
+#else
     auto interfaces = ListInterfaces();
     return ClassifyInterfaces(interfaces);
+#endif
 }
 
 // ---- links
@@ -139,6 +149,17 @@ bool IsOpenableUrl(std::string_view url) {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// In a page a link opens in a new tab, never in place of the game (and without a way back to it).
+bool OpenInBrowser(const std::string& url) {
+    return EM_ASM_INT(
+               {
+                   window.open(UTF8ToString($0), '_blank', 'noopener,noreferrer');
+                   return 1;
+               },
+               url.c_str()) != 0;
+}
+#else
 // Runs "xdg-open <url>" detached (double fork, so no zombie is left), never through a shell.
 // Returns false when xdg-open could not be started; its own outcome is not waited for.
 bool XdgOpen(const std::string& url) {
@@ -188,6 +209,11 @@ bool XdgOpen(const std::string& url) {
     return true;  // end of file: the exec went through
 }
 
+bool OpenInBrowser(const std::string& url) {
+    return XdgOpen(url);
+}
+#endif
+
 }  // namespace
 
 bool OpenUrl(const std::string& url) {
@@ -196,7 +222,7 @@ bool OpenUrl(const std::string& url) {
         return false;
     }
     if (g_urlOpener) return g_urlOpener(url);
-    return XdgOpen(url);
+    return OpenInBrowser(url);
 }
 
 void SetUrlOpener(std::function<bool(const std::string&)> opener) {
@@ -232,6 +258,14 @@ void SetNoticeHandler(std::function<void(std::string)> handler) {
 }
 
 // ---- quit
+
+bool CanQuit() {
+#ifdef __EMSCRIPTEN__
+    return false;  // a page cannot close itself
+#else
+    return true;
+#endif
+}
 
 void RequestQuit() {
     g_quit = true;

@@ -60,6 +60,8 @@ void SetNoticeHandler(std::function<void(std::string)> handler);
 // The notice text ShareText raises on success.
 inline constexpr const char* ClipboardNotice = "Copied to the clipboard";
 
+// False where the program cannot end itself (in a page): nothing should offer to quit there.
+bool CanQuit();
 // Asks the host to end the main loop after the current frame (also set by SDL_QUIT in the hosts).
 void RequestQuit();
 // True once a quit was requested.

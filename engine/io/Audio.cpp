@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <dlfcn.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,9 @@ void Log(const std::string& message) {
 void IgnoreAlsaDiagnostic(const char*, int, const char*, int, const char*, ...) {}
 
 void QuietAlsaDiagnostics() {
+#ifdef __EMSCRIPTEN__
+    return;  // a page has no ALSA (and no loading of libraries at run time)
+#endif
     static bool done = false;
     if (done) return;
     done = true;
@@ -80,7 +84,37 @@ AudioClip::AudioClip(std::string name, int frequency, int channels, uint16_t sdl
 
 AudioClip::~AudioClip() = default;
 
+namespace {
+
+// Decodes a whole Ogg Vorbis file to interleaved signed 16-bit native-endian samples.
+std::shared_ptr<AudioClip> LoadOggClip(const std::filesystem::path& ogg) {
+    OggVorbis_File vf;
+    if (ov_fopen(ogg.string().c_str(), &vf) != 0)
+        throw std::runtime_error(ogg.string() + ": not a readable Ogg Vorbis file");
+    const vorbis_info* info = ov_info(&vf, -1);
+    const int rate = info ? int(info->rate) : 0, channels = info ? info->channels : 0;
+    std::vector<uint8_t> samples;
+    char buffer[8192];
+    int section = 0;
+    for (;;) {
+        const long n =
+            ov_read(&vf, buffer, sizeof buffer, SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0, 2, 1, &section);
+        if (n == 0) break;
+        if (n < 0) {
+            ov_clear(&vf);
+            throw std::runtime_error(ogg.string() + ": damaged Ogg Vorbis data");
+        }
+        samples.insert(samples.end(), buffer, buffer + n);
+    }
+    ov_clear(&vf);
+    return std::make_shared<AudioClip>(ogg.stem().string(), rate, channels, uint16_t(AUDIO_S16SYS),
+                                       std::move(samples));
+}
+
+}  // namespace
+
 std::shared_ptr<AudioClip> LoadClip(const std::filesystem::path& wav) {
+    if (wav.extension() == ".ogg") return LoadOggClip(wav);
     SDL_RWops* rw = SDL_RWFromFile(wav.string().c_str(), "rb");
     if (!rw) throw std::runtime_error(wav.string() + ": cannot open sound file (" + SDL_GetError() + ")");
     SDL_AudioSpec format{};

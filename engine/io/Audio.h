@@ -2,8 +2,9 @@
 // back end (headless, CI) that keeps time so that "is it still playing?" has the same answers.
 //
 // Contract:
-//   - Clips are 16-bit PCM WAV files (the build makes them at 44.1 kHz). LoadClip() needs no audio
-//     device, so resources load the same way headless. A clip is shared (std::shared_ptr); a voice
+//   - Clips are 16-bit PCM WAV files (the build makes them at 44.1 kHz), or Ogg Vorbis files (the
+//     browser build recodes them to download less), decoded to 16-bit samples. LoadClip() needs no
+//     audio device, so resources load the same way headless. A clip is shared (std::shared_ptr); a voice
 //     keeps its clip alive while it plays.
 //   - One device Mixer at a time (SDL_mixer is global): CreateDevice() while a device mixer exists
 //     gives a silent one (and logs it). Destroying a mixer stops its voices; clips may outlive it.
@@ -60,8 +61,9 @@ private:
     mutable std::unique_ptr<DeviceCache> _cache;
 };
 
-// Loads a WAV file. Throws std::runtime_error naming the file when it is missing or not a WAV.
-std::shared_ptr<AudioClip> LoadClip(const std::filesystem::path& wav);
+// Loads a WAV file, or an Ogg Vorbis one (by its .ogg extension). Throws std::runtime_error naming
+// the file when it is missing or not of its kind.
+std::shared_ptr<AudioClip> LoadClip(const std::filesystem::path& file);
 
 // Plays clips; see the contract above.
 class Mixer {

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/FromChars.h"
 #include "platform/ResourceFiles.h"
 
 namespace Engine::Io {
@@ -70,7 +71,7 @@ public:
         std::string_view body = percent ? t.substr(0, t.size() - 1) : t;
         if (!body.empty() && body.front() == '+') body.remove_prefix(1);
         float v = 0;
-        auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), v);
+        auto [end, ec] = FromChars(body.data(), body.data() + body.size(), v);
         if (body.empty() || ec != std::errc() || end != body.data() + body.size() || !std::isfinite(v))
             Fail(Quoted(t) + " is not a number");
         return {v, percent};

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "physics/internal/WorldImpl.h"
 #include "platform/Log.h"

@@ -7,7 +7,18 @@
 namespace Engine::Render::Internal {
 
 namespace {
-uint32_t Opaque(Color c) {
+// The lanes' pixel format: ARGB8888 over any target with red and blue where that has them (our own
+// surfaces, a desktop window's XRGB), else the target's own (a page's window surface is RGBA in
+// memory), so that SDL converts the images' pixels as it blits them.
+Uint32 LaneFormat(const SDL_Surface* target) {
+    const SDL_PixelFormat* f = target->format;
+    return f->Rmask == 0x00FF0000u && f->Bmask == 0x000000FFu ? Uint32(SDL_PIXELFORMAT_ARGB8888) : f->format;
+}
+
+// A colour as an opaque pixel of the target.
+uint32_t Opaque(const SDL_Surface* target, Color c) {
+    if (LaneFormat(target) != SDL_PIXELFORMAT_ARGB8888)
+        return SDL_MapRGBA(target->format, To8(c.r), To8(c.g), To8(c.b), 255);
     return 0xFF000000u | uint32_t(To8(c.r)) << 16 | uint32_t(To8(c.g)) << 8 | To8(c.b);
 }
 }  // namespace
@@ -26,7 +37,7 @@ bool SurfaceBackend::Retarget(SDL_Surface* target) {
     _target = target;
     for (SurfacePtr& l : _lanes) {
         l.reset(SDL_CreateRGBSurfaceWithFormatFrom(target->pixels, target->w, target->h, 32, target->pitch,
-                                                   SDL_PIXELFORMAT_ARGB8888));
+                                                   LaneFormat(target)));
         if (!l) return false;
     }
     return true;
@@ -39,15 +50,15 @@ void SurfaceBackend::ClipTarget(const SDL_Rect* r) {
 
 void SurfaceBackend::ClearFrame(const SDL_Rect& view, Color clear) {
     ClipTarget(nullptr);
-    SDL_FillRect(_target, nullptr, 0xFF000000u);
-    SDL_FillRect(_target, &view, Opaque(clear));
+    SDL_FillRect(_target, nullptr, Opaque(_target, Color{0, 0, 0, 1}));
+    SDL_FillRect(_target, &view, Opaque(_target, clear));
     ClipTarget(&view);
 }
 
 void SurfaceBackend::ClearRect(const SDL_Rect& rect, Color clear) {
     ClipTarget(&rect);
     SDL_Rect fill = rect;
-    SDL_FillRect(_target, &fill, Opaque(clear));
+    SDL_FillRect(_target, &fill, Opaque(_target, clear));
 }
 
 void SurfaceBackend::MakeImage(CachedImage& img, int w, int h, const void* pixels, int pitch) {

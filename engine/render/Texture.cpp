@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "platform/FileWrite.h"
+#include "platform/FromChars.h"
 #include "platform/ResourceFiles.h"
 #include "render/Render.h"
 #include "render/internal/Sdl.h"
@@ -50,7 +51,7 @@ bool ParseNumber(std::string_view text, T& out) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     if (text.empty()) return false;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    auto [ptr, ec] = FromChars(text.data(), text.data() + text.size(), out);
     if (ec != std::errc() || ptr != text.data() + text.size()) return false;
     if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
     return true;
@@ -360,7 +361,9 @@ private:
         // Below the frames' priority: on a single or busy core the loading frame and the frames keep
         // their pace, and the decoders use the time the main thread leaves (waiting on the window,
         // the audio device, vsync). Not idle-only: a load that waits for an image must not starve.
+#ifdef SYS_gettid
         setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 10);
+#endif
         // Nothing here may throw: an exception leaving a worker thread would end the program. The
         // decode keeps every failure (out of memory included) as its message, and the result is
         // filed under the key made when the file was queued, without allocating.

@@ -1,24 +1,17 @@
-// HttpProvider.cpp — the libcurl request, the answer's checks and the overlay presentation.
+// HttpProvider.cpp — the request, the answer's checks and the overlay presentation.
 #include "HttpProvider.h"
 
-#include <curl/curl.h>
-
 #include <cctype>
-#include <mutex>
 
 #include "AdCatalogue.h"
 #include "AdOverlay.h"
+#include "HttpGet.h"
 
 namespace Ads {
 
 namespace {
 
 constexpr size_t MaxBody = 64 * 1024;
-
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 std::string Escape(std::string_view s) {
     static const char* Hex = "0123456789ABCDEF";
@@ -33,29 +26,6 @@ std::string Escape(std::string_view s) {
         }
     }
     return out;
-}
-
-struct Transfer {
-    std::string body;
-    bool tooLarge = false;
-    const std::atomic<bool>* cancel = nullptr;
-    const LoadStop* stop = nullptr;
-};
-
-size_t OnData(char* data, size_t size, size_t count, void* user) {
-    auto* t = static_cast<Transfer*>(user);
-    size_t n = size * count;
-    if (t->body.size() + n > MaxBody) {
-        t->tooLarge = true;
-        return 0;  // aborts the transfer
-    }
-    t->body.append(data, n);
-    return n;
-}
-
-int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    auto* t = static_cast<Transfer*>(user);
-    return t->cancel->load() || t->stop->Requested() ? 1 : 0;
 }
 
 LoadResult Interrupted() {
@@ -94,9 +64,7 @@ bool IsWellFormedServerAddress(std::string_view a) {
     return true;
 }
 
-HttpProvider::HttpProvider(Options options) : _options(std::move(options)) {
-    GlobalInit();
-}
+HttpProvider::HttpProvider(Options options) : _options(std::move(options)) {}
 
 DependencyStatus HttpProvider::CheckDependencies() {
     return IsWellFormedServerAddress(_options.server) ? DependencyStatus::Available
@@ -113,45 +81,28 @@ LoadResult HttpProvider::Load(const AdRequest& request, const LoadStop& stop) {
         return {std::nullopt, AdError{"the ad server address '" + _options.server + "' is not well-formed"}};
     if (_cancel) return {std::nullopt, AdError{"cancelled"}};
     if (stop.Requested()) return Interrupted();
-    CURL* curl = curl_easy_init();
-    if (!curl) return {std::nullopt, AdError{"the HTTP client could not start"}};
-    Transfer t;
-    t.cancel = &_cancel;
-    t.stop = &stop;
-    char errorText[CURL_ERROR_SIZE] = {};
-    std::string url = RequestUrl(request);
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker thread: no signals for time-outs
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, _options.connectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, _options.timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "BrickVolley-ads/1");
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    CURLcode code = curl_easy_perform(curl);
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
+    const HttpAnswer reply = HttpGet(RequestUrl(request), _options.connectTimeoutMs, _options.timeoutMs,
+                                     MaxBody, [&] { return _cancel.load() || stop.Requested(); });
 
     const std::string where = "ad server " + _options.server + ": ";
-    if (t.tooLarge) return {std::nullopt, AdError{where + "the answer is larger than 64 KiB"}};
-    if (code == CURLE_OPERATION_TIMEDOUT) return {std::nullopt, AdError{where + "no answer in time"}};
-    if (code == CURLE_ABORTED_BY_CALLBACK)
-        return _cancel ? LoadResult{std::nullopt, AdError{"cancelled"}} : Interrupted();
-    if (code != CURLE_OK)
-        return {std::nullopt,
-                AdError{where + (errorText[0] ? std::string(errorText) : curl_easy_strerror(code))}};
-    if (status == 204) return {std::nullopt, AdError{where + "no fill"}};
-    if (status != 200) return {std::nullopt, AdError{where + "answered HTTP " + std::to_string(status)}};
+    switch (reply.outcome) {
+        case HttpAnswer::Outcome::TooLarge:
+            return {std::nullopt, AdError{where + "the answer is larger than 64 KiB"}};
+        case HttpAnswer::Outcome::TimedOut:
+            return {std::nullopt, AdError{where + "no answer in time"}};
+        case HttpAnswer::Outcome::Cancelled:
+            // Shutdown cancels; a rewarded request or a given-up load only interrupts.
+            return _cancel ? LoadResult{std::nullopt, AdError{"cancelled"}} : Interrupted();
+        case HttpAnswer::Outcome::Failed:
+            return {std::nullopt, AdError{where + reply.error}};
+        case HttpAnswer::Outcome::Answered:
+            break;
+    }
+    if (reply.status == 204) return {std::nullopt, AdError{where + "no fill"}};
+    if (reply.status != 200)
+        return {std::nullopt, AdError{where + "answered HTTP " + std::to_string(reply.status)}};
     try {
-        AdCatalogue answer = AdCatalogue::Parse(t.body, "from " + _options.server);
+        AdCatalogue answer = AdCatalogue::Parse(reply.body, "from " + _options.server);
         auto ad = answer.Next(request.format);
         if (!ad)
             return {std::nullopt, AdError{where + "the answer holds no " +

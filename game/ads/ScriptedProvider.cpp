@@ -3,6 +3,8 @@
 
 #include <charconv>
 
+#include "platform/FromChars.h"
+
 namespace Ads {
 
 namespace {
@@ -54,7 +56,7 @@ private:
 };
 
 bool ParseNumber(std::string_view v, double& out) {
-    auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+    auto [p, ec] = Engine::FromChars(v.data(), v.data() + v.size(), out);
     return ec == std::errc() && p == v.data() + v.size();
 }
 

@@ -12,6 +12,7 @@
 
 #include "GameCore/DataError.h"
 #include "XmlText.h"
+#include "platform/FromChars.h"
 
 namespace GameCore {
 
@@ -29,7 +30,7 @@ template <class T>
 bool ParseNumber(std::string_view text, T& out) {
     std::string_view s = Trimmed(text);
     if (s.empty()) return false;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto [end, ec] = Engine::FromChars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && end == s.data() + s.size();
 }
 

@@ -2,7 +2,6 @@
 // code: nothing here is stable.
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -17,6 +16,7 @@
 #include "core/Runtime.h"
 #include "core/Scene.h"
 #include "core/Time.h"
+#include "platform/Coroutine.h"
 
 namespace Engine {
 

@@ -101,6 +101,7 @@ void SelectGameManager::Update() {
     }
     switch (_showPanel) {
         case PanelType::None:
+            if (!Io::CanQuit()) break;  // a page cannot be left from inside it
             MovePanel(_paneExit, 0);
             _showPanel = PanelType::Exit;
             break;

@@ -89,6 +89,32 @@ TEST(IoAudio, LoadClipReadsLengthAndNameAndNamesABadFile) {
     }
 }
 
+// The browser build's sounds: the same clip recoded by a real encoder (sox) loads as 16-bit
+// samples of the same length, rate and channels; a damaged file is named.
+TEST(IoAudio, LoadClipDecodesOggVorbisAndNamesABadOne) {
+    TempDir dir;
+    auto wav = dir.Path() / "08_star.wav";
+    auto ogg = dir.Path() / "08_star.ogg";
+    WriteWav(wav, 44100, 2, 22050);
+    const std::string encode = "sox -q '" + wav.string() + "' -C 3 '" + ogg.string() + "'";
+    ASSERT_EQ(std::system(encode.c_str()), 0) << encode;
+    auto clip = LoadClip(ogg);
+    EXPECT_EQ(clip->Name(), "08_star");
+    EXPECT_EQ(clip->Channels(), 2);
+    EXPECT_EQ(clip->Frequency(), 44100);
+    EXPECT_EQ(clip->Format(), uint16_t(AUDIO_S16SYS));
+    EXPECT_NEAR(clip->Length(), 0.5f, 0.01f);
+
+    auto garbage = dir.Path() / "garbage.ogg";
+    std::ofstream(garbage) << "OggS but not really a vorbis stream";
+    try {
+        LoadClip(garbage);
+        ADD_FAILURE() << "no error for " << garbage;
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(garbage.string()), std::string::npos) << e.what();
+    }
+}
+
 TEST(IoAudio, SilentVoicePlaysForTheClipsLengthOfAdvancedTime) {
     auto mixer = Mixer::CreateSilent();
     EXPECT_TRUE(mixer->IsSilent());

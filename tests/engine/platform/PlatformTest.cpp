@@ -9,9 +9,12 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -20,6 +23,7 @@
 #include <vector>
 
 #include "platform/FileWrite.h"
+#include "platform/FromChars.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/Random.h"
@@ -79,6 +83,66 @@ void WriteFile(const fs::path& p, const std::string& text) {
 }  // namespace
 
 // --- Random -------------------------------------------------------------------------------
+
+// The portable reader (what the browser build has for floating point) gives this toolchain's
+// std::from_chars answer for each text: the value, where it stopped and the error.
+TEST(PlatformFromChars, FloatingPointReadsAsTheStandardLibraryDoes) {
+    const char* texts[] = {"12",
+                           "-3.5",
+                           "0.1",
+                           "1e10",
+                           "2.5e-3",
+                           "1E+2",
+                           ".5",
+                           "5.",
+                           "1e",
+                           "1e+",
+                           "-",
+                           "+1",
+                           " 1",
+                           "abc",
+                           "",
+                           "inf",
+                           "-Infinity",
+                           "nan",
+                           "nan(1)",
+                           "1e400",
+                           "0x1p3",
+                           "7%",
+                           "1.5.2",
+                           "3.4028235e38",
+                           "1e-50",
+                           "123456789012345678901234567890",
+                           "0.30000000000000004"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(std::string("\"") + text + "\"");
+        const char* end = text + std::strlen(text);
+        double dWant = 7, dGot = 7;
+        auto a = std::from_chars(text, end, dWant);
+        auto b = Engine::FromChars(text, end, dGot);
+        EXPECT_EQ(b.ptr - text, a.ptr - text);
+        EXPECT_EQ(b.ec, a.ec);
+        if (a.ec == std::errc()) {
+            if (std::isnan(dWant)) {
+                EXPECT_TRUE(std::isnan(dGot));
+            } else {
+                EXPECT_EQ(dGot, dWant);
+            }
+        }
+        float fWant = 7, fGot = 7;
+        auto c = std::from_chars(text, end, fWant);
+        auto d = Engine::FromChars(text, end, fGot);
+        EXPECT_EQ(d.ptr - text, c.ptr - text);
+        EXPECT_EQ(d.ec, c.ec);
+        if (c.ec == std::errc() && !std::isnan(fWant)) {
+            EXPECT_EQ(fGot, fWant);
+        }
+    }
+    int n = 0;
+    auto r = Engine::FromChars("42x", "42x" + 3, n);  // integers go straight to std::from_chars
+    EXPECT_EQ(n, 42);
+    EXPECT_EQ(*r.ptr, 'x');
+}
 
 TEST(PlatformRandom, SameSeedGivesSameSequenceAndReseedingRestarts) {
     Random a(42), b(42), c(43);
