@@ -39,8 +39,8 @@ fi
 python3 scripts/web/resources.py build/web-host/bin/resources build/web-resources --ogg
 
 echo "== web: the page"
-cmake --preset wasm -DBV_WEB_PREFIX="$prefix" -DBV_WEB_RESOURCES="$root/build/web-resources" \
-  "${launcher[@]}" >/dev/null
+cmake --preset wasm -DBV_WEB_PREFIX="$prefix" -DBV_WEB_HOST_BUILD="$root/build/web-host" \
+  -DBV_WEB_RESOURCES="$root/build/web-resources" "${launcher[@]}" >/dev/null
 log=build/wasm/web-build.log
 if ! cmake --build --preset wasm -j "$jobs" --target brickvolley >"$log" 2>&1; then
   tail -40 "$log"
