@@ -52,6 +52,8 @@ public:
     SweptCollector(WorldState& w, uint32_t mask, const b2AABB& box) : _w(w), _mask(mask), _box(box) {}
     bool ReportFixture(b2Fixture* f) override {
         auto slot = uint32_t(f->GetUserData().pointer);
+        if (_w.grid.active && _w.grid.entries[slot].place != StaticGrid::Place::Tree)
+            return true;  // on the grid
         const ShapeRec& s = _w.shapes[slot];
         const BodyRec& b = _w.bodies[s.body];
         if (!((_mask >> b.layer) & 1u) || !b.enabled) return true;
@@ -249,12 +251,20 @@ void WorldState::GatherSweepCandidates(SweepBox& sweepBox, b2Vec2 centre, float 
     box.lowerBound = centre - b2Vec2(wide, wide);
     box.upperBound = centre + b2Vec2(wide, wide);
     sweepCandidates.clear();
-    SweptCollector collector(*this, sweepBox.mask, box);
-    world.QueryAABB(&collector, box);
+    if (grid.active) GridGather(box, sweepBox.mask);
+    if (!grid.active || grid.inTree > 0) {
+        SweptCollector collector(*this, sweepBox.mask, box);
+        world.QueryAABB(&collector, box);
+    }
     // In shape order, not the tree's: the earliest hit wins, and of hits at the same time (a ball on
     // the seam of two bricks) the lowest shape id, whatever the broad phase's layout.
     std::sort(sweepCandidates.begin(), sweepCandidates.end(),
               [](const Candidate& a, const Candidate& b) { return a.slot < b.slot; });
+    // A shape over several cells is found once per cell.
+    sweepCandidates.erase(
+        std::unique(sweepCandidates.begin(), sweepCandidates.end(),
+                    [](const Candidate& a, const Candidate& b) { return a.slot == b.slot; }),
+        sweepCandidates.end());
     ++stats.sweptQueries;
     sweepBox.centre = centre;
     sweepBox.reach = reach;
