@@ -486,6 +486,7 @@ void World::SetBodyEnabled(BodyId id, bool enabled) {
     b->enabled = enabled;
     if (b->body) b->body->SetEnabled(enabled);  // disabling ends Box2D contacts
     if (enabled) w.MarkStaticDirty(id.index);
+    w.GridBodyChanged(*b);
     w.classifyDirty = true;
 }
 
@@ -505,6 +506,7 @@ void World::SetLayer(BodyId id, int layer) {
         for (b2Fixture* f = b->body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
     }
     w.MarkStaticDirty(id.index);
+    w.GridBodyChanged(*b);
     w.classifyDirty = true;
 }
 

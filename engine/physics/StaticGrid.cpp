@@ -20,13 +20,18 @@ constexpr int MaxCellsAcross = 4;
 constexpr float ShapeInset = 1e-4f;
 constexpr float LookupReach = 1e-2f;
 
-void InsertSorted(std::vector<uint32_t>& list, uint32_t slot) {
-    list.insert(std::lower_bound(list.begin(), list.end(), slot), slot);
+using Item = StaticGrid::Item;
+
+void InsertSorted(std::vector<Item>& list, const Item& item) {
+    auto it = std::lower_bound(list.begin(), list.end(), item.slot,
+                               [](const Item& a, uint32_t slot) { return a.slot < slot; });
+    list.insert(it, item);
 }
 
-void EraseSorted(std::vector<uint32_t>& list, uint32_t slot) {
-    auto it = std::lower_bound(list.begin(), list.end(), slot);
-    if (it != list.end() && *it == slot) list.erase(it);
+void EraseSorted(std::vector<Item>& list, uint32_t slot) {
+    auto it = std::lower_bound(list.begin(), list.end(), slot,
+                               [](const Item& a, uint32_t s) { return a.slot < s; });
+    if (it != list.end() && it->slot == slot) list.erase(it);
 }
 
 // A cell coordinate kept within [-1, limit] so that far or non-finite values never overflow.
@@ -90,11 +95,14 @@ void WorldState::GridPlaceDirty() {
             ++grid.inTree;
             continue;
         }
-        e.bounds = GeomBounds(WorldGeom(slot));
-        const b2Vec2 lo((e.bounds.lowerBound.x - grid.origin.x) * grid.inverse.x,
-                        (e.bounds.lowerBound.y - grid.origin.y) * grid.inverse.y);
-        const b2Vec2 hi((e.bounds.upperBound.x - grid.origin.x) * grid.inverse.x,
-                        (e.bounds.upperBound.y - grid.origin.y) * grid.inverse.y);
+        const BodyRec& body = bodies[s.body];
+        const Item item{slot, body.enabled ? 1u << body.layer : 0u, s.def.isTrigger,
+                        GeomBounds(WorldGeom(slot))};
+        const b2AABB& bounds = item.bounds;
+        const b2Vec2 lo((bounds.lowerBound.x - grid.origin.x) * grid.inverse.x,
+                        (bounds.lowerBound.y - grid.origin.y) * grid.inverse.y);
+        const b2Vec2 hi((bounds.upperBound.x - grid.origin.x) * grid.inverse.x,
+                        (bounds.upperBound.y - grid.origin.y) * grid.inverse.y);
         const int x0 = CellIndex(lo.x + ShapeInset, grid.columns),
                   y0 = CellIndex(lo.y + ShapeInset, grid.rows);
         const int x1 = std::max(x0, CellCeilLess(hi.x - ShapeInset, grid.columns));
@@ -103,25 +111,23 @@ void WorldState::GridPlaceDirty() {
                             x1 - x0 < MaxCellsAcross && y1 - y0 < MaxCellsAcross;
         if (!onGrid) {
             e.place = StaticGrid::Place::Wide;
-            InsertSorted(grid.wide, slot);
+            InsertSorted(grid.wide, item);
             continue;
         }
         e.place = StaticGrid::Place::Cells;
         e.x0 = x0, e.y0 = y0, e.x1 = x1, e.y1 = y1;
         for (int y = y0; y <= y1; ++y) {
-            for (int x = x0; x <= x1; ++x) InsertSorted(grid.cells[size_t(y * grid.columns + x)], slot);
+            for (int x = x0; x <= x1; ++x) InsertSorted(grid.cells[size_t(y * grid.columns + x)], item);
         }
     }
     grid.dirty.clear();
 }
 
 void WorldState::GridGather(const b2AABB& box, uint32_t mask) {
-    auto consider = [&](uint32_t slot) {
-        const StaticGrid::Entry& e = grid.entries[slot];
-        const ShapeRec& s = shapes[slot];
-        const BodyRec& b = bodies[s.body];
-        if (!((mask >> b.layer) & 1u) || !b.enabled || !b2TestOverlap(e.bounds, box)) return;
-        sweepCandidates.push_back({slot, s.def.isTrigger, false, &WorldGeom(slot)});
+    auto consider = [&](const Item& item) {
+        if (!(mask & item.layerBit) || !b2TestOverlap(item.bounds, box)) return;
+        // The cached world geometry is current: every change to it places the shape again.
+        sweepCandidates.push_back({item.slot, item.trigger, false, &shapes[item.slot].geom});
     };
     const float qx0 = (box.lowerBound.x - grid.origin.x) * grid.inverse.x - LookupReach;
     const float qx1 = (box.upperBound.x - grid.origin.x) * grid.inverse.x + LookupReach;
@@ -133,10 +139,10 @@ void WorldState::GridGather(const b2AABB& box, uint32_t mask) {
               y1 = std::min(grid.rows - 1, CellIndex(qy1, grid.rows));
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
-            for (uint32_t slot : grid.cells[size_t(y * grid.columns + x)]) consider(slot);
+            for (const Item& item : grid.cells[size_t(y * grid.columns + x)]) consider(item);
         }
     }
-    for (uint32_t slot : grid.wide) consider(slot);
+    for (const Item& item : grid.wide) consider(item);
 }
 
 }  // namespace Engine::Physics::Detail

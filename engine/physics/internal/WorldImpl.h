@@ -87,21 +87,27 @@ struct BodyRec {
 // instead of a walk down Box2D's tree. Shapes on static bodies sit in the cells their bounds cover;
 // those too large for a few cells or reaching off the grid (walls, floors) sit in `wide`; shapes of
 // moving Box2D bodies (kinematic, dynamic) stay off the grid and are found in the tree. Lists hold
-// shape slots in ascending order.
+// what a look-up needs of each shape, by ascending slot; a shape is placed again whenever any of it
+// changes (fixture, body type, transform, geometry, layer, enabled).
 struct StaticGrid {
     enum class Place : uint8_t { None, Cells, Wide, Tree };
+    struct Item {
+        uint32_t slot;
+        uint32_t layerBit;  // 1 << the body's layer; 0 while the body is disabled
+        bool trigger;
+        b2AABB bounds;  // the shape's world bounds
+    };
     struct Entry {
         Place place = Place::None;
         int x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // cells covered (Place::Cells)
-        b2AABB bounds{};                       // the shape's world bounds when it was placed
     };
     bool active = false;
     b2Vec2 origin{0, 0};
     b2Vec2 cell{1, 1};
     b2Vec2 inverse{1, 1};  // 1 / cell
     int columns = 0, rows = 0;
-    std::vector<std::vector<uint32_t>> cells;  // row-major, columns x rows
-    std::vector<uint32_t> wide;
+    std::vector<std::vector<Item>> cells;  // row-major, columns x rows
+    std::vector<Item> wide;
     std::vector<Entry> entries;   // by shape slot
     std::vector<uint32_t> dirty;  // shape slots to place again before the next sweep
     int inTree = 0;               // shapes with Place::Tree
