@@ -671,6 +671,10 @@ bool Physics2D::GetIgnoreLayerCollision(int a, int b) {
     return !Runtime::Current().PhysicsWorld().LayersCollide(a, b);
 }
 
+void Physics2D::SetStaticGrid(Vec2 origin, Vec2 cellSize, int columns, int rows) {
+    Runtime::Current().PhysicsWorld().SetStaticGrid(origin, cellSize, columns, rows);
+}
+
 bool Physics2D::QueriesHitTriggers() {
     return Binding().queriesHitTriggers;
 }

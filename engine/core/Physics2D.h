@@ -210,6 +210,9 @@ public:
     static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     // True when collisions between the two layers are switched off.
     static bool GetIgnoreLayerCollision(int layerA, int layerB);
+    // Lays the grid of cells the board's static colliders sit on (origin: the lower left corner), so
+    // that balls look them up by cell; it changes no result, only the cost (Physics::World).
+    static void SetStaticGrid(Vec2 origin, Vec2 cellSize, int columns, int rows);
     // Whether ray casts hit triggers (true by default).
     static bool QueriesHitTriggers();
     // Sets whether ray casts hit triggers.

@@ -263,7 +263,10 @@ void WorldState::DestroyB2Body(uint32_t bodySlot) {
     b.vel = b.body->GetLinearVelocity();
     world.DestroyBody(b.body);  // touching contacts end through EndContact
     b.body = nullptr;
-    for (uint32_t s : b.shapes) shapes[s].fixture = nullptr;
+    for (uint32_t s : b.shapes) {
+        if (shapes[s].fixture) GridChanged(s);
+        shapes[s].fixture = nullptr;
+    }
 }
 
 void WorldState::CreateFixture(uint32_t shapeSlot) {
@@ -279,6 +282,7 @@ void WorldState::CreateFixture(uint32_t shapeSlot) {
     fd.isSensor = s.def.isTrigger;
     fd.userData.pointer = shapeSlot;
     s.fixture = bodies[s.body].body->CreateFixture(&fd);
+    GridChanged(shapeSlot);
 }
 
 void WorldState::DestroyFixture(uint32_t shapeSlot) {
@@ -286,6 +290,7 @@ void WorldState::DestroyFixture(uint32_t shapeSlot) {
     if (!s.fixture) return;
     bodies[s.body].body->DestroyFixture(s.fixture);
     s.fixture = nullptr;
+    GridChanged(shapeSlot);
 }
 
 bool WorldState::BuildLocalShape(ShapeRec& s, const ShapeDef& def) const {
@@ -399,6 +404,7 @@ void World::SetTransform(BodyId id, Vec2 position, float angle) {
         b->angle = angle;
     }
     ++b->xfStamp;
+    _impl->GridBodyChanged(*b);
 }
 
 Vec2 World::Position(BodyId id) const {
@@ -458,6 +464,7 @@ void World::SetBodyType(BodyId id, BodyType type) {
     }
     ++b->xfStamp;
     w.MarkStaticDirty(id.index);
+    w.GridBodyChanged(*b);
     w.classifyDirty = true;
 }
 
@@ -480,6 +487,7 @@ void World::SetBodyEnabled(BodyId id, bool enabled) {
     b->enabled = enabled;
     if (b->body) b->body->SetEnabled(enabled);  // disabling ends Box2D contacts
     if (enabled) w.MarkStaticDirty(id.index);
+    w.GridBodyChanged(*b);
     w.classifyDirty = true;
 }
 
@@ -499,6 +507,7 @@ void World::SetLayer(BodyId id, int layer) {
         for (b2Fixture* f = b->body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
     }
     w.MarkStaticDirty(id.index);
+    w.GridBodyChanged(*b);
     w.classifyDirty = true;
 }
 
@@ -655,6 +664,7 @@ void World::SetShapeGeometry(ShapeId id, const ShapeDef& def) {
         }
     }
     w.MarkStaticDirty(s->body);
+    w.GridChanged(id.index);
     w.classifyDirty = true;
 }
 
@@ -706,6 +716,10 @@ uint32_t World::CollisionMask(int layer) const {
 // 7. Step and path classification
 // ---------------------------------------------------------------------------------------------
 
+void World::SetStaticGrid(Vec2 origin, Vec2 cellSize, int columns, int rows) {
+    _impl->SetGrid(ToB2(origin), ToB2(cellSize), columns, rows);
+}
+
 void World::SetFastPath(bool enabled) {
     if (_impl->fastPath == enabled) return;
     _impl->fastPath = enabled;
@@ -753,6 +767,7 @@ void World::Step(float dt) {
     }
 
     w.NonDynamicTriggerPass();
+    w.GridPlaceDirty();
     w.SweptStep(dt);
 
     w.stats.box2dBodies = w.world.GetBodyCount();

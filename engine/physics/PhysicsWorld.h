@@ -27,6 +27,9 @@
 //     but moved by a continuous swept-circle step against the Box2D world. It never tunnels, raises
 //     the same events, and treats other dynamic bodies as immovable obstacles. The switch between
 //     the two paths is automatic and invisible apart from IsSwept().
+//   - A swept body looks static shapes up on the grid given by SetStaticGrid when there is one, and
+//     in Box2D's tree otherwise; both give the same shapes in the same order (by shape id, which
+//     also settles hits at the same time), so the grid changes the cost and nothing else.
 //   - Single-threaded: call everything from the engine's main thread.
 #pragma once
 
@@ -220,6 +223,13 @@ public:
     const std::vector<ContactEvent>& Events() const;
     // Counters of the last Step.
     const StepStats& Stats() const;
+
+    // Lays a uniform grid of columns x rows cells of `cellSize` from `origin` (the lower left corner)
+    // over the static shapes, where swept bodies look up what they may meet instead of Box2D's tree.
+    // Static shapes off the grid or larger than a few cells are checked by every ball; shapes of
+    // moving bodies stay in the tree. It changes no result, only the cost: a board whose pieces sit
+    // on cells gives its own cells. Columns or rows <= 0 (or a cell size <= 0) remove the grid.
+    void SetStaticGrid(Vec2 origin, Vec2 cellSize, int columns, int rows);
 
     // Fast path switch (on by default). Off, every body is simulated by Box2D: the reference
     // behaviour for tests and benchmarks. Applies from the next Step.

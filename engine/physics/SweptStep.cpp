@@ -31,6 +31,8 @@ constexpr float StartSlop = 2e-4f;
 constexpr int MaxHits = 4;
 // A ball this little inside a shape is not inside it when looking for the way out of an overlap.
 constexpr float ClearTolerance = 1e-5f;
+// The shapes a ball may meet are those whose bounds reach within this of its sweep box.
+constexpr float GatherMargin = 1e-3f;
 
 class CollectShapes : public b2QueryCallback {
 public:
@@ -47,19 +49,25 @@ private:
 // Gathers the shapes a swept body may meet: enabled, on a layer it collides with.
 class SweptCollector : public b2QueryCallback {
 public:
-    SweptCollector(WorldState& w, uint32_t mask) : _w(w), _mask(mask) {}
+    SweptCollector(WorldState& w, uint32_t mask, const b2AABB& box) : _w(w), _mask(mask), _box(box) {}
     bool ReportFixture(b2Fixture* f) override {
         auto slot = uint32_t(f->GetUserData().pointer);
+        if (_w.grid.active && _w.grid.entries[slot].place != StaticGrid::Place::Tree)
+            return true;  // on the grid
         const ShapeRec& s = _w.shapes[slot];
         const BodyRec& b = _w.bodies[s.body];
         if (!((_mask >> b.layer) & 1u) || !b.enabled) return true;
-        _w.sweepCandidates.push_back({slot, s.def.isTrigger, false, &_w.WorldGeom(slot)});
+        const Geom& g = _w.WorldGeom(slot);
+        // The tree's boxes are fattened; what a ball sees must not depend on by how much.
+        if (!b2TestOverlap(GeomBounds(g), _box)) return true;
+        _w.sweepCandidates.push_back({slot, s.def.isTrigger, false, &g});
         return true;
     }
 
 private:
     WorldState& _w;
     uint32_t _mask;
+    b2AABB _box;
 };
 
 }  // namespace
@@ -237,12 +245,26 @@ void WorldState::RetouchShape(BodyRec& b, uint32_t ownSlot, uint32_t otherSlot, 
 }
 
 void WorldState::GatherSweepCandidates(SweepBox& sweepBox, b2Vec2 centre, float reach) {
+    // A hair wider than the reach, so that a shape at exactly the reach is never lost to rounding.
+    const float wide = reach + GatherMargin;
     b2AABB box;
-    box.lowerBound = centre - b2Vec2(reach, reach);
-    box.upperBound = centre + b2Vec2(reach, reach);
+    box.lowerBound = centre - b2Vec2(wide, wide);
+    box.upperBound = centre + b2Vec2(wide, wide);
     sweepCandidates.clear();
-    SweptCollector collector(*this, sweepBox.mask);
-    world.QueryAABB(&collector, box);
+    if (grid.active) GridGather(box, sweepBox.mask);
+    if (!grid.active || grid.inTree > 0) {
+        SweptCollector collector(*this, sweepBox.mask, box);
+        world.QueryAABB(&collector, box);
+    }
+    // In shape order, not the tree's: the earliest hit wins, and of hits at the same time (a ball on
+    // the seam of two bricks) the lowest shape id, whatever the broad phase's layout.
+    std::sort(sweepCandidates.begin(), sweepCandidates.end(),
+              [](const Candidate& a, const Candidate& b) { return a.slot < b.slot; });
+    // A shape over several cells is found once per cell.
+    sweepCandidates.erase(
+        std::unique(sweepCandidates.begin(), sweepCandidates.end(),
+                    [](const Candidate& a, const Candidate& b) { return a.slot == b.slot; }),
+        sweepCandidates.end());
     ++stats.sweptQueries;
     sweepBox.centre = centre;
     sweepBox.reach = reach;

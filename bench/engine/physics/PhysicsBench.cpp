@@ -4,10 +4,15 @@
 // The board: side walls and a ceiling (layer 8), a trigger floor above a solid bottom (layer 8),
 // 12 x 15 = 180 square bricks of 0.46875 (layer 10) above an open band where 20 trigger items
 // (layer 13, circles) float. Balls: radius 0.09, layer 9, 8 to 10 units/s, (9, 9) switched off.
-// Goal: 999 balls in flight cost at most 1.0 ms per step (median) on the swept path.
+// With the board's grid (cells of one brick from 6 rows below the bricks, the band's items on
+// cells too, walls and floor as planes) the balls look bricks up by cell instead of in Box2D's tree.
+// Goals: 999 balls at most 0.10 ms a step and within 1.4x of BM_StepLowerBound (the arithmetic
+// of the sweeps alone); the cost a ball at 3,000 within 1.2x of that at 999 (the "per ball"
+// counter). BM_StepRawBox2D is plain Box2D on the same board, the baseline all of this replaces.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -26,6 +31,9 @@ constexpr float HalfWidth = 2.8125f;
 constexpr float BandBottom = -3.5625f;  // top of the floor
 constexpr float BandTop = -1.0f;        // bottom of the lowest brick row
 constexpr float BallRadius = 0.09f;
+// The board's grid: one cell a brick, from 6 rows below the lowest brick row (under the floor's top).
+constexpr float GridBottom = BandTop - 6 * Cell;
+constexpr int GridColumns = 12, GridRows = 21;
 
 // One box or circle of the board, shared by the World and the raw Box2D builds.
 struct Piece {
@@ -75,9 +83,10 @@ std::vector<BallStart> Balls(int n) {
     return out;
 }
 
-std::unique_ptr<World> MakeWorld(int balls, bool fastPath) {
+std::unique_ptr<World> MakeWorld(int balls, bool fastPath, bool grid = false) {
     auto w = std::make_unique<World>();
     w->SetFastPath(fastPath);
+    if (grid) w->SetStaticGrid({-HalfWidth, GridBottom}, {Cell, Cell}, GridColumns, GridRows);
     w->SetLayerCollision(9, 9, false);
     for (const Piece& p : BoardPieces()) {
         BodyDef def;
@@ -107,8 +116,8 @@ std::unique_ptr<World> MakeWorld(int balls, bool fastPath) {
     return w;
 }
 
-void StepWorld(benchmark::State& state, bool fastPath) {
-    auto world = MakeWorld(int(state.range(0)), fastPath);
+void StepWorld(benchmark::State& state, bool fastPath, bool grid = false) {
+    auto world = MakeWorld(int(state.range(0)), fastPath, grid);
     size_t events = 0;
     for (auto _ : state) {
         world->Step(Dt);
@@ -117,6 +126,8 @@ void StepWorld(benchmark::State& state, bool fastPath) {
     }
     state.counters["events/step"] = benchmark::Counter(double(events) / double(state.iterations()));
     state.counters["swept"] = world->Stats().sweptBodies;
+    state.counters["per ball"] = benchmark::Counter(
+        double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // The game's path: balls on the swept fast path.
@@ -127,6 +138,105 @@ BENCHMARK(BM_StepSweptBalls)
     ->Arg(100)
     ->Arg(300)
     ->Arg(999)
+    ->Arg(3000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The game's path with the board's grid: the balls look static shapes up by cell.
+void BM_StepGridBalls(benchmark::State& state) {
+    StepWorld(state, true, true);
+}
+BENCHMARK(BM_StepGridBalls)
+    ->Arg(300)
+    ->Arg(999)
+    ->Arg(3000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The lower bound: only the arithmetic of N ball-versus-grid sweeps on the same board, no events,
+// no triggers, no bookkeeping: each ball looks at the cells its step can reach, sweeps against the
+// bricks there (boxes grown by the radius, corners square) and the four planes, moves to the
+// earliest hit and reflects, up to four times.
+void BM_StepLowerBound(benchmark::State& state) {
+    struct Ball {
+        float x, y, vx, vy;
+    };
+    const float gridTop = GridBottom + float(GridRows) * Cell;
+    bool occupied[GridRows][GridColumns] = {};
+    for (int r = 6; r < GridRows; ++r)
+        for (int c = 0; c < GridColumns; ++c) occupied[r][c] = true;
+    std::vector<Ball> balls;
+    for (const BallStart& b : Balls(int(state.range(0))))
+        balls.push_back({b.position.x, b.position.y, b.velocity.x, b.velocity.y});
+    const float planes[4] = {-HalfWidth + BallRadius, HalfWidth - BallRadius, BandBottom + BallRadius,
+                             gridTop - BallRadius};
+    auto step = [&] {
+        for (Ball& b : balls) {
+            float remaining = 1;
+            for (int hit = 0; hit < 4 && remaining > 0; ++hit) {
+                const float dx = b.vx * Dt * remaining, dy = b.vy * Dt * remaining;
+                float best = 1, nx = 0, ny = 0;
+                // Planes.
+                if (dx < 0 && b.x + dx < planes[0]) best = (planes[0] - b.x) / dx, nx = 1, ny = 0;
+                if (dx > 0 && b.x + dx > planes[1]) best = (planes[1] - b.x) / dx, nx = -1, ny = 0;
+                if (dy < 0 && b.y + dy < planes[2]) {
+                    float t = (planes[2] - b.y) / dy;
+                    if (t < best) best = t, nx = 0, ny = 1;
+                }
+                // Cells the step can reach.
+                const float reach = BallRadius + std::fabs(dx) + std::fabs(dy);
+                int c0 = std::max(0, int((b.x - reach + HalfWidth) / Cell));
+                int c1 = std::min(GridColumns - 1, int((b.x + reach + HalfWidth) / Cell));
+                int r0 = std::max(0, int((b.y - reach - GridBottom) / Cell));
+                int r1 = std::min(GridRows - 1, int((b.y + reach - GridBottom) / Cell));
+                for (int r = r0; r <= r1; ++r) {
+                    for (int c = c0; c <= c1; ++c) {
+                        if (!occupied[r][c]) continue;
+                        const float lx = -HalfWidth + float(c) * Cell - BallRadius,
+                                    hx = lx + Cell + 2 * BallRadius;
+                        const float ly = GridBottom + float(r) * Cell - BallRadius,
+                                    hy = ly + Cell + 2 * BallRadius;
+                        const float ix = dx != 0 ? 1 / dx : 1e30f, iy = dy != 0 ? 1 / dy : 1e30f;
+                        float tx0 = (lx - b.x) * ix, tx1 = (hx - b.x) * ix, ty0 = (ly - b.y) * iy,
+                              ty1 = (hy - b.y) * iy;
+                        if (tx0 > tx1) std::swap(tx0, tx1);
+                        if (ty0 > ty1) std::swap(ty0, ty1);
+                        const float enter = std::max(tx0, ty0), leave = std::min(tx1, ty1);
+                        if (enter < 0 || enter > leave || enter >= best) continue;
+                        best = enter;
+                        if (tx0 > ty0)
+                            nx = dx > 0 ? -1.0f : 1.0f, ny = 0;
+                        else
+                            nx = 0, ny = dy > 0 ? -1.0f : 1.0f;
+                    }
+                }
+                b.x += best * dx;
+                b.y += best * dy;
+                remaining *= 1 - best;
+                if (nx == 0 && ny == 0) break;
+                b.x += 1e-4f * nx;
+                b.y += 1e-4f * ny;
+                const float vn = b.vx * nx + b.vy * ny;
+                if (vn < 0) b.vx -= 2 * vn * nx, b.vy -= 2 * vn * ny;
+            }
+            if (b.y < BandBottom + BallRadius) b.y = BandBottom + BallRadius, b.vy = std::fabs(b.vy);
+        }
+    };
+    for (int i = 0; i < 25; ++i) step();
+    for (auto _ : state) {
+        step();
+        benchmark::DoNotOptimize(balls.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["per ball"] = benchmark::Counter(
+        double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_StepLowerBound)
+    ->Arg(300)
+    ->Arg(999)
+    ->Arg(3000)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
@@ -184,12 +294,16 @@ void BM_StepRawBox2D(benchmark::State& state) {
     }
     for (int i = 0; i < 25; ++i) world.Step(Dt, 8, 3);
     for (auto _ : state) world.Step(Dt, 8, 3);
+    state.counters["per ball"] = benchmark::Counter(
+        double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_StepRawBox2D)
     ->Arg(300)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_StepRawBox2D)->Arg(999)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_StepRawBox2D)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The aim preview's ray (layers 8 and 10) across the full board with 999 balls in flight.
 void BM_RayCastPreview(benchmark::State& state) {

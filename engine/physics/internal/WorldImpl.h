@@ -83,6 +83,36 @@ struct BodyRec {
     b2Vec2 moveTarget{0, 0};
 };
 
+// Uniform grid of the static shapes a ball may meet, so that a ball's look-up costs a few cells
+// instead of a walk down Box2D's tree. Shapes on static bodies sit in the cells their bounds cover;
+// those too large for a few cells or reaching off the grid (walls, floors) sit in `wide`; shapes of
+// moving Box2D bodies (kinematic, dynamic) stay off the grid and are found in the tree. Lists hold
+// what a look-up needs of each shape, by ascending slot; a shape is placed again whenever any of it
+// changes (fixture, body type, transform, geometry, layer, enabled).
+struct StaticGrid {
+    enum class Place : uint8_t { None, Cells, Wide, Tree };
+    struct Item {
+        uint32_t slot;
+        uint32_t layerBit;  // 1 << the body's layer; 0 while the body is disabled
+        bool trigger;
+        b2AABB bounds;  // the shape's world bounds
+    };
+    struct Entry {
+        Place place = Place::None;
+        int x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // cells covered (Place::Cells)
+    };
+    bool active = false;
+    b2Vec2 origin{0, 0};
+    b2Vec2 cell{1, 1};
+    b2Vec2 inverse{1, 1};  // 1 / cell
+    int columns = 0, rows = 0;
+    std::vector<std::vector<Item>> cells;  // row-major, columns x rows
+    std::vector<Item> wide;
+    std::vector<Entry> entries;   // by shape slot
+    std::vector<uint32_t> dirty;  // shape slots to place again before the next sweep
+    int inTree = 0;               // shapes with Place::Tree
+};
+
 struct WorldState;
 
 // Buffers Box2D's begin/end callbacks into events; dispatches nothing.
@@ -160,6 +190,7 @@ struct WorldState {
     };
     std::vector<FoundPair> foundPairs;
     std::vector<uint32_t> dirtyStatic;  // shapes of static bodies changed since the last pass
+    StaticGrid grid;
 
     // Handles.
     BodyRec* GetBody(BodyId id);
@@ -218,6 +249,18 @@ struct WorldState {
     void PushOut(BodyRec& b, uint32_t ownSlot, SweepBox& box, b2Vec2& c, float r, b2Vec2& vel,
                  float remaining, int deepest, const Sweep& s);
     bool ShapesOverlap(uint32_t x, uint32_t y);
+
+    // Static grid (StaticGrid.cpp).
+    void SetGrid(b2Vec2 origin, b2Vec2 cell, int columns, int rows);
+    // A shape's fixture, body type or transform changed: place it again before the next sweep.
+    void GridChanged(uint32_t shapeSlot) {
+        if (grid.active) grid.dirty.push_back(shapeSlot);
+    }
+    void GridBodyChanged(const BodyRec& b) {
+        if (grid.active) grid.dirty.insert(grid.dirty.end(), b.shapes.begin(), b.shapes.end());
+    }
+    void GridPlaceDirty();
+    void GridGather(const b2AABB& box, uint32_t mask);
 };
 
 }  // namespace Engine::Physics::Detail

@@ -4,6 +4,7 @@
 #include "AdTypes.h"
 #include "GameCore/Core.h"
 #include "GameCore/PhysicsLayers.h"
+#include "GameCore/PlayLayout.h"
 #include "board/GameControlText.h"
 #include "pieces/PieceTemplates.h"
 
@@ -15,6 +16,9 @@ void GameResource::ApplyLayerCollisionTable() {
     // Balls never meet balls; the other pairs belong to layers the later effects use.
     for (const auto& p : GameCore::PhysicsLayers::IgnoredPairs)
         Physics2D::IgnoreLayerCollision(p.a, p.b, true);
+    // Bricks and items sit on the board's cells, from the floor's top up past the slot rows enter at.
+    Physics2D::SetStaticGrid({-GamePlayLayout::ViewHalfWidth, GamePlayLayout::FloorTop},
+                             {GamePlayLayout::Cell, GamePlayLayout::Cell}, GamePlayLayout::Columns, 32);
 }
 
 void GameResource::Awake() {

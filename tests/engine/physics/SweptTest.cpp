@@ -273,4 +273,31 @@ TEST(PhysicsSwept, AKinematicBrickMovedOntoABallPushesItOut) {
     EXPECT_LT(board.world.Position(ball).y, 0.75f - Cell / 2 - BallRadius + 1e-3f);
 }
 
+// A ball falling exactly onto the seam of two bricks meets both at the same instant: the lower
+// shape id is the hit, and its Enter comes first, however the bricks were laid into the world.
+TEST(PhysicsSwept, ATieOnASeamGoesToTheLowerShapeId) {
+    for (int stride : {1, 5, 7, 11}) {
+        Board board;
+        std::vector<BodyId> bricks(12);
+        for (int i = 0; i < 12; ++i) {
+            int c = (i * stride) % 12;
+            bricks[size_t(c)] = board.Box({-2.8125f + (float(c) + 0.5f) * Cell, 0}, {Cell, Cell}, 10, false,
+                                          0, uint64_t(10 + c));
+        }
+        std::vector<BodyId> balls;
+        for (int k = 1; k < 12; ++k)
+            balls.push_back(board.Ball({-2.8125f + float(k) * Cell, 0.4f}, {0, -10}));
+        board.world.Step(Dt);
+        std::map<uint32_t, std::vector<ContactEvent>> byBall;
+        for (const ContactEvent& e : OfType(board.world.Events(), EventType::CollisionEnter))
+            byBall[e.shapeA.index].push_back(e);
+        ASSERT_EQ(byBall.size(), balls.size()) << "stride " << stride;
+        for (const auto& [ball, events] : byBall) {
+            ASSERT_EQ(events.size(), 2u) << "stride " << stride << "\n" << Describe(events);
+            EXPECT_LT(events[0].shapeB.index, events[1].shapeB.index) << "stride " << stride << "\n"
+                                                                      << Describe(events);
+        }
+    }
+}
+
 }  // namespace

@@ -1,0 +1,148 @@
+// StaticGrid.cpp — the uniform grid a swept body looks static shapes up in.
+//
+// A shape is placed again whenever its fixture comes or goes, its body changes type or is moved:
+// the places are brought up to date just before the balls move, so the grid always holds the
+// shapes as they stand in that step. Look-ups give exactly the shapes the tree gives (both are
+// filtered by the same bounds test afterwards), in the same order (by slot).
+#include <algorithm>
+#include <cmath>
+
+#include "physics/internal/WorldImpl.h"
+
+namespace Engine::Physics::Detail {
+
+namespace {
+
+// A shape covering more cells than this across or up is checked by every ball instead.
+constexpr int MaxCellsAcross = 4;
+// In cell units: a shape lying exactly on its cell stays out of its neighbours in spite of rounding,
+// and a look-up reaches this much further so that it still finds a shape just touching its box.
+constexpr float ShapeInset = 1e-4f;
+constexpr float LookupReach = 1e-2f;
+
+using Item = StaticGrid::Item;
+
+void InsertSorted(std::vector<Item>& list, const Item& item) {
+    auto it = std::lower_bound(list.begin(), list.end(), item.slot,
+                               [](const Item& a, uint32_t slot) { return a.slot < slot; });
+    list.insert(it, item);
+}
+
+void EraseSorted(std::vector<Item>& list, uint32_t slot) {
+    auto it = std::lower_bound(list.begin(), list.end(), slot,
+                               [](const Item& a, uint32_t s) { return a.slot < s; });
+    if (it != list.end() && it->slot == slot) list.erase(it);
+}
+
+// A cell coordinate kept within [-1, limit] so that far or non-finite values never overflow.
+int CellIndex(float v, int limit) {
+    if (!(v > -1.0f)) return -1;  // also NaN
+    if (v > float(limit)) return limit;
+    return int(std::floor(v));
+}
+
+int CellCeilLess(float v, int limit) {  // the largest cell index strictly below v, clamped alike
+    if (!(v > -1.0f)) return -2;
+    if (v > float(limit)) return limit;
+    return int(std::ceil(v)) - 1;
+}
+
+}  // namespace
+
+void WorldState::SetGrid(b2Vec2 origin, b2Vec2 cell, int columns, int rows) {
+    grid = StaticGrid{};
+    if (columns <= 0 || rows <= 0 || !(cell.x > 0) || !(cell.y > 0)) return;
+    grid.active = true;
+    grid.origin = origin;
+    grid.cell = cell;
+    grid.inverse = b2Vec2(1.0f / cell.x, 1.0f / cell.y);
+    grid.columns = columns;
+    grid.rows = rows;
+    grid.cells.assign(size_t(columns) * size_t(rows), {});
+    for (uint32_t slot = 1; slot < shapes.size(); ++slot) {
+        if (shapes[slot].alive && shapes[slot].fixture) grid.dirty.push_back(slot);
+    }
+}
+
+void WorldState::GridPlaceDirty() {
+    if (grid.dirty.empty()) return;
+    std::sort(grid.dirty.begin(), grid.dirty.end());
+    grid.dirty.erase(std::unique(grid.dirty.begin(), grid.dirty.end()), grid.dirty.end());
+    if (grid.entries.size() < shapes.size()) grid.entries.resize(shapes.size());
+    for (uint32_t slot : grid.dirty) {
+        StaticGrid::Entry& e = grid.entries[slot];
+        switch (e.place) {
+            case StaticGrid::Place::Cells:
+                for (int y = e.y0; y <= e.y1; ++y) {
+                    for (int x = e.x0; x <= e.x1; ++x)
+                        EraseSorted(grid.cells[size_t(y * grid.columns + x)], slot);
+                }
+                break;
+            case StaticGrid::Place::Wide:
+                EraseSorted(grid.wide, slot);
+                break;
+            case StaticGrid::Place::Tree:
+                --grid.inTree;
+                break;
+            case StaticGrid::Place::None:
+                break;
+        }
+        e = StaticGrid::Entry{};
+        const ShapeRec& s = shapes[slot];
+        if (!s.alive || !s.fixture) continue;
+        if (bodies[s.body].type != BodyType::Static) {
+            e.place = StaticGrid::Place::Tree;
+            ++grid.inTree;
+            continue;
+        }
+        const BodyRec& body = bodies[s.body];
+        const Item item{slot, body.enabled ? 1u << body.layer : 0u, s.def.isTrigger,
+                        GeomBounds(WorldGeom(slot))};
+        const b2AABB& bounds = item.bounds;
+        const b2Vec2 lo((bounds.lowerBound.x - grid.origin.x) * grid.inverse.x,
+                        (bounds.lowerBound.y - grid.origin.y) * grid.inverse.y);
+        const b2Vec2 hi((bounds.upperBound.x - grid.origin.x) * grid.inverse.x,
+                        (bounds.upperBound.y - grid.origin.y) * grid.inverse.y);
+        const int x0 = CellIndex(lo.x + ShapeInset, grid.columns),
+                  y0 = CellIndex(lo.y + ShapeInset, grid.rows);
+        const int x1 = std::max(x0, CellCeilLess(hi.x - ShapeInset, grid.columns));
+        const int y1 = std::max(y0, CellCeilLess(hi.y - ShapeInset, grid.rows));
+        const bool onGrid = x0 >= 0 && y0 >= 0 && x1 < grid.columns && y1 < grid.rows &&
+                            x1 - x0 < MaxCellsAcross && y1 - y0 < MaxCellsAcross;
+        if (!onGrid) {
+            e.place = StaticGrid::Place::Wide;
+            InsertSorted(grid.wide, item);
+            continue;
+        }
+        e.place = StaticGrid::Place::Cells;
+        e.x0 = x0, e.y0 = y0, e.x1 = x1, e.y1 = y1;
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) InsertSorted(grid.cells[size_t(y * grid.columns + x)], item);
+        }
+    }
+    grid.dirty.clear();
+}
+
+void WorldState::GridGather(const b2AABB& box, uint32_t mask) {
+    auto consider = [&](const Item& item) {
+        if (!(mask & item.layerBit) || !b2TestOverlap(item.bounds, box)) return;
+        // The cached world geometry is current: every change to it places the shape again.
+        sweepCandidates.push_back({item.slot, item.trigger, false, &shapes[item.slot].geom});
+    };
+    const float qx0 = (box.lowerBound.x - grid.origin.x) * grid.inverse.x - LookupReach;
+    const float qx1 = (box.upperBound.x - grid.origin.x) * grid.inverse.x + LookupReach;
+    const float qy0 = (box.lowerBound.y - grid.origin.y) * grid.inverse.y - LookupReach;
+    const float qy1 = (box.upperBound.y - grid.origin.y) * grid.inverse.y + LookupReach;
+    const int x0 = std::max(0, CellIndex(qx0, grid.columns)),
+              x1 = std::min(grid.columns - 1, CellIndex(qx1, grid.columns));
+    const int y0 = std::max(0, CellIndex(qy0, grid.rows)),
+              y1 = std::min(grid.rows - 1, CellIndex(qy1, grid.rows));
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            for (const Item& item : grid.cells[size_t(y * grid.columns + x)]) consider(item);
+        }
+    }
+    for (const Item& item : grid.wide) consider(item);
+}
+
+}  // namespace Engine::Physics::Detail
