@@ -21,14 +21,16 @@ std::set<AdWorker*>& LiveWorkers() {
     return live;
 }
 
-void RunJob(const std::function<void()>& job) {
+// Runs one job; false when it stopped early at its LoadStop's request.
+bool RunJob(const AdWorker::Job& job, const LoadStop& stop) {
     try {
-        job();
+        return job(stop);
     } catch (const std::exception& e) {
         Engine::LogError(std::string("adverts: a provider job failed: ") + e.what());
     } catch (...) {
         Engine::LogError("adverts: a provider job failed with an unknown exception");
     }
+    return true;
 }
 
 }  // namespace
@@ -42,9 +44,12 @@ AdWorker::~AdWorker() {
     LiveWorkers().erase(this);
 }
 
-void AdWorker::Submit(std::function<void()> job) {
-    if (_stopping) return;
-    _jobs.push_back(std::move(job));
+std::shared_ptr<AdWorker::Ticket> AdWorker::Submit(Job job, JobPriority priority) {
+    if (_stopping) return nullptr;
+    auto ticket = std::make_shared<Ticket>();
+    // Jobs run whole, one at a time, so an urgent one never finds another running: it only goes
+    // ahead of the ordinary ones still waiting.
+    (priority == JobPriority::Urgent ? _urgent : _ordinary).push_back({std::move(job), ticket});
     ++_submitted;
     emscripten_async_call(
         [](void* self) {
@@ -52,6 +57,7 @@ void AdWorker::Submit(std::function<void()> job) {
             if (LiveWorkers().count(worker)) worker->Run();
         },
         this, 0);
+    return ticket;
 }
 
 void AdWorker::WaitIdle() {
@@ -60,15 +66,19 @@ void AdWorker::WaitIdle() {
 
 void AdWorker::Stop() {
     _stopping = true;
-    _jobs.clear();
+    _urgent.clear();
+    _ordinary.clear();
 }
 
-// One job: the oldest waiting, if any (a turn whose job WaitIdle already ran finds none).
+// One job: the oldest urgent one, else the oldest ordinary one, if any (a turn whose job
+// WaitIdle already ran finds none); a given-up job is skipped.
 void AdWorker::Run() {
-    if (_stopping || _jobs.empty()) return;
-    std::function<void()> job = std::move(_jobs.front());
-    _jobs.pop_front();
-    RunJob(job);
+    if (_stopping || (_urgent.empty() && _ordinary.empty())) return;
+    std::deque<Entry>& from = _urgent.empty() ? _ordinary : _urgent;
+    Entry entry = std::move(from.front());
+    from.pop_front();
+    if (!entry.ticket->Cancelled())
+        RunJob(entry.job, LoadStop(entry.ticket->_preempted, entry.ticket->_cancelled));
     ++_finished;
 }
 
