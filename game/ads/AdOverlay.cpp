@@ -158,15 +158,32 @@ void BuildFullScreenFrame(Engine::Component& view, const AdContent& ad, Engine::
     badge.SetAlignment(Engine::UI::TextAnchor::MiddleLeft);
 }
 
-// The close button: a light square in the top-right corner with a "×".
+// The close button: the game's own round button with its close icon, in the top-right corner, so
+// that it reads as one of the game's buttons. `label` stands in for the icon only when the game's
+// art is not there (an advert test without the scene atlas).
 Engine::UI::Button& BuildCloseButton(Engine::Component& view, Vec2 size, const char* label, float fontSize) {
     auto& rt = MakeRect("AdClose", view.GetTransform(), {1, 1}, {1, 1}, {1, 1}, size, {-30, -30});
     auto& image = rt.GetGameObject().AddComponent<Engine::UI::Image>();
-    image.SetColor({1, 1, 1, 0.92f});
     auto& button = rt.GetGameObject().AddComponent<Engine::UI::Button>();
-    auto& text =
-        MakeLabel("Text", rt.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, size, {0, 0}, fontSize, label);
-    text.SetColor({0.1f, 0.1f, 0.18f, 1});
+    Engine::SpritePtr face, icon;
+    try {
+        face = Engine::Resources::LoadSprite(CloseButtonFace);
+        icon = Engine::Resources::LoadSprite(CloseButtonIcon);
+    } catch (const std::exception& e) {
+        Engine::LogWarning(std::string("advert close button without the game's art: ") + e.what());
+    }
+    if (face && icon) {
+        image.SetSprite(std::move(face));
+        image.SetPreserveAspect(true);
+        auto& mark = MakeRect("Icon", rt.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                              size * 0.55f, {0, 0});
+        auto& iconImage = mark.GetGameObject().AddComponent<Engine::UI::Image>();
+        iconImage.SetSprite(std::move(icon));
+        iconImage.SetRaycastTarget(false);
+        return button;
+    }
+    image.SetColor({0.18f, 0.5f, 0.88f, 1});
+    MakeLabel("Text", rt.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, size, {0, 0}, fontSize, label);
     return button;
 }
 

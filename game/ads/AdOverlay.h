@@ -39,7 +39,10 @@ Engine::UI::Text& MakeLabel(const char* name, Engine::Transform& parent, Engine:
 // The frame both full-screen views share: the dimmed backdrop that takes every touch, the art
 // (a tap opens the link), the headline and text, the "Ad" badge.
 void BuildFullScreenFrame(Engine::Component& view, const AdContent& ad, Engine::SpritePtr art);
-// The close button: a light square in the top-right corner.
+// The art of the close button: the game's round button and its close icon.
+inline constexpr const char* CloseButtonFace = "Scene/ButtonRound";
+inline constexpr const char* CloseButtonIcon = "Scene/IconClose";
+// The close button: the game's round button with the close icon, in the top-right corner.
 Engine::UI::Button& BuildCloseButton(Engine::Component& view, Engine::Vec2 size, const char* label,
                                      float fontSize);
 // Puts an advert's words into `label` so that they never leave its box (`box`, canvas units):

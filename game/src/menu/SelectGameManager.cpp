@@ -214,9 +214,11 @@ void SelectGameManager::OnClickReview() {
 
 void SelectGameManager::OnClickShare() {
     PlayClick();
-    // The desktop stand-in for a phone's share sheet: the store link goes to the clipboard.
+    // The desktop stand-in for a phone's share sheet: the store link goes to the clipboard. The
+    // sheet's title ("Share with") would name nothing here, so the notice only says where the link
+    // went, below the menu's lowest button (the options panel covers the rest of the screen).
     if (Io::ShareText(std::string(StoreUrl())))
-        UI::ShowNotice(MenuText("share_text_dialog") + "\n" + MenuText("share_copied"));
+        UI::ShowNotice(MenuText("share_copied"), 2.5f, ShareNoticeBottom);
 }
 
 void SelectGameManager::OnClickPrivacity() {
