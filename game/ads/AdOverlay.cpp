@@ -251,9 +251,35 @@ std::string BreakIntoLines(std::string_view words, int lines) {
     return out;
 }
 
+size_t CharsThatFit(float width, float size) {
+    constexpr float WideLetter = 0.62f;
+    if (size <= 0) return MaxTitleChars;
+    return size_t(std::max(1.f, std::floor(width / (size * WideLetter))));
+}
+
+std::string CutToWords(std::string_view words, size_t maxChars) {
+    if (CharCount(words) <= maxChars) return std::string(words);
+    // The byte where the (maxChars - 1)th character ends.
+    const size_t keep = maxChars > 1 ? maxChars - 1 : 0;
+    size_t end = 0, chars = 0;
+    while (end < words.size() && chars < keep) {
+        ++end;
+        while (end < words.size() && (static_cast<unsigned char>(words[end]) & 0xC0) == 0x80) ++end;
+        ++chars;
+    }
+    // Back to the last blank when the cut falls inside a word (and a whole word stays).
+    if (end < words.size() && words[end] != ' ') {
+        const size_t blank = words.substr(0, end).rfind(' ');
+        if (blank != std::string_view::npos && blank > 0) end = blank;
+    }
+    std::string out(words.substr(0, end));
+    while (!out.empty() && (out.back() == ' ' || out.back() == ',' || out.back() == ':')) out.pop_back();
+    return out + "\u2026";
+}
+
 void FitWords(Engine::UI::Text& label, std::string_view words, Vec2 box, float size, int maxLines) {
     // Rough letter shapes, only to choose the number of lines: best fit then measures for real.
-    constexpr float LetterWidth = 0.55f, LineHeight = 1.17f;
+    constexpr float LetterWidth = 0.55f;
     // Fewer lines read better: more are taken only for clearly larger words.
     constexpr float MoreLinesGain = 1.1f;
     std::string best(words);

@@ -50,6 +50,14 @@ Engine::UI::Button& BuildCloseButton(Engine::Component& view, Engine::Vec2 size,
 // largest, those lines are kept as they are (no wrapping), and best fit measures them and
 // shrinks them below `size` until they fit. A word too long for a line makes its line smaller.
 void FitWords(Engine::UI::Text& label, std::string_view words, Engine::Vec2 box, float size, int maxLines);
+// A line's height for its font size, as the views' fonts draw it.
+inline constexpr float LineHeight = 1.17f;
+// How many characters surely fit in one line `width` canvas units wide at font size `size` (of
+// letters as wide as the widest common ones, so real words take less).
+size_t CharsThatFit(float width, float size);
+// `words` when they have at most `maxChars` characters; else as many whole words as fit in
+// maxChars − 1 characters (the first word cut when it alone is longer), ending in "…".
+std::string CutToWords(std::string_view words, size_t maxChars);
 // `words` broken at blanks into `lines` lines of about the same number of characters (fewer when
 // there are not enough words); blanks at the breaks are dropped.
 std::string BreakIntoLines(std::string_view words, int lines);
