@@ -37,7 +37,7 @@ private:
 
 }  // namespace
 
-void ShowNotice(const std::string& text, float seconds) {
+void ShowNotice(const std::string& text, float seconds, float bottom) {
     if (GameObject* old = Find(NoticeObjectName)) Destroy(old);
     GameObject& root = CreateObject(NoticeObjectName);
     auto& canvas = root.AddComponent<Canvas>();
@@ -48,7 +48,7 @@ void ShowNotice(const std::string& text, float seconds) {
     rt.SetAnchors({0.5f, 0}, {0.5f, 0});
     rt.SetPivot({0.5f, 0});
     rt.SetSizeDelta({860, 130});
-    rt.SetAnchoredPosition({0, 300});
+    rt.SetAnchoredPosition({0, bottom});
     auto& panel = panelObj.AddComponent<Image>();
     panel.SetRaycastTarget(false);
 

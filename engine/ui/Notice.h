@@ -13,8 +13,11 @@
 
 namespace Engine::UI {
 
-// Shows text in a passing notice near the bottom of the screen.
-void ShowNotice(const std::string& text, float seconds = 2.5f);
+// Where a notice stands unless told: its lower edge this many canvas units above the bottom.
+inline constexpr float NoticeBottom = 300;
+// Shows text in a passing notice near the bottom of the screen, its lower edge `bottom` canvas
+// units above it (a screen whose buttons reach that low puts it below them).
+void ShowNotice(const std::string& text, float seconds = 2.5f, float bottom = NoticeBottom);
 // Makes Io::ShareText and other application notices appear through ShowNotice.
 void InstallNoticeHandler();
 

@@ -1,6 +1,8 @@
 // AdBannerStrip.cpp — the banner strip's layout and its tap.
 #include "AdBannerStrip.h"
 
+#include <algorithm>
+
 #include "AdOverlay.h"
 
 namespace Ads {
@@ -18,14 +20,18 @@ void AdBannerStrip::Build(const AdContent& ad, Engine::SpritePtr art, float heig
     auto& image = GetGameObject().AddComponent<Engine::UI::Image>();
     image.SetSprite(std::move(art));
     GetGameObject().AddComponent<Engine::UI::Button>().OnClick().AddListener([this] { Tap(); });
-    // Headline over the right part of the art (the left part carries the art's own emblem), clear
-    // of the "Ad" badge in the top right corner.
-    auto& title =
-        detail::MakeRect("AdTitle", GetTransform(), {0.28f, 0}, {0.91f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    // Headline in one line over the right part of the art (the left part carries the art's own
+    // emblem), in the band between the strip's rim and its row of squares, clear of the "Ad"
+    // badge in the top right corner. It shrinks to fit; below a readable size it is cut at a word
+    // with an ellipsis instead.
+    auto& title = detail::MakeRect("AdTitle", GetTransform(), {TitleLeft, TitleBottom},
+                                   {TitleRight, TitleTop}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     auto& text = title.GetGameObject().AddComponent<Engine::UI::Text>();
-    // In at most two lines, and never out of the strip over the board.
-    const Vec2 box{(0.91f - 0.28f) * Engine::UI::Canvas::ReferenceResolution.x, heightUnits};
-    detail::FitWords(text, ad.title, box, heightUnits * 0.36f, 2);
+    const Vec2 box{(TitleRight - TitleLeft) * Engine::UI::Canvas::ReferenceResolution.x,
+                   (TitleTop - TitleBottom) * heightUnits};
+    const float size = std::min(heightUnits * 0.36f, box.y / detail::LineHeight);
+    const float smallest = std::min(size, heightUnits * MinTitleShare);
+    detail::FitWords(text, detail::CutToWords(ad.title, detail::CharsThatFit(box.x, smallest)), box, size, 1);
     text.SetAlignment(Engine::UI::TextAnchor::MiddleLeft);
     text.SetRaycastTarget(false);
     // The badge's word is longer in some languages ("Anuncio"): it shrinks to its corner.

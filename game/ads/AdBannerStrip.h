@@ -11,6 +11,12 @@ namespace Ads {
 // The banner strip component (on the strip's root object, built by Build()).
 class AdBannerStrip : public Engine::Component {
 public:
+    // Where the headline stands, fractions of the strip: between the art's rim and its row of
+    // squares, right of its emblem, left of the "Ad" badge.
+    static constexpr float TitleLeft = 0.28f, TitleRight = 0.91f, TitleBottom = 0.28f, TitleTop = 0.9f;
+    // The smallest headline size before it is cut with an ellipsis, a share of the strip's height.
+    static constexpr float MinTitleShare = 0.16f;
+
     // Lays the strip out under the advert canvas: art, headline, the "Ad" badge.
     void Build(const AdContent& ad, Engine::SpritePtr art, float heightUnits);
     // The advert shown.

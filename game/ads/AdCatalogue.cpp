@@ -44,6 +44,7 @@ AdCatalogue AdCatalogue::Parse(std::string_view xml, std::string_view source) {
         ad.text = CapText(node.attribute("text").as_string(), MaxTextChars);
         ad.image = node.attribute("image").as_string();
         ad.link = node.attribute("link").as_string();
+        ad.promotes = node.attribute("promotes").as_string();
         if (ad.title.empty()) Fail(source, place + " has no title");
         // <in lang="espanol" title="..." text="..."/>: the same words in another language.
         for (pugi::xml_node in : node.children("in")) {
@@ -79,9 +80,10 @@ AdCatalogue AdCatalogue::Parse(std::string_view xml, std::string_view source) {
 std::optional<AdContent> AdCatalogue::Next(AdFormat format) {
     std::lock_guard lock(_mutex);
     size_t& turn = _turn[int(format)];
+    // An advert of what the player is playing now would tell them what they are doing.
     std::vector<const AdContent*> matching;
     for (const AdContent& ad : _ads)
-        if (ad.format == format) matching.push_back(&ad);
+        if (ad.format == format && !PromotesWhatIsPlaying(ad)) matching.push_back(&ad);
     if (matching.empty()) return std::nullopt;
     const AdContent& chosen = *matching[turn % matching.size()];
     ++turn;

@@ -12,6 +12,8 @@
 //     throws CatalogueError naming the source and the advert at the first fault: a catalogue is
 //     used whole or not at all. Titles longer than MaxTitleChars and texts longer than
 //     MaxTextChars (in every language) are cut to those lengths with an ellipsis (CapText).
+//   - An advert may name what it promotes (promotes="endless"); Next() skips it while that is what
+//     is being played (PlayingNow()).
 //   - Next() rotates through the adverts of a format in catalogue order; thread-safe.
 #pragma once
 

@@ -40,6 +40,16 @@ int ScreenWidthPixels() {
     return 1080;
 }
 
+std::function<std::string()>& PlayingSource() {
+    static std::function<std::string()> source;
+    return source;
+}
+
+// Asks the game what is being played, on the main thread, for the providers to read.
+void RefreshPlaying() {
+    if (PlayingSource()) SetPlayingNow(PlayingSource()());
+}
+
 }  // namespace
 
 // ---- singleton
@@ -108,7 +118,12 @@ void AdManager::StartAdvertising() {
 
 // ---- banner
 
+void AdManager::SetPlayingSource(std::function<std::string()> source) {
+    PlayingSource() = std::move(source);
+}
+
 void AdManager::LoadBanner() {
+    RefreshPlaying();
     EnsurePump();
     int width = int(float(ScreenWidthPixels()) / ScreenPixelsPerUnit);
     AdSize size = AnchoredAdaptiveBannerSize(width);
@@ -125,6 +140,10 @@ void AdManager::LoadBanner() {
 }
 
 void AdManager::ShowBanner() {
+    // A banner loaded before the player chose what to play may advertise just that.
+    RefreshPlaying();
+    if (_bannerGamePlay && _bannerGamePlay->IsLoaded() && PromotesWhatIsPlaying(*_bannerGamePlay->Content()))
+        LoadBanner();
     if (_bannerGamePlay) _bannerGamePlay->Show();
 }
 
@@ -151,10 +170,12 @@ AdSize AdManager::BannerSize() const {
 // ---- interstitial
 
 void AdManager::LoadInterstitial() {
+    RefreshPlaying();
     EnsurePump();
     _interstitialAdShowing = false;
     if (_interstitialAd) {
-        if (_interstitialAd->CanShowAd()) return;  // kept for a later show
+        // Kept for a later show, unless it advertises what is being played now.
+        if (_interstitialAd->CanShowAd() && !PromotesWhatIsPlaying(_interstitialAd->Content())) return;
         _interstitialAd->Destroy();
     }
     const bool wifi =
@@ -217,6 +238,7 @@ void AdManager::DestroyIntertitial() {
 // ---- rewarded
 
 void AdManager::LoadRewarded() {
+    RefreshPlaying();
     EnsurePump();
     _earned = 0;
     _rewardedStatus = RewardedStatusType::None;

@@ -20,6 +20,7 @@
 //     MakeConfiguredProvider() (--ads, BRICKVOLLEY_ADS, then the build setting).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -59,9 +60,14 @@ public:
     // Destroys the singleton (tests, shutdown): its worker stops and its adverts leave the screen.
     static void ResetInstance();
 
+    // The game's answer to "what is being played now" in the adverts' words ("endless", or empty),
+    // asked on the main thread before every load and banner show (see PlayingNow()).
+    static void SetPlayingSource(std::function<std::string()> source);
+
     // Creates and loads a new play banner, hidden.
     void LoadBanner();
-    // Shows the banner if there is one.
+    // Shows the banner if there is one; one that advertises what is being played is replaced by
+    // a new load first.
     void ShowBanner();
     // Hides the banner if there is one.
     void HideBanner();

@@ -158,15 +158,32 @@ void BuildFullScreenFrame(Engine::Component& view, const AdContent& ad, Engine::
     badge.SetAlignment(Engine::UI::TextAnchor::MiddleLeft);
 }
 
-// The close button: a light square in the top-right corner with a "×".
+// The close button: the game's own round button with its close icon, in the top-right corner, so
+// that it reads as one of the game's buttons. `label` stands in for the icon only when the game's
+// art is not there (an advert test without the scene atlas).
 Engine::UI::Button& BuildCloseButton(Engine::Component& view, Vec2 size, const char* label, float fontSize) {
     auto& rt = MakeRect("AdClose", view.GetTransform(), {1, 1}, {1, 1}, {1, 1}, size, {-30, -30});
     auto& image = rt.GetGameObject().AddComponent<Engine::UI::Image>();
-    image.SetColor({1, 1, 1, 0.92f});
     auto& button = rt.GetGameObject().AddComponent<Engine::UI::Button>();
-    auto& text =
-        MakeLabel("Text", rt.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, size, {0, 0}, fontSize, label);
-    text.SetColor({0.1f, 0.1f, 0.18f, 1});
+    Engine::SpritePtr face, icon;
+    try {
+        face = Engine::Resources::LoadSprite(CloseButtonFace);
+        icon = Engine::Resources::LoadSprite(CloseButtonIcon);
+    } catch (const std::exception& e) {
+        Engine::LogWarning(std::string("advert close button without the game's art: ") + e.what());
+    }
+    if (face && icon) {
+        image.SetSprite(std::move(face));
+        image.SetPreserveAspect(true);
+        auto& mark = MakeRect("Icon", rt.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                              size * 0.55f, {0, 0});
+        auto& iconImage = mark.GetGameObject().AddComponent<Engine::UI::Image>();
+        iconImage.SetSprite(std::move(icon));
+        iconImage.SetRaycastTarget(false);
+        return button;
+    }
+    image.SetColor({0.18f, 0.5f, 0.88f, 1});
+    MakeLabel("Text", rt.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, size, {0, 0}, fontSize, label);
     return button;
 }
 
@@ -234,9 +251,35 @@ std::string BreakIntoLines(std::string_view words, int lines) {
     return out;
 }
 
+size_t CharsThatFit(float width, float size) {
+    constexpr float WideLetter = 0.62f;
+    if (size <= 0) return MaxTitleChars;
+    return size_t(std::max(1.f, std::floor(width / (size * WideLetter))));
+}
+
+std::string CutToWords(std::string_view words, size_t maxChars) {
+    if (CharCount(words) <= maxChars) return std::string(words);
+    // The byte where the (maxChars - 1)th character ends.
+    const size_t keep = maxChars > 1 ? maxChars - 1 : 0;
+    size_t end = 0, chars = 0;
+    while (end < words.size() && chars < keep) {
+        ++end;
+        while (end < words.size() && (static_cast<unsigned char>(words[end]) & 0xC0) == 0x80) ++end;
+        ++chars;
+    }
+    // Back to the last blank when the cut falls inside a word (and a whole word stays).
+    if (end < words.size() && words[end] != ' ') {
+        const size_t blank = words.substr(0, end).rfind(' ');
+        if (blank != std::string_view::npos && blank > 0) end = blank;
+    }
+    std::string out(words.substr(0, end));
+    while (!out.empty() && (out.back() == ' ' || out.back() == ',' || out.back() == ':')) out.pop_back();
+    return out + "\u2026";
+}
+
 void FitWords(Engine::UI::Text& label, std::string_view words, Vec2 box, float size, int maxLines) {
     // Rough letter shapes, only to choose the number of lines: best fit then measures for real.
-    constexpr float LetterWidth = 0.55f, LineHeight = 1.17f;
+    constexpr float LetterWidth = 0.55f;
     // Fewer lines read better: more are taken only for clearly larger words.
     constexpr float MoreLinesGain = 1.1f;
     std::string best(words);

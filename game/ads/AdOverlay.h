@@ -39,7 +39,10 @@ Engine::UI::Text& MakeLabel(const char* name, Engine::Transform& parent, Engine:
 // The frame both full-screen views share: the dimmed backdrop that takes every touch, the art
 // (a tap opens the link), the headline and text, the "Ad" badge.
 void BuildFullScreenFrame(Engine::Component& view, const AdContent& ad, Engine::SpritePtr art);
-// The close button: a light square in the top-right corner.
+// The art of the close button: the game's round button and its close icon.
+inline constexpr const char* CloseButtonFace = "Scene/ButtonRound";
+inline constexpr const char* CloseButtonIcon = "Scene/IconClose";
+// The close button: the game's round button with the close icon, in the top-right corner.
 Engine::UI::Button& BuildCloseButton(Engine::Component& view, Engine::Vec2 size, const char* label,
                                      float fontSize);
 // Puts an advert's words into `label` so that they never leave its box (`box`, canvas units):
@@ -47,6 +50,14 @@ Engine::UI::Button& BuildCloseButton(Engine::Component& view, Engine::Vec2 size,
 // largest, those lines are kept as they are (no wrapping), and best fit measures them and
 // shrinks them below `size` until they fit. A word too long for a line makes its line smaller.
 void FitWords(Engine::UI::Text& label, std::string_view words, Engine::Vec2 box, float size, int maxLines);
+// A line's height for its font size, as the views' fonts draw it.
+inline constexpr float LineHeight = 1.17f;
+// How many characters surely fit in one line `width` canvas units wide at font size `size` (of
+// letters as wide as the widest common ones, so real words take less).
+size_t CharsThatFit(float width, float size);
+// `words` when they have at most `maxChars` characters; else as many whole words as fit in
+// maxChars − 1 characters (the first word cut when it alone is longer), ending in "…".
+std::string CutToWords(std::string_view words, size_t maxChars);
 // `words` broken at blanks into `lines` lines of about the same number of characters (fewer when
 // there are not enough words); blanks at the breaks are dropped.
 std::string BreakIntoLines(std::string_view words, int lines);

@@ -29,6 +29,25 @@ void SetAdWords(AdWords words) {
     Words() = std::move(words);
 }
 
+namespace {
+std::mutex g_playingMutex;
+std::string g_playing;
+}  // namespace
+
+void SetPlayingNow(std::string what) {
+    std::lock_guard lock(g_playingMutex);
+    g_playing = std::move(what);
+}
+
+std::string PlayingNow() {
+    std::lock_guard lock(g_playingMutex);
+    return g_playing;
+}
+
+bool PromotesWhatIsPlaying(const AdContent& ad) {
+    return !ad.promotes.empty() && ad.promotes == PlayingNow();
+}
+
 AdWords CurrentAdWords() {
     std::lock_guard lock(g_wordsMutex);
     return Words();

@@ -46,12 +46,13 @@ std::string CapText(std::string_view text, size_t maxChars);
 struct AdContent {
     std::string id;  // catalogue id ("promo_endless")
     AdFormat format = AdFormat::Banner;
-    std::string title;  // headline
-    std::string text;   // body line
-    std::string image;  // sprite name in the packaged art ("AdHouse/promo_endless")
-    std::string link;   // opened when the player taps the advert (http, https or mailto)
-    double reward = 0;  // rewarded adverts: the amount paid when watched to the end
-    float seconds = 0;  // interstitial: wait before the close button; rewarded: watch time
+    std::string title;     // headline
+    std::string text;      // body line
+    std::string image;     // sprite name in the packaged art ("AdHouse/promo_endless")
+    std::string link;      // opened when the player taps the advert (http, https or mailto)
+    double reward = 0;     // rewarded adverts: the amount paid when watched to the end
+    float seconds = 0;     // interstitial: wait before the close button; rewarded: watch time
+    std::string promotes;  // the part of the game the advert promotes ("endless"), or empty
     // The headline and body line in other languages, by the game's language name ("espanol").
     struct Words {
         std::string title, text;
@@ -73,6 +74,14 @@ struct AdWords {
 };
 void SetAdWords(AdWords words);
 AdWords CurrentAdWords();
+
+// What the player is playing now, named as an advert's `promotes` names it ("endless"), or empty:
+// the house adverts skip an advert of what is being played. The AdManager sets it on the main
+// thread before every load and show; any thread may read it. It never goes into a request.
+void SetPlayingNow(std::string what);
+std::string PlayingNow();
+// True when `ad` advertises what is being played now.
+bool PromotesWhatIsPlaying(const AdContent& ad);
 
 // The answer of one load: an advert, an error, or (from a broken provider) both or neither.
 struct LoadResult {

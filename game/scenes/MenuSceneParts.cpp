@@ -60,18 +60,30 @@ UI::ScrollView& AddVerticalScrollView(const char* name, Transform& canvas, float
     return view;
 }
 
-ResumeOffer& AddResumeOffer(Transform& canvas) {
+ResumeOffer& AddResumeOffer(Transform& canvas, float boxY) {
     GameObject& panel = PanelRoot("PanelResume", canvas);
-    GameObject& box = PanelBox("PanelResumeBox", panel.GetTransform(), {0, 0}, {880, 640});
-    auto& msg = AddText(UiAt("TextResume", box.GetTransform(), {0.5f, 0.5f}, {0, 120}, {780, 260}), "", 60,
+    GameObject& box = PanelBox("PanelResumeBox", panel.GetTransform(), {0, boxY}, {940, 640});
+    auto& msg = AddText(UiAt("TextResume", box.GetTransform(), {0.5f, 0.5f}, {0, 120}, {840, 260}), "", 60,
                         PanelText);
     msg.SetBestFit(true);
     msg.SetBestFitMinSize(30);
-    GameObject& fresh = UiAt("ButtonResumeNew", box.GetTransform(), {0.5f, 0.5f}, {-200, -170}, {340, 150});
-    GameObject& go = UiAt("ButtonResumeContinue", box.GetTransform(), {0.5f, 0.5f}, {200, -170}, {340, 150});
+    // The two answers share one size, and their buttons are wide enough for the longest answer of
+    // the three languages ("Nueva partida") at that size: a label that shrank on its own would
+    // look smaller than its neighbour.
+    const Vec2 buttonSize{ResumeButtonWidth, 150};
+    const float x = (ResumeButtonWidth + 40) / 2;
+    GameObject& fresh = UiAt("ButtonResumeNew", box.GetTransform(), {0.5f, 0.5f}, {-x, -170}, buttonSize);
+    GameObject& go = UiAt("ButtonResumeContinue", box.GetTransform(), {0.5f, 0.5f}, {x, -170}, buttonSize);
     auto& offer = panel.AddComponent<ResumeOffer>();
-    offer.ButtonNewGame = &AddButton(fresh, "ButtonRed", "", 0, "", 52);
-    offer.ButtonContinue = &AddButton(go, "ButtonGreen", "", 0, "", 52);
+    offer.ButtonNewGame = &AddButton(fresh, "ButtonRed", "", 0, "", ResumeLabelSize);
+    offer.ButtonContinue = &AddButton(go, "ButtonGreen", "", 0, "", ResumeLabelSize);
+    for (GameObject* b : {&fresh, &go}) {
+        auto* label = b->GetTransform().Find("Label");
+        auto* rt = label->GetGameObject().GetComponent<UI::RectTransform>();
+        rt->SetOffsetMin({20, 0});
+        rt->SetOffsetMax({-20, 0});
+        label->GetGameObject().GetComponent<UI::Text>()->SetBestFit(false);
+    }
     offer.TextMessage = &msg;
     panel.GetTransform().SetLocalPosition(Vec3(ResumeOffer::HiddenX, 0, 0));
     return offer;

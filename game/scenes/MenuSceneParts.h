@@ -19,7 +19,11 @@ Engine::UI::Button& MenuButton(Engine::GameObject& o, const char* face, const ch
 // A vertical scroll view under the header: viewport, "Content" (height set later) and a bar.
 Engine::UI::ScrollView& AddVerticalScrollView(const char* name, Engine::Transform& canvas,
                                               float headerHeight);
-// The continue / new game offer "PanelResume" (aside until shown), over everything built before.
-ResumeOffer& AddResumeOffer(Engine::Transform& canvas);
+// The width of the offer's two buttons and their labels' one size (tests measure the labels).
+inline constexpr float ResumeButtonWidth = 410;
+inline constexpr float ResumeLabelSize = 44;
+// The continue / new game offer "PanelResume" (aside until shown), over everything built before;
+// its box is centred boxY canvas units from the canvas centre.
+ResumeOffer& AddResumeOffer(Engine::Transform& canvas, float boxY = 0);
 
 }  // namespace MenuSceneParts

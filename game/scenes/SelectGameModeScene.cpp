@@ -114,6 +114,7 @@ void BuildSelectGameModeScene(Scene&) {
     }
     BuildOptionsPanel(canvas);
     BuildExitPanel(canvas, m.ButtonExitNo, m.ButtonExitYes);
-    m.Resume = &AddResumeOffer(canvas);
+    // Below the title, as the exit question is: the game's name stays whole above the offer.
+    m.Resume = &AddResumeOffer(canvas, ExitBoxY);
     AddClickSource();
 }

@@ -2,9 +2,14 @@
 // the player's language, and the scripted provider's script text.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <set>
+
 #include "AdCatalogue.h"
 #include "HttpProvider.h"
 #include "ScriptedProvider.h"
+#include "platform/Paths.h"
 
 namespace {
 std::string One(const std::string& attributes) {
@@ -72,6 +77,42 @@ TEST(AdCatalogue, AdvertsOfAFormatComeInTurn) {
     for (int i = 0; i < 3; ++i) ids.push_back(catalogue.Next(Ads::AdFormat::Banner)->id);
     EXPECT_EQ(ids, (std::vector<std::string>{"b1", "b2", "b1"}));
     EXPECT_FALSE(catalogue.Next(Ads::AdFormat::Rewarded));
+}
+
+// An advert of what is being played is skipped while it is played (the endless banner during an
+// endless game), and comes back in its turn afterwards; the packaged catalogue marks its endless
+// adverts so.
+TEST(AdCatalogue, AnAdvertOfWhatIsBeingPlayedIsSkipped) {
+    auto catalogue = Ads::AdCatalogue::Parse(
+        "<adCatalogue>"
+        "<ad id='endless' format='banner' promotes='endless' title='T' image='i' link='https://a.example/'/>"
+        "<ad id='rate' format='banner' title='T' image='i' link='https://a.example/'/>"
+        "<ad id='only_endless' format='interstitial' promotes='endless' title='T' image='i' "
+        "link='https://a.example/' seconds='3'/>"
+        "</adCatalogue>",
+        "t");
+    Ads::SetPlayingNow("endless");
+    std::vector<std::string> ids;
+    for (int i = 0; i < 3; ++i) ids.push_back(catalogue.Next(Ads::AdFormat::Banner)->id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"rate", "rate", "rate"}));
+    EXPECT_FALSE(catalogue.Next(Ads::AdFormat::Interstitial)) << "no fill rather than the endless advert";
+    Ads::SetPlayingNow("");
+    EXPECT_EQ(catalogue.Next(Ads::AdFormat::Interstitial)->id, "only_endless");
+    std::set<std::string> seen;
+    for (int i = 0; i < 2; ++i) seen.insert(catalogue.Next(Ads::AdFormat::Banner)->id);
+    EXPECT_EQ(seen, (std::set<std::string>{"endless", "rate"}));
+
+    std::ifstream file(Engine::ResourceRoot() / Ads::AdCatalogue::PackagedPath);
+    ASSERT_TRUE(file);
+    const std::string xml((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    int endless = 0;
+    const Ads::AdCatalogue packaged = Ads::AdCatalogue::Parse(xml, "catalogue.xml");
+    for (const Ads::AdContent& ad : packaged.All()) {
+        const bool aboutEndless = ad.link.find("/modes/endless") != std::string::npos;
+        EXPECT_EQ(ad.promotes, aboutEndless ? "endless" : "") << ad.id;
+        endless += aboutEndless;
+    }
+    EXPECT_GE(endless, 2) << "the banner and the interstitial";
 }
 
 TEST(AdCatalogue, AdvertsComeInThePlayersLanguage) {

@@ -7,6 +7,7 @@
 
 #include "../game/PlaySceneFixture.h"
 #include "AdManager.h"
+#include "AdOverlay.h"
 #include "AdRewardedView.h"
 #include "HouseProvider.h"
 #include "platform/Paths.h"
@@ -44,6 +45,17 @@ protected:
         }
         return done();
     }
+    // The close button drawn as the game's round blue button: 130 units wide at 30 from the
+    // corner is 65 view pixels from x 460 to 525 and y 15 to 80.
+    void ExpectGameButton(Engine::GameObject& close) {
+        EXPECT_EQ(close.GetComponent<Engine::UI::Image>()->GetSprite(),
+                  Engine::Resources::LoadSprite(Ads::detail::CloseButtonFace));
+        const Engine::Color face = _renderer->ReadPixel(468, 47);
+        EXPECT_GT(face.b, face.r + 0.3f) << "blue face beside the icon";
+        EXPECT_LT(Brightness(_renderer->ReadPixel(462, 17)), 0.3f)
+            << "a round button: its corner is the backdrop";
+        EXPECT_GT(Brightness(_renderer->ReadPixel(492, 47)), 0.7f) << "the light close icon in its middle";
+    }
     std::unique_ptr<Engine::Render::Renderer> _renderer;
 };
 
@@ -77,8 +89,9 @@ TEST_F(AdScreens, EveryHouseAdvertOverThePlayScene) {
     Save("ads_interstitial_close.png");
     Engine::GameObject* close = Engine::Find("AdClose");
     ASSERT_NE(close, nullptr);
-    // The close button is white in the top-right corner once the countdown is over.
-    EXPECT_GT(Brightness(_renderer->ReadPixel(540 - 30, 30)), 0.8f);
+    // Once the countdown is over the close button is the game's blue round button in the top-right
+    // corner, not a bright square: its face beside the icon is blue, its corner shows the backdrop.
+    ExpectGameButton(*close);
     close->GetComponent<Engine::UI::Button>()->Click();
     Render(2);
     EXPECT_FALSE(ads.InterstitialAdShowing());
@@ -91,6 +104,9 @@ TEST_F(AdScreens, EveryHouseAdvertOverThePlayScene) {
     Render(5 * 60);
     Save("ads_rewarded_earned.png");
     EXPECT_EQ(ads.RewardedStatus(), Ads::AdManager::RewardedStatusType::Earned);
+    Engine::GameObject* rewardedClose = Engine::Find("AdClose");
+    ASSERT_NE(rewardedClose, nullptr);
+    ExpectGameButton(*rewardedClose);
     Engine::Find("AdRewarded")->GetComponent<Ads::AdRewardedView>()->PressClose();
     Render(2);
     EXPECT_TRUE(ads.ClaimReward());

@@ -4,8 +4,11 @@
 // boxes of the headline and the body line.
 #include <algorithm>
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
+#include "AdBannerStrip.h"
 #include "AdCatalogue.h"
 #include "AdOverlay.h"
 #include "AdsTestSupport.h"
@@ -123,4 +126,80 @@ TEST_F(AdTextFit, WordsOfAnyLengthStayInsideTheirBoxes) {
             EXPECT_EQ(outside, 0) << "first stray pixel at (" << firstX << ", " << firstY << ")";
         }
     }
+}
+
+// The banner's headline is one line in the band of its art between the rim and the row of
+// squares: every house banner in each language, and a server's headline at the length limit (cut
+// at a word with an ellipsis rather than shrunk past reading). It used to take two lines over the
+// squares.
+TEST_F(AdTextFit, TheBannerHeadlineIsOneLineClearOfTheArtsSquares) {
+    std::ifstream file(Engine::ResourceRoot() / Ads::AdCatalogue::PackagedPath);
+    ASSERT_TRUE(file);
+    const std::string xml((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<Ads::AdContent> banners;
+    const Ads::AdCatalogue packaged = Ads::AdCatalogue::Parse(xml, "catalogue.xml");
+    for (const Ads::AdContent& ad : packaged.All()) {
+        if (ad.format != Ads::AdFormat::Banner) continue;
+        for (const char* language : {"english", "espanol", "portugues"}) banners.push_back(ad.In(language));
+    }
+    ASSERT_GE(banners.size(), 9u);
+    Ads::AdContent longest = ReadAdvert(Ads::AdFormat::Banner, Repeat("Wide words ", 20), "");
+    longest.image = banners.front().image;
+    banners.push_back(longest);
+    for (const Ads::AdContent& ad : banners) {
+        SCOPED_TRACE(ad.title);
+        Ads::AdContent wordless = ad;
+        wordless.title.clear();
+        const std::vector<Engine::Color> bare = Draw(wordless);
+        Ads::AdSize size = Ads::AnchoredAdaptiveBannerSize(int(W / Ads::ScreenPixelsPerUnit));
+        auto shown = Ads::PresentOverlay(ad, size, {});
+        shown->SetVisible(true);
+        _runtime->Input().BeginFrame();
+        _runtime->Frame(FrameSeconds, _renderer.get());
+        auto* strip = Engine::FindObjectOfType<Ads::AdBannerStrip>();
+        ASSERT_NE(strip, nullptr);
+        auto* title = Engine::Find("AdTitle")->GetComponent<Engine::UI::Text>();
+        const float pxPerUnit = float(H) / 1920.f;
+        const float stripPx = strip->Height() * pxPerUnit;
+        const float drawn = title->DrawnFontSize();
+        EXPECT_EQ(title->GetText().find('\n'), std::string::npos) << "one line";
+        EXPECT_GE(drawn, strip->Height() * Ads::AdBannerStrip::MinTitleShare - 0.5f) << "readable";
+        // The art's squares start a quarter of the strip above its bottom.
+        const int squaresTop = int(stripPx * 0.75f);
+        int top = H, bottom = -1, onSquares = 0, right = -1;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const Engine::Color a = bare[size_t(y * W + x)], b = _renderer->ReadPixel(x, y);
+                if (a.r == b.r && a.g == b.g && a.b == b.b) continue;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                right = std::max(right, x);
+                onSquares += y >= squaresTop;
+            }
+        ASSERT_GE(bottom, 0) << "the headline is drawn";
+        EXPECT_EQ(onSquares, 0) << "pixels on the row of squares; the headline ends at " << bottom;
+        EXPECT_LE(bottom - top, int(drawn * pxPerUnit * 1.3f) + 2) << "the height of one line";
+        EXPECT_LT(right, int(W * Ads::AdBannerStrip::TitleRight) + 2) << "clear of the badge";
+        if (ad.title == longest.title) {
+            EXPECT_NE(title->GetText().find("\u2026"), std::string::npos) << "cut with an ellipsis";
+        }
+        shown->Dismiss();
+        Frames(1);
+    }
+}
+
+// Words cut to a number of characters end at a whole word with an ellipsis.
+TEST(AdWordsCut, WholeWordsAndAnEllipsis) {
+    struct Case {
+        const char* in;
+        size_t limit;
+        const char* out;
+    } cases[] = {
+        {"Endless mode", 12, "Endless mode"},
+        {"Endless mode: how many rows", 20, "Endless mode: how\u2026"},
+        {"Endless mode, how many rows", 15, "Endless mode\u2026"},
+        {"Supercalifragilistic", 8, "Superca\u2026"},
+        {"\u00bfCu\u00e1ntas filas aguantas?", 12, "\u00bfCu\u00e1ntas\u2026"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Ads::detail::CutToWords(c.in, c.limit), c.out) << c.in;
 }

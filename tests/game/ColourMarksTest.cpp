@@ -11,6 +11,9 @@
 #include "menu/SelectGameManager.h"
 #include "pieces/BrickControl.h"
 #include "pieces/PieceTemplates.h"
+#include "pieces/PieceText.h"
+#include "platform/Paths.h"
+#include "render/Render.h"
 #include "scenes/MenuScenes.h"
 #include "ui/UI.h"
 
@@ -117,6 +120,57 @@ TEST_F(ColourMarks, BricksCarryTheMarkOfTheirColourOnlyWhenTheOptionIsOn) {
         EXPECT_GE(bricks, int(values.size()));
         TearDown();
         SetUp();
+    }
+    GameCore::Core::Instance().SetColourBlindMarks(false);
+}
+
+// Drawn at 1080 × 1920, a brick's mark never touches a pixel of its number: on the square and on
+// every shaped brick, with numbers of one to four digits ("8" is the widest digit). The marks used
+// to touch the digits on squares and sit on the number on triangles.
+TEST_F(ColourMarks, AMarkNeverMeetsItsBricksNumber) {
+    auto renderer = Render::Renderer::Offscreen(1080, 1920);
+    renderer->SetFontFolder(ResourceRoot() / "fonts");
+    GameCore::Core::Instance().SetColourBlindMarks(true);
+    for (int hits : {8, 88, 888, 8888}) {
+        SCOPED_TRACE(hits);
+        // The square (1) and the twelve shaped templates (11 to 22), a free cell between bricks.
+        GameCore::Stage s = EmptyStage(8);
+        for (int v = 0; v < 13; ++v) PutBrick(s, 2 * (v / 6), 2 * (v % 6), v == 12 ? 1 : 11 + v, hits);
+        GameControl& gc = OpenPlay(Mode::MultiStream, 0, s);
+        Frames(2);
+        auto draw = [&](bool numbers, bool marks) {
+            for (auto& ref : gc.ListScrollBrick()) {
+                BrickControl* b = ref.Get();
+                if (!b) continue;
+                MarkOf(*b)->SetEnabled(marks);
+                b->GetTransform()
+                    .Find(BrickTextName)
+                    ->GetGameObject()
+                    .GetComponent<PieceText>()
+                    ->SetEnabled(numbers);
+            }
+            _runtime->RenderPass(*renderer);
+            std::vector<Color> px;
+            px.reserve(1080 * 1920);
+            for (int y = 0; y < 1920; ++y)
+                for (int x = 0; x < 1080; ++x) px.push_back(renderer->ReadPixel(x, y));
+            return px;
+        };
+        const auto bare = draw(false, false), numbers = draw(true, false), marks = draw(false, true);
+        auto differs = [](Color a, Color b) { return a.r != b.r || a.g != b.g || a.b != b.b; };
+        int numberPixels = 0, markPixels = 0, both = 0, firstX = -1, firstY = -1;
+        for (size_t i = 0; i < bare.size(); ++i) {
+            const bool n = differs(bare[i], numbers[i]), m = differs(bare[i], marks[i]);
+            numberPixels += n;
+            markPixels += m;
+            if (n && m && both++ == 0) firstX = int(i % 1080), firstY = int(i / 1080);
+        }
+        EXPECT_GT(numberPixels, 0);
+        EXPECT_GT(markPixels, 0);
+        EXPECT_EQ(both, 0) << "first shared pixel at (" << firstX << ", " << firstY << ")";
+        TearDown();
+        SetUp();
+        GameCore::Core::Instance().SetColourBlindMarks(true);
     }
     GameCore::Core::Instance().SetColourBlindMarks(false);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "core/Engine.h"
 #include "io/Application.h"
 #include "menu/GridPanelControl.h"
+#include "menu/MenuSupport.h"
 #include "menu/PanelButton.h"
 #include "menu/SelectGameManager.h"
 #include "menu/StageMenuManager.h"
@@ -445,6 +447,25 @@ TEST_F(MenuScenes, ExitYesAsksTheHostToQuit) {
     EXPECT_FALSE(Io::QuitRequested());
     Click(ObjectNames::ButtonExitYes);
     EXPECT_TRUE(Io::QuitRequested());
+}
+
+// Share copies the store link and says so in a notice that names nothing it does not show (the
+// phone's "Share with" had nothing after it) and stands below the Options panel and the menu's
+// Options button, where it used to cover the button.
+TEST_F(MenuScenes, TheShareNoticeSaysWhereTheLinkWentBelowTheButtons) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();  // the dummy driver's clipboard
+    Open(SceneNames::SelectGameMode);
+    Click(ObjectNames::ButtonOptions);
+    Click(ObjectNames::ButtonShare);
+    GameObject* notice = Find("NoticeText");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->GetComponent<UI::Text>()->GetText(), GameText("share_copied"));
+    const float noticeTop = Find("NoticePanel")->GetComponent<UI::RectTransform>()->WorldCorners()[1].y;
+    for (const char* over : {ObjectNames::ButtonOptions, "PanelOptionsBox", ObjectNames::ButtonShare}) {
+        const float bottom = Find(over)->GetComponent<UI::RectTransform>()->WorldCorners()[0].y;
+        EXPECT_LT(noticeTop, bottom) << over;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 // there is one, and both answers do what they say.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
+#include <cstdlib>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,7 +21,9 @@
 #include "menu/StageMenuManager.h"
 #include "pieces/BrickControl.h"
 #include "platform/Log.h"
+#include "platform/Paths.h"
 #include "platform/Random.h"
+#include "render/Render.h"
 #include "ui/UI.h"
 
 namespace {
@@ -321,6 +323,54 @@ TEST_F(ResumeMenus, TheStageSelectOffersOnlyTheStageInProgress) {
     ASSERT_TRUE(Reach(SceneNames::GamePlay));
     EXPECT_FALSE(GameControl::instance->Resumed());
     EXPECT_EQ(GameCore::Core::Instance().ReadSavedGame(GameModeType::OneBall)->stageIndex, 1);
+}
+
+// Drawn in the 540 x 960 view in each language, both answers keep one size, each fits its button
+// ("New game" overflowed it, "Nueva partida" shrank below its neighbour), and the box stays clear
+// of the game's name above it.
+TEST_F(ResumeMenus, TheOfferFitsItsAnswersAtOneSizeBelowTheTitleInEveryLanguage) {
+    LeaveGame(GameModeType::OneStream, 0);
+    auto renderer = Render::Renderer::Offscreen(540, 960);
+    renderer->SetFontFolder(ResourceRoot() / "fonts");
+    const float pxPerUnit = 960.f / 1920.f;
+    const char* before = std::getenv("LANGUAGE");
+    const std::string kept = before ? before : "";
+    for (const char* language : {"en", "es", "pt"}) {
+        SCOPED_TRACE(language);
+        ::setenv("LANGUAGE", language, 1);
+        GameCore::Core::ResetInstance();
+        Open(SceneNames::SelectGameMode);
+        Click(ObjectNames::ButtonEndless);
+        ASSERT_TRUE(OfferShown());
+        _play.runtime->Input().BeginFrame();
+        _play.runtime->Frame(1.f / 60.f, renderer.get());
+        std::vector<float> sizes;
+        for (const char* name : {"ButtonResumeNew", "ButtonResumeContinue"}) {
+            GameObject* button = Find(name);
+            ASSERT_TRUE(button) << name;
+            UI::Text* label = FirstText(*button);
+            ASSERT_TRUE(label) << name;
+            const Vec2 drawn =
+                renderer->MeasureText(label->GetText(), label->Font(), label->DrawnFontSize() * pxPerUnit) /
+                pxPerUnit;
+            const UI::Rect box = label->GetRectTransform().GetRect();
+            const UI::Rect face = button->GetComponent<UI::RectTransform>()->GetRect();
+            EXPECT_LE(box.width, face.width) << name;
+            EXPECT_LE(drawn.x, box.width) << name << " \"" << label->GetText() << "\"";
+            EXPECT_LE(drawn.y, box.height) << name;
+            sizes.push_back(label->DrawnFontSize());
+        }
+        ASSERT_EQ(sizes.size(), 2u);
+        EXPECT_EQ(sizes[0], sizes[1]) << "one size for both answers";
+        const auto box = Find("PanelResumeBox")->GetComponent<UI::RectTransform>()->WorldCorners();
+        const auto title = Find("TextTitle")->GetComponent<UI::RectTransform>()->WorldCorners();
+        EXPECT_LT(box[1].y, title[0].y) << "the box's top stays below the title's bottom";
+    }
+    if (before)
+        ::setenv("LANGUAGE", kept.c_str(), 1);
+    else
+        ::unsetenv("LANGUAGE");
+    GameCore::Core::ResetInstance();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // GameResource.cpp — loading the shared art and sound once per process, the layer table.
 #include "board/GameResource.h"
 
+#include "AdManager.h"
 #include "AdTypes.h"
 #include "GameCore/Core.h"
 #include "GameCore/PhysicsLayers.h"
@@ -53,6 +54,12 @@ void GameResource::Awake() {
     words.rewardIn = GameText("ad_reward_in");
     words.rewardEarned = GameText("ad_reward_earned");
     Ads::SetAdWords(std::move(words));
+    // No advert of the endless mode while the player is in it.
+    Ads::AdManager::SetPlayingSource([] {
+        return GameCore::Core::Instance().GameMode() == GameCore::GameModeType::OneStream
+                   ? std::string("endless")
+                   : std::string();
+    });
     DontDestroyOnLoad(GetGameObject());
 }
 

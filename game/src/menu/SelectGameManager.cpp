@@ -215,9 +215,11 @@ void SelectGameManager::OnClickReview() {
 
 void SelectGameManager::OnClickShare() {
     PlayClick();
-    // The desktop stand-in for a phone's share sheet: the store link goes to the clipboard.
+    // The desktop stand-in for a phone's share sheet: the store link goes to the clipboard. The
+    // sheet's title ("Share with") would name nothing here, so the notice only says where the link
+    // went, below the menu's lowest button (the options panel covers the rest of the screen).
     if (Io::ShareText(std::string(StoreUrl())))
-        UI::ShowNotice(GameText("share_text_dialog") + "\n" + GameText("share_copied"));
+        UI::ShowNotice(GameText("share_copied"), 2.5f, ShareNoticeBottom);
 }
 
 void SelectGameManager::OnClickPrivacity() {

@@ -42,6 +42,8 @@ public:
 
     // Where the panels stand while hidden.
     static constexpr float ExitHiddenX = -1237;
+    // The share notice's lower edge above the canvas bottom: below the Options button.
+    static constexpr float ShareNoticeBottom = 100;
     static constexpr float OptionsHiddenX = -2661;
 
     void OnClickOneBall();

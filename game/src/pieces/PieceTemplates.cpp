@@ -4,6 +4,7 @@
 #include "GameCore/PlayLayout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -33,10 +34,79 @@ void StyleNumber(PieceText& text, float size, float maxWidth) {
     text.SetOutlineWidth(0.011f);
 }
 
+// Where a brick's colour-blind mark goes and how large it is, brick-local units.
+struct MarkPlace {
+    Vec2 at;
+    float size = 0;
+};
+
+// The mark's art is 36 px at 192 px a unit; its glyph, outline included, fills the middle 0.72
+// of it (the rest is clear).
+constexpr float MarkArtSize = 36.f / 192.f, MarkGlyphShare = 0.72f;
+
+// The signed distance of p inside the convex outline (negative outside).
+float InsideBy(const std::vector<Vec2>& outline, Vec2 p) {
+    float area = 0;
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const Vec2 a = outline[i], b = outline[(i + 1) % outline.size()];
+        area += a.x * b.y - b.x * a.y;
+    }
+    const float turn = area >= 0 ? 1.f : -1.f;
+    float inside = 1e9f;
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const Vec2 a = outline[i], b = outline[(i + 1) % outline.size()];
+        const Vec2 e{b.x - a.x, b.y - a.y};
+        const float length = std::sqrt(e.x * e.x + e.y * e.y);
+        if (length <= 0) continue;
+        inside = std::min(inside, turn * (e.x * (p.y - a.y) - e.y * (p.x - a.x)) / length);
+    }
+    return inside;
+}
+
+// The largest mark whose glyph stands inside the outline and clear of the number's box at any number
+// width up to the text's maximum (the box of `textWidth` × the digits' height around `label`),
+// as far from the number as it can be. The digits stand 0.74 of the character size tall (the
+// font's 0.73), their outline adds its width on each side.
+MarkPlace PlaceMark(const std::vector<Vec2>& outline, Vec2 label, float textSize, float textWidth) {
+    constexpr float Rim = 0.012f, Gap = 0.01f;  // from the outline's edge (its bevel), from the number
+    const float halfW = textWidth / 2 + Gap, halfH = textSize * 0.74f / 2 + 0.016f + Gap;
+    Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (Vec2 p : outline) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    constexpr float Step = 0.004f;
+    for (float size = MarkArtSize; size >= 0.05f; size -= Step) {
+        const float h = size * MarkGlyphShare / 2;
+        MarkPlace best;
+        float bestClear = -1;
+        // Of places about as clear, the first found is taken (on a square, the lower left corner).
+        for (float y = hi.y - h; y >= lo.y + h; y -= Step)
+            for (float x = lo.x + h; x <= hi.x - h; x += Step) {
+                // Apart from the number's box along one axis at least.
+                const float clearX = std::abs(x - label.x) - (halfW + h);
+                const float clearY = std::abs(y - label.y) - (halfH + h);
+                const float clear = std::max(clearX, clearY);
+                if (clear < 0) continue;
+                bool inside = true;
+                for (Vec2 c :
+                     {Vec2{x - h, y - h}, Vec2{x + h, y - h}, Vec2{x + h, y + h}, Vec2{x - h, y + h}})
+                    inside = inside && InsideBy(outline, c) >= Rim;
+                if (inside && clear > bestClear + 0.01f) {
+                    bestClear = clear;
+                    best = {Vec2{x, y}, size};
+                }
+            }
+        if (bestClear >= 0) return best;
+    }
+    return {label, 0};  // no room: the mark stays off this shape (never on the number)
+}
+
 // The parts every brick shares: tag, layer, sprite with the hit-flash material, BrickControl and
-// the number child at `label` (brick-local) and the colour-blind mark beside it.
+// the number child at `label` (brick-local) and the colour-blind mark in the room the number
+// leaves inside `outline`.
 void BuildBrickCommon(GameObject& o, int spriteIndex, Vec2 label, float textSize, float textWidth,
-                      bool square) {
+                      const MarkPlace& markPlace) {
     o.SetTag("brick");
     o.SetLayer(BrickLayer);
     auto& sr = o.AddComponent<SpriteRenderer>();
@@ -52,12 +122,11 @@ void BuildBrickCommon(GameObject& o, int spriteIndex, Vec2 label, float textSize
     StyleNumber(text, textSize, textWidth);
     text.SetSortingOrder(PieceSorting::BrickText);
 
-    // The colour-blind mark: up and left of the number, in the corner a square leaves free; on a
-    // shaped brick closer in and smaller, inside its outline. BrickControl::ShowMark sets it.
+    // The colour-blind mark, where it never meets the number. BrickControl::ShowMark sets it.
     GameObject& mark = CreateObject(BrickMarkName, &o.GetTransform());
-    mark.GetTransform().SetLocalPosition(square ? Vec3(-0.15f, 0.15f, 0)
-                                                : Vec3(label.x - 0.07f, label.y + 0.09f, 0));
-    if (!square) mark.GetTransform().SetLocalScale(Vec3(0.7f, 0.7f, 1));
+    mark.GetTransform().SetLocalPosition(Vec3(markPlace.at.x, markPlace.at.y, 0));
+    const float scale = markPlace.size / MarkArtSize;
+    mark.GetTransform().SetLocalScale(Vec3(scale, scale, 1));
     auto& markRenderer = mark.AddComponent<SpriteRenderer>();
     markRenderer.SetSortingOrder(PieceSorting::BrickText);
     markRenderer.SetEnabled(false);
@@ -134,7 +203,10 @@ Template MakeBrickTemplate() {
     Template t;
     t.name = "Brick";
     t.build = [](GameObject& o) {
-        BuildBrickCommon(o, 0, Vec2(0, 0), 0.25f, 0.40f, true);
+        const float h = Cell / 2;
+        static const MarkPlace mark =
+            PlaceMark({{-h, -h}, {h, -h}, {h, h}, {-h, h}}, Vec2(0, 0), 0.25f, 0.40f);
+        BuildBrickCommon(o, 0, Vec2(0, 0), 0.25f, 0.40f, mark);
         // Exactly one cell: the board measures its cell from these bounds.
         o.AddComponent<BoxCollider2D>().SetSize(Vec2(Cell, Cell));
         AddBrickControl(o);
@@ -150,8 +222,9 @@ std::vector<Template> LoadShapedBrickTemplates() {
         // The number sits in the largest circle inside the outline, so it is smaller than on squares.
         float width = 2 * r.labelRadius * 0.95f;
         float size = std::min(0.19f, width * 0.75f);
-        t.build = [r, size, width](GameObject& o) {
-            BuildBrickCommon(o, r.sprite, r.label, size, width, false);
+        const MarkPlace mark = PlaceMark(r.points, r.label, size, width);
+        t.build = [r, size, width, mark](GameObject& o) {
+            BuildBrickCommon(o, r.sprite, r.label, size, width, mark);
             o.AddComponent<PolygonCollider2D>().SetPoints(r.points);
             AddBrickControl(o);
         };

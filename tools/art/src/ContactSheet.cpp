@@ -210,12 +210,13 @@ Section MarksSection(const Atlas& marks) {
                 RoundedRect(cr, x, y + 4, sw, sw, 6);
                 SetColour(cr, c);
                 cairo_fill(cr);
-                // The mark sits up and left of the number, as on a square brick (0.15 of a unit
-                // off a 0.469-unit cell).
+                // The mark sits in the lower left corner below the number, as on a square brick
+                // (0.171 of a unit off the centre of a 0.469-unit cell, at 0.765 of its art's size),
+                // where a number of four digits never meets it.
                 const Surface& m = marks.Sprites()[size_t(i)].image;
-                const double k = sw / (CellUnits * marks.PixelsPerUnit());
-                const double mx = x + sw / 2.0 - 0.15 * sw / CellUnits,
-                             my = y + 4 + sw / 2.0 - 0.15 * sw / CellUnits;
+                const double k = 0.765 * sw / (CellUnits * marks.PixelsPerUnit());
+                const double mx = x + sw / 2.0 - 0.171 * sw / CellUnits,
+                             my = y + 4 + sw / 2.0 + 0.171 * sw / CellUnits;
                 Blit(cr, m, mx - m.Width() * k / 2, my - m.Height() * k / 2, k);
                 OutlinedText(cr,
                              i < 10 ? std::to_string(i + 1)
