@@ -2,7 +2,7 @@
 """Runs scripts/check-includes.py on small trees of its own: a downward include passes, an upward
 one fails naming the file and line, a module nested in another is judged by its own row, a table
 row is all it takes to allow a new module, a row may allow one file without its module, and a
-table whose rows allow a circle fails."""
+table whose rows allow a circle fails (the board <-> aim <-> pieces circle among them)."""
 import os
 import subprocess
 import sys
@@ -53,6 +53,27 @@ BASE = {
 PRESENT_ROWS = ("| game/src | engine, game/src/present | |\n"
                 "| game/src/present | engine, game/src/Names.h | |\n")
 
+# The board on its pieces and aim, which see it only through game/src/play; pieces sit on aim.
+PLAY_ROWS = ("| game/src | engine, game/src/play, game/src/aim, game/src/pieces | |\n"
+             "| game/src/play | engine | |\n"
+             "| game/src/aim | engine, game/src/play{aim_extra} | |\n"
+             "| game/src/pieces | engine, game/src/play, game/src/aim | |\n")
+PLAY_FILES = {
+    "game/src/play/PlayBoard.h": '#pragma once\n#include "core/Runtime.h"\n',
+    "game/src/aim/Ball.h": '#pragma once\n#include "play/PlayBoard.h"\n',
+    "game/src/aim/Ball.cpp": '#include "aim/Ball.h"\n',
+    "game/src/pieces/Brick.h": '#pragma once\n#include "play/PlayBoard.h"\n',
+    "game/src/pieces/Brick.cpp": '#include "pieces/Brick.h"\n#include "aim/Ball.h"\n',
+    "game/src/board/Board.cpp": '#include "board/Board.h"\n#include "pieces/Brick.h"\n#include "aim/Ball.h"\n',
+    "game/src/board/Sounds.h": "#pragma once\n",
+}
+
+
+def play(aim_extra="", files=None):
+    """The files and rows of that tree, with `files` replacing some and `aim_extra` added to aim's row."""
+    return {**PLAY_FILES, **(files or {})}, PLAY_ROWS.format(aim_extra=aim_extra)
+
+
 CASES = [
     # (name, extra files, extra table rows, expected status, text the output must hold)
     ("downward includes pass", {}, "| game/ads | engine | |\n", 0, "every include points down"),
@@ -86,6 +107,22 @@ CASES = [
     ("an allowed file that includes its module closes the circle",
      {"game/src/Names.h": '#pragma once\n#include "board/Board.h"\n'},
      PRESENT_ROWS, 1, "the layer table allows a circle: game/src -> game/src/present -> game/src"),
+    # The board <-> aim <-> pieces circle broken by an interface below all three.
+    ("the board on pieces on aim on an interface passes", *play(), 0, "every include points down"),
+    ("a piece's .cpp that reaches into the board fails",
+     *play(files={"game/src/pieces/Brick.cpp": '#include "pieces/Brick.h"\n#include "board/Board.h"\n'}), 1,
+     "game/src/pieces/Brick.cpp:2: game/src/pieces includes game/src/board/Board.h"),
+    ("the aim that reaches up to the pieces fails",
+     *play(files={"game/src/aim/Ball.cpp": '#include "aim/Ball.h"\n#include "pieces/Brick.h"\n'}), 1,
+     "game/src/aim/Ball.cpp:2: game/src/aim includes game/src/pieces/Brick.h"),
+    ("a board header of its own lets the aim in",
+     *play(", game/src/board/Sounds.h", {"game/src/aim/Ball.cpp": '#include "board/Sounds.h"\n'}), 0,
+     "every include points down"),
+    ("a board header that includes the board closes the circle",
+     *play(", game/src/board/Sounds.h", {"game/src/board/Sounds.h": '#pragma once\n#include "board/Board.h"\n'}),
+     1, "the layer table allows a circle: game/src -> game/src/aim -> game/src"),
+    ("aim and pieces allowing each other is a circle", *play(", game/src/pieces"), 1,
+     "the layer table allows a circle: game/src/aim -> game/src/pieces -> game/src/aim"),
 ]
 
 

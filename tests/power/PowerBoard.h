@@ -51,7 +51,7 @@ protected:
     BrickControl& PutBrick(int c, int k, int hits) {
         Engine::GameObject& o = Engine::Instantiate(_brick, Cell(c, k));
         auto* b = o.GetComponent<BrickControl>();
-        b->SetData(hits, Engine::Ref<GameControl>(), Engine::Material(), 0, k, c);
+        b->SetData(hits, Engine::Ref<PlayBoard>(), Engine::Material(), 0, k, c);
         return *b;
     }
 

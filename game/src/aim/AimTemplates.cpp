@@ -9,7 +9,7 @@
 #include "aim/BaseControl.h"
 #include "aim/LineTargetScroll.h"
 #include "aim/ShooterControl.h"
-#include "pieces/TemplateParts.h"
+#include "play/TemplateParts.h"
 #include "ui/TextMesh.h"
 
 using namespace Engine;

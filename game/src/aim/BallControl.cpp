@@ -3,8 +3,8 @@
 #include "aim/BallControl.h"
 
 #include "aim/BallBounce.h"
-#include "board/GameControl.h"
 #include "platform/Random.h"
+#include "play/PlayBoard.h"
 
 using namespace Engine;
 
@@ -39,7 +39,7 @@ void BallControl::SetVelocity(Vec2 v) {
     if (_rb) _rb->SetVelocity(v);
 }
 
-void BallControl::ShootTo(Vec3 pDirection, GameControl* instance, SpritePtr reward) {
+void BallControl::ShootTo(Vec3 pDirection, PlayBoard* instance, SpritePtr reward) {
     _gameControl = instance;
     if (!instance) return;
     if (instance->IsRewarded() && reward && _sr) _sr->SetSprite(std::move(reward));

@@ -16,7 +16,7 @@
 #include "aim/BallBounce.h"
 #include "core/Engine.h"
 
-class GameControl;
+class PlayBoard;
 
 // The ordinary ball component.
 class BallControl : public Engine::Component {
@@ -33,7 +33,7 @@ public:
 
     // Launches toward the point pDirection at GameControl's BallSpeed; `reward` is the sprite of a
     // reward ball, used when GameControl's IsRewarded holds.
-    void ShootTo(Engine::Vec3 pDirection, GameControl* instance, Engine::SpritePtr reward);
+    void ShootTo(Engine::Vec3 pDirection, PlayBoard* instance, Engine::SpritePtr reward);
     // Damage dealt to a brick per contact (1 at creation).
     int HitNumber() const { return _hitNumber; }
     // Sets the damage per contact.
@@ -70,7 +70,7 @@ private:
     Engine::Vec2 Velocity() const;
     void SetVelocity(Engine::Vec2 v);
 
-    Engine::Ref<GameControl> _gameControl;
+    Engine::Ref<PlayBoard> _gameControl;
     Engine::Rigidbody2D* _rb = nullptr;       // own sibling
     Engine::SpriteRenderer* _sr = nullptr;    // own sibling
     Engine::CircleCollider2D* _cc = nullptr;  // own sibling

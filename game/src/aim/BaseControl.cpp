@@ -22,9 +22,9 @@
 #include "aim/LineTargetScroll.h"
 #include "aim/ShooterControl.h"
 #include "aim/SpecialBallFloor.h"
-#include "board/GameControl.h"
 #include "board/GameResource.h"
 #include "board/PanelControl.h"
+#include "play/PlayBoard.h"
 #include "ui/Focus.h"
 
 using namespace Engine;
@@ -74,7 +74,7 @@ void BaseControl::Awake() {
 }
 
 void BaseControl::Start() {
-    _gameControl = GameControl::instance;
+    _gameControl = PlayBoard::Current();
     _resource = GameResource::instance;
     Camera* cam = Camera::Main();
     if (!cam) return;
@@ -87,9 +87,9 @@ void BaseControl::Start() {
     _wallBottomLimitY = cam->WorldToScreenPoint(Vec3(0, TouchBandBottomY, 0)).y;
 }
 
-GameControl* BaseControl::Game() const {
-    if (GameControl* gc = _gameControl.Get()) return gc;
-    return GameControl::instance.Get();
+PlayBoard* BaseControl::Game() const {
+    if (PlayBoard* gc = _gameControl.Get()) return gc;
+    return PlayBoard::Current().Get();
 }
 
 ShooterControl* BaseControl::CurrentShooter() const {
@@ -105,7 +105,7 @@ float BaseControl::FloorTop() const {
 // ---- the frame ----------------------------------------------------------------------------
 
 void BaseControl::Update() {
-    GameControl* gc = Game();
+    PlayBoard* gc = Game();
 
     if (_boucingBall && !(gc && gc->IsGamePaused())) {
         _timerBoucingBall += Time::DeltaTime();
@@ -119,10 +119,10 @@ void BaseControl::Update() {
     // the mini map closes.
     if (Input::BackKeyReleased() || Input::GetKeyDown(Key::P) || Input::GetPadDown(PadButton::Start)) {
         if (gc) {
-            GameControl::PanelType panel = gc->ActivePanel();
-            if (panel == GameControl::PanelType::None || panel == GameControl::PanelType::PauseMenu)
+            PlayPanel panel = gc->ActivePanel();
+            if (panel == PlayPanel::None || panel == PlayPanel::PauseMenu)
                 gc->OnClickPauseButton();
-            else if (panel == GameControl::PanelType::MiniMap)
+            else if (panel == PlayPanel::MiniMap)
                 gc->OnClickMiniMapPanelClose();
         }
         return;
@@ -167,7 +167,7 @@ float BaseControl::StickAim(Vec2 stick) {
 }
 
 void BaseControl::UpdateKeys() {
-    GameControl* gc = Game();
+    PlayBoard* gc = Game();
     if (!gc || gc->IsGamePaused()) return;
     if (UI::Focus::Scope()) return;  // a panel holds the keys
     if (Input::GetKeyDown(Key::R) || Input::GetPadDown(PadButton::LeftShoulder)) {
@@ -223,7 +223,7 @@ void BaseControl::UpdateKeys() {
 // ---- touch-down, launcher creation, release -----------------------------------------------
 
 void BaseControl::TouchDown() {
-    GameControl* gc = Game();
+    PlayBoard* gc = Game();
     if (!gc) return;
     if (gc->IsGamePaused() || gc->IsDropButtonPressed()) return;
     if (_returningBalls && gc->BallStored() < gc->MaxBalls()) return;
@@ -231,7 +231,7 @@ void BaseControl::TouchDown() {
     for (int layer : GameCore::PhysicsLayers::RecallPassLayers)
         Physics2D::IgnoreLayerCollision(GameCore::PhysicsLayers::Ball, layer, false);
 
-    if (gc->GameMode() == GameControl::GameModeType::MultiStream) {
+    if (gc->GameMode() == GameCore::GameModeType::MultiStream) {
         if (gc->BallStored() <= 0) return;
         for (GameObject* o : FindGameObjectsWithTag("shooter"))
             if (auto* sc = o->GetComponent<ShooterControl>())
@@ -269,7 +269,7 @@ void BaseControl::CreateShooter() {
         if (_srShortLineTarget) _srShortLineTarget->SetSize(_sizeShortLine);
     }
 
-    GameControl* gc = Game();
+    PlayBoard* gc = Game();
     GameResource* res = _resource.Get() ? _resource.Get() : GameResource::instance.Get();
     if (shooterSpot0) {
         GameObject& spot0 = Instantiate(shooterSpot0, launch, 0);
@@ -298,12 +298,12 @@ void BaseControl::CreateShooter() {
 
 void BaseControl::TouchUp() {
     if (!_touchDown) return;
-    GameControl* gc = Game();
+    PlayBoard* gc = Game();
     if (!gc) return;
     gc->SetRewardVisible(false);
     if (_returningBalls && gc->BallStored() < gc->MaxBalls()) return;
 
-    if (gc->GameMode() == GameControl::GameModeType::MultiStream) {
+    if (gc->GameMode() == GameCore::GameModeType::MultiStream) {
         if (_drawShootRay) {
             for (GameObject* o : FindGameObjectsWithTag("shooter"))
                 if (auto* sc = o->GetComponent<ShooterControl>())
@@ -390,8 +390,8 @@ void BaseControl::ReflectFurther(Vec2 origin, const RaycastHit2D& hit) {
 // ---- launch and recall --------------------------------------------------------------------
 
 void BaseControl::SetShooterControl() {
-    GameControl* gc = Game();
-    if (gc && gc->GameMode() == GameControl::GameModeType::OneStream) gc->ResetBallStatus();
+    PlayBoard* gc = Game();
+    if (gc && gc->GameMode() == GameCore::GameModeType::OneStream) gc->ResetBallStatus();
     _drawShootRay = false;
     _zRotate = 90;
     DestroyTarget();
@@ -404,8 +404,8 @@ void BaseControl::SetShooterControl() {
 }
 
 void BaseControl::ReturnBallButton() {
-    GameControl* gc = Game();
-    if (gc && gc->GameMode() == GameControl::GameModeType::OneStream && !_oneTouch) return;
+    PlayBoard* gc = Game();
+    if (gc && gc->GameMode() == GameCore::GameModeType::OneStream && !_oneTouch) return;
     float y = FloorTop();
     ShooterControl* sc = _shooterControl.Get();
     // A launcher that has already scheduled its own end would take the recall down with it.

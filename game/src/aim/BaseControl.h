@@ -26,7 +26,7 @@
 #include "GameCore/PhysicsLayers.h"
 #include "core/Engine.h"
 
-class GameControl;
+class PlayBoard;
 class GameResource;
 class PanelControl;
 class ShooterControl;
@@ -128,7 +128,7 @@ private:
     void DestroyTarget();
     void SetShooterControl();
     float FloorTop() const;
-    GameControl* Game() const;
+    PlayBoard* Game() const;
     Engine::Routine BounceOn();
     Engine::Routine BounceOff();
 
@@ -144,7 +144,7 @@ private:
     Engine::Vec2 _startPoint;
     Engine::Vec2 _direction;
     int _currentReflections = 0;
-    Engine::Ref<GameControl> _gameControl;
+    Engine::Ref<PlayBoard> _gameControl;
     Engine::Ref<GameResource> _resource;
     Engine::Ref<ShooterControl> _shooterControl;
     Engine::Ref<PanelControl> _btnReturnBall;

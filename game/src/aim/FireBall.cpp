@@ -5,7 +5,7 @@
 
 #include "aim/BallBounce.h"
 #include "aim/FireBallShadow.h"
-#include "board/GameControl.h"
+#include "play/PlayBoard.h"
 
 using namespace Engine;
 
@@ -56,7 +56,7 @@ void FireBall::Update() {
         if (BallBounce::NearEdge(p)) {
             Vec3 target = BallBounce::EarlierBouncePoint(_lastPosition, _stackPosition);
             // At the mode's ball speed; the next frame brings it back to 10.
-            GameControl* gc = GameControl::instance.Get();
+            PlayBoard* gc = PlayBoard::Current().Get();
             float speed = gc ? gc->BallSpeed() : Speed;
             _rb->SetVelocity((target - p).xy().Normalized() * speed);
         }

@@ -1,10 +1,10 @@
 #include "aim/FireBallShadow.h"
 
-#include "pieces/BrickControl.h"
+#include "play/BreakablePiece.h"
 
 using namespace Engine;
 
 void FireBallShadow::OnTriggerEnter2D(Collider2D& other) {
     if (_weak || !other.GetGameObject().CompareTag("brick")) return;
-    if (auto* brick = other.GetComponentInParent<BrickControl>()) brick->SelfDestruction();
+    if (auto* brick = other.GetComponentInParent<BreakablePiece>()) brick->SelfDestruction();
 }

@@ -5,7 +5,8 @@
 //   - Lives on the fireball's child "FireBallShadow", which carries its own static body on layer
 //     PhysicsLayers::FireBallShadow (so it overlaps the brick layer while the fireball's solid body does not)
 //     and a trigger circle; the child follows the fireball.
-//   - Reacts only to colliders tagged "brick" with a BrickControl on them or their parents.
+//   - Reacts only to colliders tagged "brick" with a BreakablePiece (a brick) on them or
+//     their parents.
 #pragma once
 
 #include "core/Engine.h"

@@ -2,7 +2,7 @@
 #include "aim/MultiBall.h"
 
 #include "aim/BallBounce.h"
-#include "board/GameControl.h"
+#include "play/PlayBoard.h"
 
 using namespace Engine;
 
@@ -38,7 +38,7 @@ void MultiBall::Update() {
     _lastFrameVelocity = Vec3(v.x, v.y, 0);
     _rb->SetVelocity(BallBounce::FullSpeed(v, Speed));
 
-    GameControl* gc = GameControl::instance.Get();
+    PlayBoard* gc = PlayBoard::Current().Get();
     if (gc && !_lost && GetTransform().Position().y < gc->FloorLimite()) {
         _lost = true;
         Destroy(&GetGameObject());

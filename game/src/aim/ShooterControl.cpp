@@ -7,8 +7,8 @@
 #include "aim/AimTemplates.h"
 #include "aim/BallControl.h"
 #include "aim/BaseControl.h"
-#include "board/GameControl.h"
 #include "board/GameResource.h"
+#include "play/PlayBoard.h"
 #include "ui/TextMesh.h"
 
 using namespace Engine;
@@ -40,7 +40,7 @@ void ShooterControl::OnEnable() {
     }
 }
 
-void ShooterControl::SetControllers(BaseControl* baseControl, GameControl* gameControl,
+void ShooterControl::SetControllers(BaseControl* baseControl, PlayBoard* gameControl,
                                     GameResource* resource) {
     _baseControl = baseControl;
     _gameControl = gameControl;
@@ -83,7 +83,7 @@ Routine ShooterControl::CreateBall() {
     double streamTime = 0, nextThrow = 0;  // seconds of fixed steps since the first throw
     while (true) {
         bool s = _stopCreateBall;  // read before the store: a stop seen now throws nothing more
-        GameControl* gc = _gameControl.Get();
+        PlayBoard* gc = _gameControl.Get();
         if (!gc) co_return;
         if (gc->BallStored() <= 0) {
             EndAfter(s ? 1.0f : 0.1f);

@@ -18,7 +18,7 @@
 #include "core/Engine.h"
 
 class BaseControl;
-class GameControl;
+class PlayBoard;
 class GameResource;
 namespace Engine::UI {
 class TextMesh;
@@ -30,7 +30,7 @@ public:
     Engine::Template ball;  // the ordinary ball (BallControl, tag "ball")
 
     // Stores the three controllers; the counter becomes "x" + BallStored.
-    void SetControllers(BaseControl* baseControl, GameControl* gameControl, GameResource* resource);
+    void SetControllers(BaseControl* baseControl, PlayBoard* gameControl, GameResource* resource);
     // Starts the stream: the first ball leaves now, the next ones ThrowInterval seconds apart.
     void StartThrowBalls();
     // True once the stream has been started (never cleared).
@@ -75,7 +75,7 @@ private:
     bool _stopCreateBall = false;
     Engine::Ref<Engine::UI::TextMesh> _textCounter;
     std::string _str = "x";
-    Engine::Ref<GameControl> _gameControl;
+    Engine::Ref<PlayBoard> _gameControl;
     Engine::Ref<GameResource> _resource;
     Engine::Ref<BaseControl> _baseControl;
     Engine::Vec3 _ballPosition;

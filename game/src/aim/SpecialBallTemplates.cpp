@@ -5,7 +5,7 @@
 #include "aim/FireBall.h"
 #include "aim/FireBallShadow.h"
 #include "aim/MultiBall.h"
-#include "pieces/TemplateParts.h"
+#include "play/TemplateParts.h"
 
 using namespace Engine;
 using TemplateParts::AddBallBody;

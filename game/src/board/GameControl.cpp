@@ -43,6 +43,7 @@ void GameControl::Awake() {
         return;
     }
     instance = this;
+    current = this;
     Time::SetTargetFrameRate(-1);
 
     GameCore::Core& core = GameCore::Core::Instance();

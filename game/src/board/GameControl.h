@@ -76,6 +76,7 @@
 #include "board/StarProgress.h"
 #include "board/TurnSpeed.h"
 #include "core/Engine.h"
+#include "play/PlayBoard.h"
 
 namespace Engine::UI {
 class Button;
@@ -91,7 +92,7 @@ class LineLimit;
 class PanelControl;
 
 // The play scene's controller component.
-class GameControl : public Engine::Component {
+class GameControl : public PlayBoard {
 public:
     // The game modes (OneBall = 0, OneStream = 1, MultiStream = 2).
     using GameModeType = GameCore::GameModeType;
@@ -132,60 +133,60 @@ public:
 
     // ---- Properties ----
     // World units per second of a launched ball in this mode.
-    float BallSpeed() const;
+    float BallSpeed() const override;
     // Seconds between two balls of one launch in this mode.
-    float ThrowInterval() const;
+    float ThrowInterval() const override;
     // Balls per turn now.
-    int MaxBalls() const;
+    int MaxBalls() const override;
     // Stores the balls per turn; 1000 or more becomes MaxBallLimit.
     void SetMaxBalls(int value);
     // Balls still in the launcher this turn.
-    int BallStored() const { return _balls.Stored(); }
+    int BallStored() const override { return _balls.Stored(); }
     // Stores max(value, 0), counts reward balls down, refreshes the counter label.
-    void SetBallStored(int value);
+    void SetBallStored(int value) override;
     // Balls of this turn back on the floor.
-    int BallReturned() const { return _balls.Returned(); }
+    int BallReturned() const override { return _balls.Returned(); }
     // Ignored while paused; clamps at MaxBalls; reaching MaxBalls ends the turn.
-    void SetBallReturned(int value);
+    void SetBallReturned(int value) override;
     // Extra balls collected this turn (added to MaxBalls when the turn ends).
-    int ExtraBall() const { return _balls.Extra(); }
+    int ExtraBall() const override { return _balls.Extra(); }
     // Stores the extra balls and refreshes the counter label.
-    void SetExtraBall(int value);
+    void SetExtraBall(int value) override;
     // Points of the last destroyed brick (the current step of this turn's score).
-    int HitScore() const { return int(_stars.ScoreHit()); }
+    int HitScore() const override { return int(_stars.ScoreHit()); }
     // The mode being played.
-    GameModeType GameMode() const { return _cursor.mode; }
+    GameModeType GameMode() const override { return _cursor.mode; }
     // Changes the mode being played.
     void SetGameMode(GameModeType mode) {
         _cursor.mode = mode;
         _balls.SetMode(mode);
     }
     // World y below which a ball counts as out.
-    float FloorLimite() const { return _geometry.FloorLimite(); }
+    float FloorLimite() const override { return _geometry.FloorLimite(); }
     // True while a panel holds the game.
-    bool IsGamePaused() const { return _panels.Paused(); }
+    bool IsGamePaused() const override { return _panels.Paused(); }
     // While true, touches do not start an aim.
-    bool IsDropButtonPressed() const { return _panels.DropButtonPressed(); }
+    bool IsDropButtonPressed() const override { return _panels.DropButtonPressed(); }
     // Sets the drop-button flag.
     void SetIsDropButtonPressed(bool value) { _panels.SetDropButtonPressed(value); }
     // True while reward balls remain to be launched.
-    bool IsRewarded() const { return _balls.Reward() > 0; }
+    bool IsRewarded() const override { return _balls.Reward() > 0; }
     // The panel that holds the play scene.
-    PanelType ActivePanel() const { return _panels.Active(); }
+    PanelType ActivePanel() const override { return _panels.Active(); }
     // The mode's last-stage-played value read from the database at start.
     int LastStagePlayed() const { return _cursor.lastStagePlayed; }
     // The sound setting.
-    bool Sound() const { return _settings.sound; }
+    bool Sound() const override { return _settings.sound; }
     // The colour-blind marks option as the scene started with it (bricks drawn carry the mark).
     bool ColourBlindMarks() const { return _settings.colourBlindMarks; }
     // Sets the sound setting; false pauses all game audio, true resumes it.
     void SetSound(bool value);
     // The item sprites (index = item id − 1).
-    const std::vector<Engine::SpritePtr>& ItemSprite() const { return _art.ItemSprites(); }
+    const std::vector<Engine::SpritePtr>& ItemSprite() const override { return _art.ItemSprites(); }
     // The item glow sprites (index = item type).
-    const std::vector<Engine::SpritePtr>& ItemBallGlow() const { return _art.ItemGlows(); }
+    const std::vector<Engine::SpritePtr>& ItemBallGlow() const override { return _art.ItemGlows(); }
     // The scene's shared brick-impact sound source (null before creation).
-    Engine::AudioSource* AudioBrickImpact() const { return _audioBrickImpact.Get(); }
+    Engine::AudioSource* AudioBrickImpact() const override { return _audioBrickImpact.Get(); }
 
     // ---- Read-only state view (state reports, tests) ----
     // 0-based index of the current stage.
@@ -215,11 +216,11 @@ public:
     // Mini-map copy of the stage's item grid (cleared as items go).
     const GameCore::IntGrid& StageMiniMapItem() const { return _miniMap.Items(); }
     // Size of the square brick's collider.
-    Engine::Vec2 BrickSize() const { return _geometry.BrickSize(); }
+    Engine::Vec2 BrickSize() const override { return _geometry.BrickSize(); }
     // Height of the floor's collider (rows stand on it).
-    float FloorPosition() const { return _geometry.FloorPosition(); }
+    float FloorPosition() const override { return _geometry.FloorPosition(); }
     // World position of the screen's bottom-left corner.
-    Engine::Vec3 WpMainCamera() const { return _geometry.Corner(); }
+    Engine::Vec3 WpMainCamera() const override { return _geometry.Corner(); }
     // The ball counter label as shown.
     const std::string& BallCounterText() const { return _view.BallCounterText(); }
     // True while the rewarded-advert offer (its button) is on screen.
@@ -231,7 +232,7 @@ public:
 
     // ---- Items fired in this stage (state reports) ----
     // Counts one item effect of `kind` (a pickup, a charge used, a beam, a blast...).
-    void CountItemFired(GameCore::ItemKind kind);
+    void CountItemFired(GameCore::ItemKind kind) override;
     // Effects of `kind` fired since the stage was laid out.
     int ItemsFired(GameCore::ItemKind kind) const;
 
@@ -247,7 +248,7 @@ public:
 
     // ---- Turn cycle ----
     // Returned 0, stored = MaxBalls, label refreshed.
-    void ResetBallStatus();
+    void ResetBallStatus() override;
     // Writes the ball counter label ("x40 +2").
     void UpdateBallCounterText();
     // The end-of-turn decision: won stage, or the board moves down.
@@ -255,7 +256,7 @@ public:
     // Moves the board down one cell in 0.05 s while the next row enters.
     void ScrollBrickItems2();
     // Ends a turn after a recall (no-op when the turn has already ended).
-    void DropStageRow();
+    void DropStageRow() override;
     // Alert line: a brick row reached slot 1 — warning markers and sound 11.
     void LineAlertEnterBrick(Engine::GameObject* brick);
     // Alert line clear again: removes the markers and stops the general sound.
@@ -265,13 +266,13 @@ public:
     // End line: an item reached slot 0 — every item of its row fires.
     void LineEndEnterItem(Engine::GameObject* item);
     // Clears a mini-map cell (brick grid when brick, else the item grid); outside cells ignored.
-    void EraseMiniMapCell(int row, int col, bool brick);
+    void EraseMiniMapCell(int row, int col, bool brick) override;
     // Starts the board for _numStage in this scene (after a won stage).
     void GoToNextStage();
 
     // ---- Score and result ----
     // Adds the points of one destroyed brick (10 × k for the k-th of the turn).
-    void UpdateHitScore();
+    void UpdateHitScore() override;
     // Gives the first star of a stage with a short fill (routine).
     Engine::Routine StarLevelOneAnimation();
     // Marks star index 0..2 as earned.
@@ -302,7 +303,7 @@ public:
 
     // ---- Rewards and adverts ----
     // Shows or hides the reward offer (button and "AdImage").
-    void SetRewardVisible(bool value);
+    void SetRewardVisible(bool value) override;
     // Online, two rolls in five show an offer of the mode's reward balls for a rewarded advert.
     void ShowRewardedButtonAndMessage();
     // Accepts the offer: the RewardedAd panel holds the game while the advert loads and shows.
@@ -341,13 +342,13 @@ public:
 
     // ---- Panels ----
     // Toggles the pause panel (time scale 0 while paused).
-    void OnClickPauseButton();
+    void OnClickPauseButton() override;
     // Marks the game paused (before another scene loads).
     void Pause() { _panels.SetPaused(true); }
     // Opens the mini map (time scale 0).
     void OnClickMiniMapPanelOpen();
     // Closes the mini map.
-    void OnClickMiniMapPanelClose();
+    void OnClickMiniMapPanelClose() override;
     // Closes the all-stages-clear panel and starts stage 1.
     void OnClickButtonCloseAllStagesClear();
 
@@ -358,9 +359,9 @@ public:
     // runs more of them, so a turn ends the same at every speed).
     int PlaySpeed() const { return _speed.Speed(); }
     // True while balls fly, no panel holds the game and the turn has flown SpeedOfferSeconds.
-    bool IsSpeedOffered() const { return _speed.Offered(); }
+    bool IsSpeedOffered() const override { return _speed.Offered(); }
     // One press of the speed button (or Space): x1 -> x2 -> x4 -> x1; nothing unless offered.
-    void StepPlaySpeed();
+    void StepPlaySpeed() override;
     // Back to x1 (end of a turn, a panel, a recall).
     void ResetPlaySpeed();
     // Once a frame: counts the flight, offers the speed, and keeps x1 under panels and between

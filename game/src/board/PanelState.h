@@ -7,8 +7,7 @@
 // out until it closes.
 #pragma once
 
-// The panel that holds the play scene.
-enum class PlayPanel { None = 0, PauseMenu = 1, Stars = 2, MiniMap = 3, AllStagesClear = 4, RewardedAd = 5 };
+#include "play/PlayPanel.h"
 
 class PanelState {
 public:

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "board/GameControl.h"
+#include "play/PlayBoard.h"
 
 using namespace Engine;
 
@@ -15,7 +15,7 @@ BoardArea BoardArea::Current() {
     Vec3 cam{-2.8125f, -5.f, 0};
     Vec2 cell{0.46875f, 0.46875f};
     float floorHeight = 1.4375f;
-    if (GameControl* gc = GameControl::instance.Get()) {
+    if (PlayBoard* gc = PlayBoard::Current().Get()) {
         cam = gc->WpMainCamera();
         cell = gc->BrickSize();
         floorHeight = gc->FloorPosition();

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "aim/BallControl.h"
-#include "board/GameControl.h"
 #include "pieces/HitScore.h"
 #include "pieces/PieceTemplates.h"
 #include "pieces/PieceText.h"
 #include "platform/Log.h"
+#include "play/PlayBoard.h"
 
 using namespace Engine;
 
@@ -28,7 +28,7 @@ void BrickControl::Awake() {
     ShowCounter();
 }
 
-void BrickControl::SetData(int hitCounter, Ref<GameControl> instance, const Material& material, float rotate,
+void BrickControl::SetData(int hitCounter, Ref<PlayBoard> instance, const Material& material, float rotate,
                            int row, int col) {
     _gameControl = instance;
     _audioSource = _gameControl ? _gameControl->AudioBrickImpact() : nullptr;
@@ -96,8 +96,8 @@ void BrickControl::SelfDestruction() {
             if (auto* particles = burst.GetComponent<ParticleBurst>())
                 particles->SetMaterial(_particleMaterial);
         }
-        if (GameControl* gc = _gameControl.Get()) {
-            if (gc->GameMode() != GameControl::GameModeType::OneStream) {
+        if (PlayBoard* gc = _gameControl.Get()) {
+            if (gc->GameMode() != GameCore::GameModeType::OneStream) {
                 gc->UpdateHitScore();
                 if (HitScore) {
                     GameObject& text = Instantiate(HitScore, position, 0);

@@ -14,12 +14,13 @@
 #pragma once
 
 #include "core/Engine.h"
+#include "play/BreakablePiece.h"
 
-class GameControl;
+class PlayBoard;
 class PieceText;
 
 // The brick component.
-class BrickControl : public Engine::Component {
+class BrickControl : public BreakablePiece {
 public:
     // Burst cloned where the brick breaks (set by the template).
     Engine::Template ParticleDestruction;
@@ -35,7 +36,7 @@ public:
 
     // Configures a fresh clone: counter, controller, the kind's break material and its rotation
     // (radians), and the brick's stage cell.
-    void SetData(int hitCounter, Engine::Ref<GameControl> instance, const Engine::Material& material,
+    void SetData(int hitCounter, Engine::Ref<PlayBoard> instance, const Engine::Material& material,
                  float rotate, int row, int col);
     // Shows the colour-blind mark of that index (GameCore/BrickMarks.h) on the brick; -1 hides it.
     void ShowMark(int markIndex);
@@ -44,7 +45,7 @@ public:
     // Lowers the counter by value; flashes and shows the new number, or breaks at zero or below.
     void Hit(int value);
     // Breaks the brick at once whatever its counter (effects once, destruction always).
-    void SelfDestruction();
+    void SelfDestruction() override;
     // Starts a linear move from here to the absolute position `direction` in `seconds`.
     void SetScroll(float seconds, Engine::Vec3 direction);
 
@@ -84,5 +85,5 @@ private:
     Engine::Material _particleMaterial;
     int _shaderHitBlend = 0, _shaderHitColor = 0, _shaderRotateUv = 0;
     Engine::Color _powerColor{0, 1, 1, 1};
-    Engine::Ref<GameControl> _gameControl;
+    Engine::Ref<PlayBoard> _gameControl;
 };

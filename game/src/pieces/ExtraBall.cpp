@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "board/GameControl.h"
+#include "play/PlayBoard.h"
 #include "ui/TextMesh.h"
 
 using namespace Engine;
@@ -20,8 +20,8 @@ void ExtraBall::SetData(float moveSeconds, Vec3 moveDirection, int numBalls, int
 }
 
 void ExtraBall::Start() {
-    _gameControl = GameControl::instance;
-    if (GameControl* gc = _gameControl.Get(); gc && !_counted) {
+    _gameControl = PlayBoard::Current();
+    if (PlayBoard* gc = _gameControl.Get(); gc && !_counted) {
         _counted = true;
         gc->SetExtraBall(gc->ExtraBall() + _numBalls);
     }
@@ -49,5 +49,5 @@ void ExtraBall::Update() {
 }
 
 void ExtraBall::OnDestroy() {
-    if (GameControl* gc = _gameControl.Get()) gc->EraseMiniMapCell(_row, _col, false);
+    if (PlayBoard* gc = _gameControl.Get()) gc->EraseMiniMapCell(_row, _col, false);
 }

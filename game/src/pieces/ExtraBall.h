@@ -13,7 +13,7 @@
 
 #include "core/Engine.h"
 
-class GameControl;
+class PlayBoard;
 
 namespace Engine::UI {
 class TextMesh;
@@ -47,6 +47,6 @@ private:
     Engine::Vec3 _moveDirection;
     Engine::Vec3 _moveStartingPos;
     Engine::Ref<Engine::UI::TextMesh> _textMesh;
-    Engine::Ref<GameControl> _gameControl;
+    Engine::Ref<PlayBoard> _gameControl;
     bool _counted = false;
 };

@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "aim/BallControl.h"
-#include "board/GameControl.h"
 #include "pieces/ItemEffects.h"
 #include "pieces/ScrollStep.h"
+#include "play/PlayBoard.h"
 
 using namespace Engine;
 
@@ -21,7 +21,7 @@ void ItemControl::Awake() {
     _sprRendeder = GetComponent<SpriteRenderer>();
 }
 
-void ItemControl::SetData(Ref<GameControl> instance, int id, int row, int col) {
+void ItemControl::SetData(Ref<PlayBoard> instance, int id, int row, int col) {
     _gameControl = instance;
     _itemId = id;
     _row = row;
@@ -143,7 +143,7 @@ void ItemControl::ItemAction(Collider2D* collider) {
 }
 
 void ItemControl::CountFired() {
-    if (GameControl* gc = _gameControl.Get()) gc->CountItemFired(_type);
+    if (PlayBoard* gc = _gameControl.Get()) gc->CountItemFired(_type);
 }
 
 void ItemControl::ExtraBallAction() {
@@ -232,7 +232,7 @@ void ItemControl::Vanish() {
 
 const SpritePtr& ItemControl::GlowSprite() const {
     static const SpritePtr none;
-    GameControl* gc = _gameControl.Get();
+    PlayBoard* gc = _gameControl.Get();
     if (!gc) return none;
     const auto& glows = gc->ItemBallGlow();
     size_t i = size_t(_type);
@@ -241,7 +241,7 @@ const SpritePtr& ItemControl::GlowSprite() const {
 
 const std::vector<SpritePtr>& ItemControl::ItemSprite() const {
     static const std::vector<SpritePtr> none;
-    GameControl* gc = _gameControl.Get();
+    PlayBoard* gc = _gameControl.Get();
     return gc ? gc->ItemSprite() : none;
 }
 
@@ -257,6 +257,6 @@ void ItemControl::GlowBurst() {
 void ItemControl::RemoveItem(float delay) {
     if (_removed) return;
     _removed = true;
-    if (GameControl* gc = _gameControl.Get()) gc->EraseMiniMapCell(_row, _col, false);
+    if (PlayBoard* gc = _gameControl.Get()) gc->EraseMiniMapCell(_row, _col, false);
     Destroy(&GetGameObject(), delay);
 }

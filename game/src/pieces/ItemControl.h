@@ -28,7 +28,7 @@
 #include "GameCore/ItemTable.h"
 #include "core/Engine.h"
 
-class GameControl;
+class PlayBoard;
 
 // The item component.
 class ItemControl : public Engine::Component {
@@ -45,7 +45,7 @@ public:
     };
 
     // Configures a fresh clone from the stage's item id and remembers its stage cell.
-    void SetData(Engine::Ref<GameControl> instance, int id, int row, int col);
+    void SetData(Engine::Ref<PlayBoard> instance, int id, int row, int col);
     // Starts a linear move from here to the absolute position `direction` in `seconds`.
     void SetScroll(float seconds, Engine::Vec3 direction);
     // Fires the item without a ball (the end line): one ball / one shot, then the action.
@@ -119,7 +119,7 @@ private:
     const Engine::SpritePtr& GlowSprite() const;
     void RemoveItem(float delay = 0);
 
-    Engine::Ref<GameControl> _gameControl;
+    Engine::Ref<PlayBoard> _gameControl;
     int _itemId = 0;
     int _numBalls = 0;
     int _laserBeamCount = 0;

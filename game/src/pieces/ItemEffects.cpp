@@ -10,11 +10,11 @@
 #include "aim/BaseControl.h"
 #include "aim/FireBall.h"
 #include "aim/MultiBall.h"
-#include "board/GameControl.h"
 #include "board/GameResource.h"
 #include "pieces/ExtraBall.h"
 #include "pieces/LaserBeam.h"
 #include "platform/Log.h"
+#include "play/PlayBoard.h"
 #include "present/AudioExtraControl.h"
 
 using namespace Engine;
@@ -132,7 +132,7 @@ GameObject* AttachDecoration(const Template& decoration, Transform& item, const 
 }
 
 GameObject* PlayItemSound(const Template& audioSourceExtra, int audioIndex) {
-    GameControl* gc = GameControl::instance.Get();
+    PlayBoard* gc = PlayBoard::Current().Get();
     // With the sound off nothing is started: held voices would all sound when it comes back on.
     if (!gc || !gc->Sound() || !GameResource::instance) return nullptr;
     const auto& clips = GameResource::instance->AudioClips();

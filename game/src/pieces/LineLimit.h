@@ -18,8 +18,8 @@
 #pragma once
 
 #include "GameCore/PhysicsLayers.h"
-#include "board/Event.h"
 #include "core/Engine.h"
+#include "play/Event.h"
 
 // The sensor line component.
 class LineLimit : public Engine::Component {

@@ -15,7 +15,7 @@
 #include "pieces/LineLimit.h"
 #include "pieces/PieceText.h"
 #include "pieces/PowerTemplates.h"
-#include "pieces/TemplateParts.h"
+#include "play/TemplateParts.h"
 
 using namespace Engine;
 using TemplateParts::AddSprite;

@@ -10,7 +10,7 @@
 #include "pieces/Explosion.h"
 #include "pieces/ExtraBall.h"
 #include "pieces/LaserBeam.h"
-#include "pieces/TemplateParts.h"
+#include "play/TemplateParts.h"
 #include "present/PresentTemplates.h"
 #include "present/TextLayerOrder.h"
 #include "ui/TextMesh.h"

@@ -1,5 +1,5 @@
 // TemplateParts.cpp — the shared pieces of the game's object recipes.
-#include "pieces/TemplateParts.h"
+#include "play/TemplateParts.h"
 
 using namespace Engine;
 

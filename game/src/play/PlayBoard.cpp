@@ -1,0 +1,3 @@
+#include "play/PlayBoard.h"
+
+Engine::Ref<PlayBoard> PlayBoard::current;
