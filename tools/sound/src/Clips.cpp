@@ -521,7 +521,7 @@ std::vector<std::string> TableProblems(const std::vector<ClipEntry>& clips) {
             out.push_back(clip.file + (indexed ? ": an indexed clip needs its name in the game"
                                                : ": only \"Audio/\" clips are indexed and named"));
         if (!indexed) continue;
-        char prefix[8];
+        char prefix[16];  // room for any int, so no truncation is possible
         std::snprintf(prefix, sizeof prefix, "%02d_", index++);
         if (clip.file.compare(6, 3, prefix) != 0)
             out.push_back(clip.file + ": expected the prefix " + prefix + " (indices follow table order)");
