@@ -191,9 +191,11 @@ def fit_scales():
                 if (mode, s) not in keep and r is not None:
                     miss = 0.5 * (r - target(mode, s)) + 0.5 * (mean - tmean)
                     want = k * math.exp(3.0 * miss)
-                    # The scale stays well inside 0.6..1.6, narrower in MultiStream, whose numbers
-                    # span less: wide scales would shuffle the numbers' order along the set.
-                    lo, hi = (0.7, 1.4) if mode == "OneBall" else (0.8, 1.25)
+                    # The scale stays inside 0.6..1.6. It moves every brick but the hardest (the
+                    # stage's number, its place along the set), so a wide scale leaves the numbers'
+                    # order alone; MultiStream's early stages, won by nearly everyone at 1.25,
+                    # need the top of the range.
+                    lo, hi = (0.65, 1.5) if mode == "OneBall" else (0.7, 1.6)
                     far = abs(r - target(mode, s)) > 0.22
                     by_hand = os.path.exists(os.path.join(hand, f"{s:03d}.tmx"))
                     if far and not by_hand and (want < lo or want > hi):

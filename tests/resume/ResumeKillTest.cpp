@@ -41,8 +41,9 @@ void Note(int fd, const std::string& line) {
 
 }  // namespace
 
-// The stage of the stage-mode runs: a long one, so most kills come before its end.
-constexpr int KilledStage = 30;
+// The stage of the stage-mode runs (an index: MultiStream 40): a long one with high thresholds,
+// so most kills come before its end and before its score earns a star.
+constexpr int KilledStage = 39;
 
 int RunKilledGame() {
     const auto mode = GameCore::GameModeType(std::atoi(std::getenv("BV_RESUME_CHILD")));
