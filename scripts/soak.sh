@@ -29,13 +29,7 @@ STAGES=(100 40 1)  # stages of each mode's set (the endless game has one)
 QUIET_FRAMES=2400  # 40 s at 60 frames a second
 BOT_FRAMES=36000  # ten minutes of play: beyond any stage the bot plays; endless games may go on
 
-WORK="$(mktemp -d)"
-trap 'rm -rf "$WORK"' EXIT
-# A copy of the game and its resources, so that a rebuild during a long run cannot disturb it.
-mkdir -p "$WORK/bin"
-cp "$GAME" "$WORK/bin/brickvolley"
-cp -r "$(dirname "$GAME")/resources" "$WORK/bin/resources"
-GAME="$WORK/bin/brickvolley"
+source "$ROOT/scripts/game-copy.sh"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
