@@ -21,13 +21,7 @@ GAME="${2:-$ROOT/build/debug/bin/brickvolley}"
 command -v sqlite3 >/dev/null || { echo "killtest: the sqlite3 command line is needed" >&2; exit 2; }
 [ -x "$GAME" ] || { echo "killtest: $GAME not found: build the game first" >&2; exit 2; }
 
-WORK="$(mktemp -d)"
-trap 'rm -rf "$WORK"' EXIT
-# A copy of the game and its resources, so that a rebuild during a long run cannot disturb it.
-mkdir -p "$WORK/bin"
-cp "$GAME" "$WORK/bin/brickvolley"
-cp -r "$(dirname "$GAME")/resources" "$WORK/bin/resources"
-GAME="$WORK/bin/brickvolley"
+source "$ROOT/scripts/game-copy.sh"
 SCRIPT="$WORK/toggles.txt"
 # Open the pause menu, then press the sound button every 6 frames: a write per press.
 {

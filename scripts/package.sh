@@ -4,15 +4,9 @@
 # (ctest -L package) checks the same .deb made from the test build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-cmake --preset release >/dev/null
-log=build/release/package-build.log
-echo "building Brick Volley (release) for the package"
-if ! cmake --build --preset release -j "$(nproc)" --target brickvolley bv_resources bv_package_files >"$log" 2>&1; then
-  cat "$log"
-  echo "the build failed (log: $log)" >&2
-  exit 1
-fi
+source scripts/release-build.sh
+release_build "building Brick Volley (release) for the package" \
+  build/release/package-build.log brickvolley bv_resources bv_package_files
 out=build/release/packages
 rm -f "$out"/*.deb
 if ! cpack --config build/release/CPackConfig.cmake -B "$out" >"$out.log" 2>&1; then

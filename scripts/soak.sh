@@ -29,13 +29,7 @@ STAGES=(100 40 1)  # stages of each mode's set (the endless game has one)
 QUIET_FRAMES=2400  # 40 s at 60 frames a second
 BOT_FRAMES=36000  # ten minutes of play: beyond any stage the bot plays; endless games may go on
 
-WORK="$(mktemp -d)"
-trap 'rm -rf "$WORK"' EXIT
-# A copy of the game and its resources, so that a rebuild during a long run cannot disturb it.
-mkdir -p "$WORK/bin"
-cp "$GAME" "$WORK/bin/brickvolley"
-cp -r "$(dirname "$GAME")/resources" "$WORK/bin/resources"
-GAME="$WORK/bin/brickvolley"
+source "$ROOT/scripts/game-copy.sh"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
@@ -44,6 +38,21 @@ idle=0
 long=0
 sanitizer=0
 stuck=0
+# Runs the game with "${command[@]}" for at most $1 seconds and reads its report; sets "why" and
+# fails on a sanitizer report or a failing exit.
+run_game() {
+  BRICKVOLLEY_DATA_DIR="$data" timeout "$1" "$GAME" "${command[@]}" >"$WORK/out" 2>"$WORK/err" || status=$?
+  report="$(tail -1 "$WORK/out")"
+  if grep -qE 'AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|runtime error:' "$WORK/err"; then
+    why="sanitizer report: $(grep -m1 -E 'ERROR|runtime error' "$WORK/err")"
+    sanitizer=$((sanitizer + 1))
+    return 1
+  elif [ "$status" -ne 0 ]; then
+    why="exit status $status: $(tail -1 "$WORK/err")"
+    return 1
+  fi
+}
+
 # One game with the bot: sets "why" when it failed.
 bot_game() {
   local game="$1" mode="$2" policy=default
@@ -51,13 +60,8 @@ bot_game() {
   local stage=$((game % ${STAGES[$3]} + 1))
   command=(--bot "$policy" --headless --seed "$game" --mode "$mode" --frames "$BOT_FRAMES" --report)
   [ "$mode" = OneStream ] || command+=(--stage "$stage")
-  BRICKVOLLEY_DATA_DIR="$data" timeout 1200 "$GAME" "${command[@]}" >"$WORK/out" 2>"$WORK/err" || status=$?
-  report="$(tail -1 "$WORK/out")"
-  if grep -qE 'AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|runtime error:' "$WORK/err"; then
-    why="sanitizer report: $(grep -m1 -E 'ERROR|runtime error' "$WORK/err")"
-    sanitizer=$((sanitizer + 1))
-  elif [ "$status" -ne 0 ]; then
-    why="exit status $status: $(tail -1 "$WORK/err")"
+  if ! run_game 1200; then
+    :
   elif [ "$mode" = OneStream ] && grep -q '"result":"unfinished"' <<<"$report" &&
        [ "$(grep -o '"turns":[0-9]*' <<<"$report" | cut -d: -f2)" -ge $((BOT_FRAMES / 3600)) ]; then
     long=$((long + 1))  # an endless game the bot still played well at the limit: a turn a minute or more
@@ -82,13 +86,8 @@ touch_game() {
   done
   local frames=$((frame + QUIET_FRAMES))
   command=(--headless --seed "$game" --mode "$mode" --frames "$frames" --input "$script" --report)
-  BRICKVOLLEY_DATA_DIR="$data" timeout 600 "$GAME" "${command[@]}" >"$WORK/out" 2>"$WORK/err" || status=$?
-  report="$(tail -1 "$WORK/out")"
-  if grep -qE 'AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|runtime error:' "$WORK/err"; then
-    why="sanitizer report: $(grep -m1 -E 'ERROR|runtime error' "$WORK/err")"
-    sanitizer=$((sanitizer + 1))
-  elif [ "$status" -ne 0 ]; then
-    why="exit status $status: $(tail -1 "$WORK/err")"
+  if ! run_game 600; then
+    :
   elif ! grep -q '"ballsInFlight":0,' <<<"$report" && grep -q '"activePanel":"None"' <<<"$report"; then
     why="the turn never ended ($(grep -o '"ballsInFlight":[0-9]*' <<<"$report") after $QUIET_FRAMES quiet frames)"
     stuck=$((stuck + 1))

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameTimes.h"
 #include "PlayBench.h"
 
 namespace {
@@ -118,13 +119,7 @@ struct RenderTotals {
 void Report(benchmark::State& state, std::vector<double> samples, int minBalls, PlayTurn& turn,
             const RenderTotals& totals) {
     const double frames = double(samples.size());
-    std::sort(samples.begin(), samples.end());
-    auto at = [&](double q) {
-        return samples[std::min(samples.size() - 1, size_t(q * double(samples.size())))];
-    };
-    state.counters["median_ms"] = at(0.5);
-    state.counters["p99_ms"] = at(0.99);
-    state.counters["max_ms"] = samples.back();
+    FrameTimeCounters(state, samples);
     state.counters["balls_min"] = minBalls;
     state.counters["bricks"] = PlayTurn::BricksAlive();
     state.counters["hits_taken"] = PlayTurn::HitsTaken();

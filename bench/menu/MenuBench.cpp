@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameTimes.h"
 #include "GameCore/Core.h"
 #include "SceneNames.h"
 #include "core/Engine.h"
@@ -314,13 +315,7 @@ void BM_StageSelectScroll(benchmark::State& state) {
         minOffset = std::min(minOffset, double(view->ContentOffset().y));
         maxOffset = std::max(maxOffset, double(view->ContentOffset().y));
     }
-    std::sort(samples.begin(), samples.end());
-    auto at = [&](double q) {
-        return samples[std::min(samples.size() - 1, size_t(q * double(samples.size())))];
-    };
-    state.counters["median_ms"] = at(0.5);
-    state.counters["p99_ms"] = at(0.99);
-    state.counters["max_ms"] = samples.back();
+    FrameTimeCounters(state, samples);
     state.counters["stages"] = stages;
     state.counters["cells_shown/f"] = shown / double(samples.size());
     state.counters["offset_min"] = minOffset;

@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameTimes.h"
 #include "PlayBench.h"
 #include "pieces/ItemEffects.h"
 #include "pieces/PowerTemplates.h"
@@ -192,10 +193,7 @@ void Measure(benchmark::State& state, bool render) {
         lastWasEffect = effect;
     }
     std::vector<double> sorted = samples;
-    std::sort(sorted.begin(), sorted.end());
-    state.counters["median_ms"] = sorted[sorted.size() / 2];
-    state.counters["p99_ms"] = sorted[std::min(sorted.size() - 1, size_t(0.99 * double(sorted.size())))];
-    state.counters["max_ms"] = sorted.back();
+    FrameTimeCounters(state, sorted);
     const double quiet = Median(quietAllocs), eff = Median(effectAllocs), bricks = Median(effectBricks);
     state.counters["allocs_quiet"] = quiet;
     state.counters["allocs_effect"] = eff;

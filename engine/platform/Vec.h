@@ -12,6 +12,30 @@
 
 namespace Engine {
 
+// The rules above, written once for Vec2 and Vec3.
+namespace VecRules {
+
+template <class V>
+V Normalized(V v) {
+    float m = v.Magnitude();
+    return m > 1e-5f ? v / m : V{};
+}
+
+template <class V>
+bool Near(V a, V b) {
+    return (a - b).SqrMagnitude() < 1e-10f;
+}
+
+template <class V>
+float AngleDegrees(V a, V b) {
+    double d = std::sqrt(double(a.SqrMagnitude()) * double(b.SqrMagnitude()));
+    if (d < 1e-15) return 0.f;
+    double c = std::clamp(double(V::Dot(a, b)) / d, -1.0, 1.0);
+    return float(std::acos(c) * 57.29577951308232);
+}
+
+}  // namespace VecRules
+
 struct Vec2 {
     float x = 0, y = 0;
 
@@ -42,30 +66,19 @@ struct Vec2 {
     constexpr float SqrMagnitude() const { return x * x + y * y; }
     float Magnitude() const { return std::sqrt(SqrMagnitude()); }
     // Unit vector in the same direction; the zero vector when shorter than 1e-5.
-    Vec2 Normalized() const {
-        float m = Magnitude();
-        return m > 1e-5f ? Vec2{x / m, y / m} : Vec2{};
-    }
+    Vec2 Normalized() const { return VecRules::Normalized(*this); }
     // Approximate equality: squared distance below 1e-10.
-    bool operator==(Vec2 o) const { return (*this - o).SqrMagnitude() < 1e-10f; }
+    bool operator==(Vec2 o) const { return VecRules::Near(*this, o); }
     bool operator!=(Vec2 o) const { return !(*this == o); }
 
     static constexpr float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
     static constexpr float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
     static float Distance(Vec2 a, Vec2 b) { return (a - b).Magnitude(); }
     // Unsigned angle in degrees; 0 when either vector is (nearly) zero.
-    static float Angle(Vec2 a, Vec2 b) {
-        double d = std::sqrt(double(a.SqrMagnitude()) * double(b.SqrMagnitude()));
-        if (d < 1e-15) return 0.f;
-        double c = std::clamp(double(Dot(a, b)) / d, -1.0, 1.0);
-        return float(std::acos(c) * 57.29577951308232);
-    }
+    static float Angle(Vec2 a, Vec2 b) { return VecRules::AngleDegrees(a, b); }
     static Vec2 Lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
+    friend constexpr Vec2 operator*(float s, Vec2 v) { return v * s; }
 };
-
-constexpr Vec2 operator*(float s, Vec2 v) {
-    return v * s;
-}
 
 struct Vec3 {
     float x = 0, y = 0, z = 0;
@@ -96,27 +109,16 @@ struct Vec3 {
 
     constexpr float SqrMagnitude() const { return x * x + y * y + z * z; }
     float Magnitude() const { return std::sqrt(SqrMagnitude()); }
-    Vec3 Normalized() const {
-        float m = Magnitude();
-        return m > 1e-5f ? Vec3{x / m, y / m, z / m} : Vec3{};
-    }
-    bool operator==(Vec3 o) const { return (*this - o).SqrMagnitude() < 1e-10f; }
+    Vec3 Normalized() const { return VecRules::Normalized(*this); }
+    bool operator==(Vec3 o) const { return VecRules::Near(*this, o); }
     bool operator!=(Vec3 o) const { return !(*this == o); }
 
     static constexpr float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
     static float Distance(Vec3 a, Vec3 b) { return (a - b).Magnitude(); }
-    static float Angle(Vec3 a, Vec3 b) {
-        double d = std::sqrt(double(a.SqrMagnitude()) * double(b.SqrMagnitude()));
-        if (d < 1e-15) return 0.f;
-        double c = std::clamp(double(Dot(a, b)) / d, -1.0, 1.0);
-        return float(std::acos(c) * 57.29577951308232);
-    }
+    static float Angle(Vec3 a, Vec3 b) { return VecRules::AngleDegrees(a, b); }
     static Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+    friend constexpr Vec3 operator*(float s, Vec3 v) { return v * s; }
 };
-
-constexpr Vec3 operator*(float s, Vec3 v) {
-    return v * s;
-}
 
 // Linear RGBA colour, each channel 0..1.
 struct Color {

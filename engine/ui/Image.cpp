@@ -6,6 +6,7 @@
 #include "core/GameObject.h"
 #include "core/Transform.h"
 #include "ui/RectTransform.h"
+#include "ui/internal/UiInternal.h"
 
 namespace Engine::UI {
 
@@ -116,11 +117,7 @@ void Image::Draw(GraphicDrawContext& ctx) {
             break;
     }
     d.material = _material.Params();
-    d.screenSpace = true;
-    d.sortingLayer = ctx.sortingLayer;
-    d.sortingOrder = ctx.sortingOrder;
-    d.sequence = ctx.sequence;
-    ctx.renderer.Submit(d);
+    detail::SubmitInCanvas(ctx, d);
 }
 
 }  // namespace Engine::UI

@@ -7,6 +7,7 @@
 #include "core/Transform.h"
 #include "ui/RectTransform.h"
 #include "ui/internal/TextLayout.h"
+#include "ui/internal/UiInternal.h"
 
 namespace Engine::UI {
 
@@ -95,11 +96,7 @@ void Text::Draw(GraphicDrawContext& ctx) {
     d.v = detail::VAlignOf(_alignment);
     d.wrap = _wrap;
     d.rotationDeg = t.Rotation();
-    d.screenSpace = true;
-    d.sortingLayer = ctx.sortingLayer;
-    d.sortingOrder = ctx.sortingOrder;
-    d.sequence = ctx.sequence;
-    ctx.renderer.Submit(d);
+    detail::SubmitInCanvas(ctx, d);
 }
 
 }  // namespace Engine::UI

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "PlaySceneFixture.h"
 #include "bot/AimPolicy.h"
@@ -22,6 +24,13 @@ protected:
         Engine::RaycastHit2D hit = Engine::Physics2D::Raycast(start, d, 100.f, AimPolicy::PreviewMask);
         return hit ? &hit.collider->GetGameObject() : nullptr;
     }
+    // Opens the play scene (on `stage` when given), lets it settle and reads the board as the bot
+    // sees it.
+    void OpenAndRead(Mode mode, BotBoard& board, std::optional<GameCore::Stage> stage = std::nullopt) {
+        OpenPlay(mode, 0, std::move(stage));
+        Frames(5);
+        ASSERT_TRUE(ReadBotBoard(board));
+    }
     static const BotBoard::Brick* BrickAt(const BotBoard& board, int column, int slot) {
         for (const auto& b : board.bricks)
             if (b.column == column && b.slot == slot) return &b;
@@ -34,10 +43,8 @@ TEST_F(BotAim, GoesForTheLowBrickOverTheHighOne) {
     GameCore::Stage s = EmptyStage(8);
     PutBrick(s, 7, 2, 1, 3);
     PutBrick(s, 1, 9, 1, 3);
-    OpenPlay(Mode::MultiStream, 0, s);
-    Frames(5);
     BotBoard board;
-    ASSERT_TRUE(ReadBotBoard(board));
+    ASSERT_NO_FATAL_FAILURE(OpenAndRead(Mode::MultiStream, board, s));
     ASSERT_EQ(board.bricks.size(), 2u);
     const BotBoard::Brick* low = BrickAt(board, 2, 8);
     ASSERT_NE(low, nullptr);
@@ -57,10 +64,8 @@ TEST_F(BotAim, AnItemOnThePathTipsTheChoiceBetweenEqualBricks) {
     PutBrick(s, 4, 1, 1, 2);
     PutBrick(s, 4, 10, 1, 2);
     s.item(5, 10) = 3;
-    OpenPlay(Mode::MultiStream, 0, s);
-    Frames(5);
     BotBoard board;
-    ASSERT_TRUE(ReadBotBoard(board));
+    ASSERT_NO_FATAL_FAILURE(OpenAndRead(Mode::MultiStream, board, s));
     ASSERT_EQ(board.items.size(), 1u);
     const BotBoard::Brick* right = BrickAt(board, 10, board.items[0].slot + 1);
     ASSERT_NE(right, nullptr);
@@ -70,10 +75,8 @@ TEST_F(BotAim, AnItemOnThePathTipsTheChoiceBetweenEqualBricks) {
 }
 
 TEST_F(BotAim, RandomPolicyStaysInsideTheLimitsAndFollowsTheSeed) {
-    OpenPlay(Mode::MultiStream, 0);
-    Frames(5);
     BotBoard board;
-    ASSERT_TRUE(ReadBotBoard(board));
+    ASSERT_NO_FATAL_FAILURE(OpenAndRead(Mode::MultiStream, board));
     AimPolicy policy(BotPolicy::Random);
     Engine::Random a(5), b(5), c(6);
     bool differs = false;
@@ -96,10 +99,8 @@ TEST_F(BotAim, TheHumanAimsAtWhatItSeesWithAHandsSpread) {
     GameCore::Stage s = EmptyStage(8);
     PutBrick(s, 7, 9, 1, 3);
     PutBrick(s, 2, 2, 1, 3);
-    OpenPlay(Mode::OneBall, 0, s);
-    Frames(5);
     BotBoard board;
-    ASSERT_TRUE(ReadBotBoard(board));
+    ASSERT_NO_FATAL_FAILURE(OpenAndRead(Mode::OneBall, board, s));
     const BotBoard::Brick* low = BrickAt(board, 9, 8);
     ASSERT_NE(low, nullptr);
     AimPolicy human(BotPolicy::Human);
@@ -129,10 +130,8 @@ TEST_F(BotAim, TheHumanAimsAtWhatItSeesWithAHandsSpread) {
 }
 
 TEST_F(BotAim, TheHumansTargetAnglePointsThePreviewAtIt) {
-    OpenPlay(Mode::OneBall, 0);
-    Frames(5);
     BotBoard board;
-    ASSERT_TRUE(ReadBotBoard(board));
+    ASSERT_NO_FATAL_FAILURE(OpenAndRead(Mode::OneBall, board));
     for (float x : {-2.5f, 0.f, 1.7f})
         for (Engine::Vec2 target :
              {Engine::Vec2(2.f, 3.f), Engine::Vec2(-2.4f, 0.5f), Engine::Vec2(x, 4.f)}) {

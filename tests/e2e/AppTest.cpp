@@ -15,9 +15,39 @@ namespace {
 
 using ProgramRun::RunResult;
 
+std::string Script(const char* name) {
+    return std::string(BV_E2E_SCRIPTS) + "/" + name;
+}
+
 class AppTest : public ProgramRun::ProgramTest {
 protected:
     AppTest() : ProgramTest(BV_GAME_EXE, "bv_e2e_") {}
+
+    // A cut of a scripted run: where it stops and what its report says there.
+    struct Cut {
+        const char* frames;
+        std::vector<std::pair<const char*, const char*>> fields;
+    };
+
+    // Points the game at a fresh save of its own, a new data folder `name`.
+    std::filesystem::path FreshSave(const std::string& name) {
+        const std::filesystem::path dir = _dir / name;
+        std::filesystem::create_directories(dir);
+        setenv("BRICKVOLLEY_DATA_DIR", dir.c_str(), 1);
+        return dir;
+    }
+
+    // Plays the test script `script` headless up to the cut's frame from a fresh save `save`; the
+    // report has no error and the cut's fields.
+    void PlayCut(const char* script, const Cut& c, const std::string& save) {
+        SCOPED_TRACE(c.frames);
+        FreshSave(save);
+        RunResult r = Run({"--headless", "--seed", "1", "--ads", "off", "--frames", c.frames, "--input",
+                           Script(script), "--report"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(Field(r.out, "errors"), "0");
+        for (const auto& [key, value] : c.fields) EXPECT_EQ(Field(r.out, key), value) << key << ": " << r.out;
+    }
 
     std::filesystem::path WriteScript(const std::string& name, const std::string& text) {
         auto p = _dir / name;
@@ -36,10 +66,6 @@ protected:
     }
 };
 
-std::string Script(const char* name) {
-    return std::string(BV_E2E_SCRIPTS) + "/" + name;
-}
-
 TEST_F(AppTest, TheGameStartsAtTheMainMenuAndItsExitQuits) {
     RunResult menu = Run({"--headless", "--frames", "5", "--report"});
     ASSERT_EQ(menu.status, 0) << menu.err;
@@ -57,10 +83,6 @@ TEST_F(AppTest, TheGameStartsAtTheMainMenuAndItsExitQuits) {
 // A new player's whole path, one script through the real program: each cut of the run ends at a
 // known frame and its report says where the player stands; the save keeps the win for the next start.
 TEST_F(AppTest, NewPlayerPathFromTheMainMenuToExit) {
-    struct Cut {
-        const char* frames;
-        std::vector<std::pair<const char*, const char*>> fields;
-    };
     const Cut cuts[] = {
         {"61", {{"scene", "\"StageMenu\""}, {"playable", "1"}, {"locked", "99"}}},
         {"1490", {{"scene", "\"GamePlay\""}, {"stage", "1"}, {"won", "true"}, {"activePanel", "\"Stars\""}}},
@@ -71,22 +93,10 @@ TEST_F(AppTest, NewPlayerPathFromTheMainMenuToExit) {
         {"1901", {{"scene", "\"SelectGameMode\""}, {"menuPanel", "\"Exit\""}}},
     };
     // Each run starts from a fresh save of its own.
-    auto freshSave = [this](const std::string& name) {
-        const std::filesystem::path dir = _dir / name;
-        std::filesystem::create_directories(dir);
-        setenv("BRICKVOLLEY_DATA_DIR", dir.c_str(), 1);
-    };
-    for (const Cut& c : cuts) {
-        SCOPED_TRACE(c.frames);
-        freshSave(std::string("save_") + c.frames);
-        RunResult r = Run({"--headless", "--seed", "1", "--ads", "off", "--frames", c.frames, "--input",
-                           Script("new_player_path.txt"), "--report"});
-        ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(Field(r.out, "errors"), "0");
-        for (const auto& [key, value] : c.fields) EXPECT_EQ(Field(r.out, key), value) << key << ": " << r.out;
-    }
+    for (const Cut& c : cuts)
+        ASSERT_NO_FATAL_FAILURE(PlayCut("new_player_path.txt", c, std::string("save_") + c.frames));
     // The whole script: the exit's Yes ends the run long before its frame limit.
-    freshSave("save_whole");
+    FreshSave("save_whole");
     RunResult whole = Run({"--headless", "--seed", "1", "--ads", "off", "--frames", "3000", "--input",
                            Script("new_player_path.txt"), "--report"});
     ASSERT_EQ(whole.status, 0) << whole.err;
@@ -102,10 +112,6 @@ TEST_F(AppTest, NewPlayerPathFromTheMainMenuToExit) {
 // (the window's fixed frame times give the headless report; ctest's window is SDL's dummy one,
 // `xvfb-run` gives a real X window).
 TEST_F(AppTest, NewPlayerPathByKeysOnlyAndByPadOnly) {
-    struct Cut {
-        const char* frames;
-        std::vector<std::pair<const char*, const char*>> fields;
-    };
     const Cut cuts[] = {
         {"61", {{"scene", "\"StageMenu\""}, {"playable", "1"}}},
         {"1490", {{"stage", "1"}, {"won", "true"}, {"activePanel", "\"Stars\""}}},
@@ -114,28 +120,14 @@ TEST_F(AppTest, NewPlayerPathByKeysOnlyAndByPadOnly) {
         {"1791", {{"scene", "\"SelectGameMode\""}, {"menuPanel", "\"Options\""}}},
         {"1901", {{"scene", "\"SelectGameMode\""}, {"menuPanel", "\"Exit\""}}},
     };
-    auto freshSave = [this](const std::string& name) {
-        const std::filesystem::path dir = _dir / name;
-        std::filesystem::create_directories(dir);
-        setenv("BRICKVOLLEY_DATA_DIR", dir.c_str(), 1);
-        return dir;
-    };
     for (const char* script : {"new_player_keys.txt", "new_player_pad.txt"}) {
         SCOPED_TRACE(script);
-        for (const Cut& c : cuts) {
-            SCOPED_TRACE(c.frames);
-            freshSave(std::string(script) + "_" + c.frames);
-            RunResult r = Run({"--headless", "--seed", "1", "--ads", "off", "--frames", c.frames, "--input",
-                               Script(script), "--report"});
-            ASSERT_EQ(r.status, 0) << r.err;
-            EXPECT_EQ(Field(r.out, "errors"), "0");
-            for (const auto& [key, value] : c.fields)
-                EXPECT_EQ(Field(r.out, key), value) << key << ": " << r.out;
-        }
+        for (const Cut& c : cuts)
+            ASSERT_NO_FATAL_FAILURE(PlayCut(script, c, std::string(script) + "_" + c.frames));
         std::string reports[2];
         for (int window = 0; window < 2; ++window) {
             SCOPED_TRACE(window ? "window" : "headless");
-            const auto save = freshSave(std::string(script) + (window ? "_window" : "_whole"));
+            const auto save = FreshSave(std::string(script) + (window ? "_window" : "_whole"));
             std::vector<std::string> args{"--seed", "1",       "--ads",        "off",     "--frames",
                                           "3000",   "--input", Script(script), "--report"};
             if (!window) args.insert(args.begin(), "--headless");
@@ -175,15 +167,17 @@ TEST_F(AppTest, KeysCloseTheInterstitialAdvert) {
 TEST_F(AppTest, OneBallTurnFromTouchToScrollShowsInTheReport) {
     // A straight-up shot from the middle: one ball flies, lands, and the board moves one cell.
     auto script = WriteScript("shot.txt", "10 down 270 300\n20 up 270 300\n");
-    RunResult before = Run({"--headless", "--mode", "OneBall", "--seed", "1", "--frames", "25", "--input",
-                            script.string(), "--report"});
+    auto upTo = [&](const char* frames) {
+        return Run({"--headless", "--mode", "OneBall", "--seed", "1", "--frames", frames, "--input",
+                    script.string(), "--report"});
+    };
+    RunResult before = upTo("25");
     ASSERT_EQ(before.status, 0) << before.err;
     EXPECT_EQ(Field(before.out, "ballsInFlight"), "1");
     EXPECT_EQ(Field(before.out, "BallStored"), "0");
     EXPECT_EQ(Field(before.out, "ballCounter"), "\"x0\"");
 
-    RunResult after = Run({"--headless", "--mode", "OneBall", "--seed", "1", "--frames", "400", "--input",
-                           script.string(), "--report"});
+    RunResult after = upTo("400");
     ASSERT_EQ(after.status, 0) << after.err;
     EXPECT_EQ(Field(after.out, "ballsInFlight"), "0");
     EXPECT_EQ(Field(after.out, "rowsScrolled"), "1");

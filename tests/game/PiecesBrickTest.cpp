@@ -15,10 +15,9 @@ namespace {
 class PiecesBrick : public PiecesWorld {
 protected:
     BrickControl& MakeBrick(int counter, Vec3 at = {0, 0, 0}) {
-        GameObject& o = Instantiate(MakeBrickTemplate(), at);
-        auto* brick = o.GetComponent<BrickControl>();
-        brick->SetData(counter, nullptr, Material{}, 0.5f, 3, 4);
-        return *brick;
+        auto& brick = Spawn<BrickControl>(MakeBrickTemplate(), at);
+        brick.SetData(counter, nullptr, Material{}, 0.5f, 3, 4);
+        return brick;
     }
     static std::string Number(BrickControl& b) {
         return b.GetGameObject().GetComponentInChildren<PieceText>()->GetText();

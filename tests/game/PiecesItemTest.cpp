@@ -17,10 +17,9 @@ namespace {
 class PiecesItem : public PiecesWorld {
 protected:
     ItemControl& MakeItem(int id, Vec3 at = {0, 0, 0}) {
-        GameObject& o = Instantiate(MakeItemTemplate(), at);
-        auto* item = o.GetComponent<ItemControl>();
-        item->SetData(nullptr, id, 2, 5);
-        return *item;
+        auto& item = Spawn<ItemControl>(MakeItemTemplate(), at);
+        item.SetData(nullptr, id, 2, 5);
+        return item;
     }
 };
 

@@ -32,6 +32,12 @@ protected:
 
     Engine::Runtime& Runtime() { return *_runtime; }
 
+    // Instantiates `prefab` at `at` and returns its piece controller.
+    template <class Control>
+    static Control& Spawn(const Engine::Template& prefab, Engine::Vec3 at) {
+        return *Engine::Instantiate(prefab, at).GetComponent<Control>();
+    }
+
 private:
     std::unique_ptr<Engine::Runtime> _runtime;
 };

@@ -21,6 +21,7 @@
 #include "GameCore/Core.h"
 #include "GameCore/Database.h"
 #include "PlaySceneFixture.h"
+#include "TestFiles.h"
 #include "board/GameControl.h"
 #include "core/Engine.h"
 #include "pieces/BrickControl.h"
@@ -53,12 +54,7 @@ protected:
     void SetUp() override {
         PlaySceneFixture::SetUp();
         // A database of this test's own: records written by one test never meet another's.
-        _dataDir = std::filesystem::temp_directory_path() /
-                   ("bv_results_" + std::to_string(::getpid()) + "_" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(_dataDir);
-        std::filesystem::create_directories(_dataDir);
-        ::setenv("BRICKVOLLEY_DATA_DIR", _dataDir.c_str(), 1);
+        _dataDir = TestFiles::UseFreshTestDataDir("bv_results_");
         SetLogSink([this](LogLevel level, std::string_view line) {
             if (level == LogLevel::Error) _errors.emplace_back(line);
         });

@@ -17,6 +17,7 @@
 #include "FindRequired.h"
 #include "GameCore/Core.h"
 #include "SceneNames.h"
+#include "TestFiles.h"
 #include "board/GameResource.h"
 #include "core/Engine.h"
 #include "io/Application.h"
@@ -42,12 +43,7 @@ class MenuScenes : public ::testing::Test {
 protected:
     void SetUp() override {
         // A fresh save for every test, never the developer's own.
-        _dataDir = std::filesystem::temp_directory_path() /
-                   ("bv_menu_tests_" + std::to_string(::getpid()) + "_" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(_dataDir);
-        std::filesystem::create_directories(_dataDir);
-        ::setenv("BRICKVOLLEY_DATA_DIR", _dataDir.c_str(), 1);
+        _dataDir = TestFiles::UseFreshTestDataDir("bv_menu_tests_");
         RegisterScene(SceneNames::SelectGameMode, BuildSelectGameModeScene);
         RegisterScene(SceneNames::StageMenu, BuildStageMenuScene);
         RegisterScene(SceneNames::GamePlay, BuildGamePlayScene);

@@ -1,12 +1,25 @@
 // TestFiles.cpp — file and environment helpers the tests share.
 #include "TestFiles.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
 namespace TestFiles {
+
+fs::path UseFreshTestDataDir(std::string_view prefix) {
+    const fs::path dir =
+        fs::temp_directory_path() / (std::string(prefix) + std::to_string(::getpid()) + "_" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ::setenv("BRICKVOLLEY_DATA_DIR", dir.c_str(), 1);
+    return dir;
+}
 
 TempDir::TempDir(std::string_view prefix) {
     std::string pattern = (fs::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();

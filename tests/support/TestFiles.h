@@ -1,6 +1,7 @@
 // TestFiles.h — file and environment helpers the tests share: a temporary folder removed with
 // everything in it at the end of the scope (read-only parts included), a scoped environment
-// variable, and whole-file reads and writes that make the parent folders as needed.
+// variable, a fresh save folder per test, and whole-file reads and writes that make the parent folders as
+// needed.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +41,11 @@ private:
     const char* _name;
     std::optional<std::string> _old;
 };
+
+// Points BRICKVOLLEY_DATA_DIR at <temp>/<prefix><pid>_<the running test's name>, made fresh and
+// empty, and returns it: the test's own save, never another test's nor the developer's. The
+// caller removes it.
+fs::path UseFreshTestDataDir(std::string_view prefix);
 
 void WriteText(const fs::path& file, std::string_view text);
 void WriteBytes(const fs::path& file, const std::vector<uint8_t>& bytes);

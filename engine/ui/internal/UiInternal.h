@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "render/Render.h"
+#include "ui/Graphic.h"
 
 namespace Engine::UI {
 
@@ -19,6 +20,17 @@ std::vector<Canvas*>& LiveCanvases();
 Render::Camera2D CurrentCamera();
 // Bumped whenever a canvas is enabled or disabled, so caches can tell.
 unsigned& CanvasGeneration();
+
+// Submits a graphic's draw where its canvas puts it: in screen space, at the canvas's sorting, in
+// the graphic's hierarchy order.
+template <class Draw>
+void SubmitInCanvas(GraphicDrawContext& ctx, Draw& d) {
+    d.screenSpace = true;
+    d.sortingLayer = ctx.sortingLayer;
+    d.sortingOrder = ctx.sortingOrder;
+    d.sequence = ctx.sequence;
+    ctx.renderer.Submit(d);
+}
 
 }  // namespace detail
 }  // namespace Engine::UI

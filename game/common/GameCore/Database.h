@@ -215,51 +215,54 @@ SqlValue ValueOf(const T& record, const ColumnField<T>& field) {
         },
         field);
 }
+
+// A record's key column (nullptr: it has none), and its other columns with their values, in order.
+template <class T>
+struct Fields {
+    const Column<T>* key = nullptr;
+    std::vector<const Column<T>*> columns;
+    std::vector<SqlValue> values;
+};
+
+template <class T>
+Fields<T> FieldsOf(const T& record) {
+    Fields<T> f;
+    for (const Column<T>& c : T::Columns()) {
+        if (c.primaryKey) {
+            f.key = &c;
+            continue;
+        }
+        f.columns.push_back(&c);
+        f.values.push_back(ValueOf(record, c.field));
+    }
+    return f;
+}
 }  // namespace Detail
 
 template <class T>
 int Database::Insert(T& record) {
-    std::string sql = "insert into " + Quote(T::TableName) + " (";
-    std::string marks;
-    std::vector<SqlValue> values;
-    const Column<T>* key = nullptr;
-    for (const Column<T>& c : T::Columns()) {
-        if (c.primaryKey) {
-            key = &c;
-            continue;
-        }
-        if (!values.empty()) {
-            sql += ", ";
-            marks += ", ";
-        }
-        sql += Quote(c.name);
-        marks += "?";
-        values.push_back(Detail::ValueOf(record, c.field));
+    Detail::Fields<T> f = Detail::FieldsOf(record);
+    std::string names, marks;
+    for (size_t i = 0; i < f.columns.size(); ++i) {
+        names += (i ? ", " : "") + Quote(f.columns[i]->name);
+        marks += i ? ", ?" : "?";
     }
-    sql += ") values (" + marks + ")";
-    int changed = Run(sql, values.data(), values.size(), nullptr);
-    if (key) record.*std::get<int32_t T::*>(key->field) = static_cast<int32_t>(LastInsertId());
+    const std::string sql = "insert into " + Quote(T::TableName) + " (" + names + ") values (" + marks + ")";
+    int changed = Run(sql, f.values.data(), f.values.size(), nullptr);
+    if (f.key) record.*std::get<int32_t T::*>(f.key->field) = static_cast<int32_t>(LastInsertId());
     return changed;
 }
 
 template <class T>
 int Database::Update(const T& record) {
+    Detail::Fields<T> f = Detail::FieldsOf(record);
+    if (!f.key)
+        throw DatabaseError("update of " + std::string(T::TableName) + ": the record has no Id column");
     std::string sql = "update " + Quote(T::TableName) + " set ";
-    std::vector<SqlValue> values;
-    const Column<T>* key = nullptr;
-    for (const Column<T>& c : T::Columns()) {
-        if (c.primaryKey) {
-            key = &c;
-            continue;
-        }
-        if (!values.empty()) sql += ", ";
-        sql += Quote(c.name) + " = ?";
-        values.push_back(Detail::ValueOf(record, c.field));
-    }
-    if (!key) throw DatabaseError("update of " + std::string(T::TableName) + ": the record has no Id column");
-    sql += " where " + Quote(key->name) + " = ?";
-    values.push_back(Detail::ValueOf(record, key->field));
-    return Run(sql, values.data(), values.size(), nullptr);
+    for (size_t i = 0; i < f.columns.size(); ++i) sql += (i ? ", " : "") + Quote(f.columns[i]->name) + " = ?";
+    sql += " where " + Quote(f.key->name) + " = ?";
+    f.values.push_back(Detail::ValueOf(record, f.key->field));
+    return Run(sql, f.values.data(), f.values.size(), nullptr);
 }
 
 }  // namespace GameCore

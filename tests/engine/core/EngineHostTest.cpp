@@ -16,6 +16,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A headless run of `frames` frames.
+EngineOptions Headless(uint64_t frames) {
+    EngineOptions o;
+    o.headless = true;
+    o.frames = frames;
+    return o;
+}
+
 EngineOptions Parse(std::vector<const char*> args) {
     args.insert(args.begin(), "prog");
     return ParseCommandLine(int(args.size()), args.data());
@@ -75,9 +83,7 @@ TEST(EngineHost, ScriptedTouchesGiveThePhasesAndMovements) {
     RegisterScene("EngineTouchScene", [](Scene&) { CreateObject("Rec").AddComponent<TouchRecorder>(); });
     fs::path script = TempFile("touches.txt");
     std::ofstream(script) << "# aim and release\n2 drag 100 200 140 200 4\n";
-    EngineOptions o;
-    o.headless = true;
-    o.frames = 10;
+    EngineOptions o = Headless(10);
     o.inputPath = script.string();
     g_touches.clear();
     {
@@ -101,9 +107,7 @@ TEST(EngineHost, ScriptedTouchesGiveThePhasesAndMovements) {
 TEST(EngineHost, BadScriptAndUnknownSceneAreReportedNotCrashes) {
     fs::path script = TempFile("bad.txt");
     std::ofstream(script) << "3 jump 1 2\n";
-    EngineOptions o;
-    o.headless = true;
-    o.frames = 2;
+    EngineOptions o = Headless(2);
     o.inputPath = script.string();
     EXPECT_EQ(RunEngine(o, "EngineTouchScene"), 2);
     fs::remove(script);
@@ -152,9 +156,7 @@ TEST(EngineHost, HeadlessRunThatLoggedErrorsExitsNonZero) {
     };
     for (const Case& c : cases) {
         g_fault = c.fault;
-        EngineOptions o;
-        o.headless = true;
-        o.frames = 5;
+        EngineOptions o = Headless(5);
         HeadlessHost host(o);
         EXPECT_EQ(host.Run("EngineFaultScene"), c.status) << "fault " << int(c.fault);
         EXPECT_EQ(host.GetRuntime().LoggedErrors() > 0, c.status != 0) << "fault " << int(c.fault);
@@ -163,6 +165,18 @@ TEST(EngineHost, HeadlessRunThatLoggedErrorsExitsNonZero) {
 }
 
 namespace {
+
+// A black camera and, at the centre of the view, a red square one world unit (96 view pixels) wide.
+GameObject& RedSquareOnBlack() {
+    CreateObject("Cam").AddComponent<Camera>().SetBackgroundColor(Color(0, 0, 0, 1));
+    GameObject& s = CreateObject("Red");
+    auto sprite = std::make_shared<Sprite>();
+    sprite->texture = Render::Texture::FromPixels(10, 10, std::vector<uint32_t>(100, 0xFFFF0000u));
+    sprite->region = {0, 0, 10, 10};
+    sprite->pixelsPerUnit = 10;
+    s.AddComponent<SpriteRenderer>().SetSprite(sprite);
+    return s;
+}
 
 // The screenshot needs the test resources: the root is set for the test and put back however the
 // test ends, so a failed assertion never leaves later tests reading these resources.
@@ -176,13 +190,7 @@ protected:
 
 TEST_F(EngineHostShot, HeadlessScreenshotShowsTheSpriteAndText) {
     RegisterScene("EngineShotScene", [](Scene&) {
-        CreateObject("Cam").AddComponent<Camera>().SetBackgroundColor(Color(0, 0, 0, 1));
-        GameObject& s = CreateObject("Red");
-        auto sprite = std::make_shared<Sprite>();
-        sprite->texture = Render::Texture::FromPixels(10, 10, std::vector<uint32_t>(100, 0xFFFF0000u));
-        sprite->region = {0, 0, 10, 10};
-        sprite->pixelsPerUnit = 10;  // one world unit: 96 view pixels
-        s.AddComponent<SpriteRenderer>().SetSprite(sprite);
+        RedSquareOnBlack();
         GameObject& canvas = CreateObject("Canvas");
         canvas.AddComponent<UI::Canvas>();
         GameObject& label = CreateObject("Label", &canvas.GetTransform());
@@ -196,9 +204,7 @@ TEST_F(EngineHostShot, HeadlessScreenshotShowsTheSpriteAndText) {
         text.SetAlignment(UI::TextAnchor::MiddleCenter);
     });
     fs::path png = TempFile("shot.png");
-    EngineOptions o;
-    o.headless = true;
-    o.frames = 3;
+    EngineOptions o = Headless(3);
     o.screenshotPath = png.string();
     HeadlessHost host(o);
     ASSERT_EQ(host.Run("EngineShotScene"), 0);
@@ -240,14 +246,7 @@ using EngineIdle = EngineTest::EngineFixture;
 // A still scene is drawn once, then skipped frame after frame (the window keeps showing it) and
 // the host slows down; the first touch that moves something is drawn at once and ends the idle.
 TEST_F(EngineIdle, AStillSceneDrawsNoNewFrameUntilAnInputArrives) {
-    CreateObject("Cam").AddComponent<Camera>().SetBackgroundColor(Color(0, 0, 0, 1));
-    GameObject& s = CreateObject("Red");
-    auto sprite = std::make_shared<Sprite>();
-    sprite->texture = Render::Texture::FromPixels(10, 10, std::vector<uint32_t>(100, 0xFFFF0000u));
-    sprite->region = {0, 0, 10, 10};
-    sprite->pixelsPerUnit = 10;  // one world unit: 96 view pixels
-    s.AddComponent<SpriteRenderer>().SetSprite(sprite);
-    s.AddComponent<MoveOnTouch>();
+    RedSquareOnBlack().AddComponent<MoveOnTouch>();
     auto renderer = Render::Renderer::Offscreen(540, 960);
     renderer->SetSkipUnchangedFrames(true);
     IdlePacer pacer;

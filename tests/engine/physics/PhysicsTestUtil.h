@@ -44,47 +44,37 @@ struct Board {
 
     BodyId Box(Vec2 center, Vec2 size, int layer = 10, bool trigger = false, float angle = 0,
                uint64_t tag = 0, BodyType type = BodyType::Static) {
-        BodyDef def;
-        def.type = type;
-        def.position = center;
-        def.angle = angle;
-        def.layer = layer;
-        def.userData = tag;
-        BodyId id = world.CreateBody(def);
         ShapeDef shape;
         shape.kind = ShapeKind::Box;
         shape.size = size;
         shape.isTrigger = trigger;
-        world.AddShape(id, shape);
-        return id;
+        return Add({.type = type, .position = center, .angle = angle, .layer = layer, .userData = tag},
+                   shape);
     }
 
     BodyId Polygon(Vec2 position, float angle, std::vector<Vec2> points, int layer = 10, uint64_t tag = 0) {
-        BodyDef def;
-        def.position = position;
-        def.angle = angle;
-        def.layer = layer;
-        def.userData = tag;
-        BodyId id = world.CreateBody(def);
         ShapeDef shape;
         shape.kind = ShapeKind::Polygon;
         shape.points = std::move(points);
-        world.AddShape(id, shape);
-        return id;
+        return Add({.position = position, .angle = angle, .layer = layer, .userData = tag}, shape);
     }
 
     BodyId Ball(Vec2 position, Vec2 velocity, uint64_t tag = 0, bool trigger = false, int layer = BallLayer) {
-        BodyDef def;
-        def.type = BodyType::Dynamic;
-        def.position = position;
-        def.velocity = velocity;
-        def.layer = layer;
-        def.userData = tag;
-        BodyId id = world.CreateBody(def);
         ShapeDef shape;
         shape.kind = ShapeKind::Circle;
         shape.radius = BallRadius;
         shape.isTrigger = trigger;
+        return Add({.type = BodyType::Dynamic,
+                    .position = position,
+                    .velocity = velocity,
+                    .layer = layer,
+                    .userData = tag},
+                   shape);
+    }
+
+    // One body with one shape: every helper above ends here.
+    BodyId Add(const BodyDef& def, const ShapeDef& shape) {
+        BodyId id = world.CreateBody(def);
         world.AddShape(id, shape);
         return id;
     }

@@ -14,6 +14,23 @@ protected:
         RenderFixture::SetUp();
         r->SetFontFolder(BV_TEST_FONT_DIR);
     }
+    // A screen-space label in a `box` centred on the view.
+    static TextDraw Centred(const char* utf8, float pixelSize, Color color, Vec2 box) {
+        TextDraw t;
+        t.utf8 = utf8;
+        t.pixelSize = pixelSize;
+        t.color = color;
+        t.screenSpace = true;
+        t.position = {270, 480};
+        t.boxSize = box;
+        return t;
+    }
+    // A frame on black with just this text.
+    void DrawAlone(const TextDraw& t) {
+        r->BeginFrame(Black);
+        r->Submit(t);
+        r->EndFrame();
+    }
     // Counts the pixels close to `c` inside and outside the output rectangle [x0, x1) × [y0, y1).
     std::pair<int, int> Count(Color c, int x0, int y0, int x1, int y1) const {
         int in = 0, out = 0;
@@ -25,16 +42,9 @@ protected:
 };
 
 TEST_F(RenderText, GlyphsLandInsideTheirBox) {
-    TextDraw t;
-    t.utf8 = "88";
-    t.pixelSize = 60;
-    t.color = Red;
-    t.screenSpace = true;
-    t.position = {270, 480};  // box 200 × 100 centred on the view: output x 170..369, y 430..529
-    t.boxSize = {200, 100};
-    r->BeginFrame(Black);
-    r->Submit(t);
-    r->EndFrame();
+    // Box 200 × 100 centred on the view: output x 170..369, y 430..529.
+    TextDraw t = Centred("88", 60, Red, {200, 100});
+    DrawAlone(t);
     auto [in, out] = Count(Red, 170, 430, 370, 530);
     EXPECT_GT(in, 300) << "two 60 px digits are drawn in the glyph colour";
     EXPECT_EQ(out, 0);
@@ -53,9 +63,7 @@ TEST_F(RenderText, GlyphsLandInsideTheirBox) {
     w.v = VAlign::Top;
     w.pixelSize = 40;
     w.color = Green;
-    r->BeginFrame(Black);
-    r->Submit(w);
-    r->EndFrame();
+    DrawAlone(w);
     auto [win, wout] = Count(Green, 78, 192, 78 + 192, 192 + 96);
     EXPECT_GT(win, 100);
     EXPECT_EQ(wout, 0);
@@ -65,17 +73,10 @@ TEST_F(RenderText, GlyphsLandInsideTheirBox) {
 }
 
 TEST_F(RenderText, WrapsAtTheBoxWidthAndMeasures) {
-    TextDraw t;
-    t.utf8 = "all stages cleared, well done";
-    t.pixelSize = 30;
-    t.color = White;
-    t.screenSpace = true;
-    t.position = {270, 480};
-    t.boxSize = {160, 300};  // output x 190..349, y 330..629
+    TextDraw t =
+        Centred("all stages cleared, well done", 30, White, {160, 300});  // output x 190..349, y 330..629
     t.wrap = true;
-    r->BeginFrame(Black);
-    r->Submit(t);
-    r->EndFrame();
+    DrawAlone(t);
     auto [in, out] = Count(White, 190, 330, 350, 630);
     EXPECT_GT(in, 200);
     EXPECT_EQ(out, 0) << "wrapped lines stay within the box width";
@@ -138,24 +139,19 @@ TEST_F(RenderText, AnOutlineIsBakedAroundTheGlyphsIntoOneCachedCopy) {
     };
     auto red = [](Color c) { return c.r > 0.6f && c.g < 0.3f; };
     auto green = [](Color c) { return c.g > 0.6f && c.r < 0.3f; };
-    auto draw = [&](const TextDraw& t) {
-        r->BeginFrame(Black);
-        r->Submit(t);
-        r->EndFrame();
-    };
     TextDraw t;
     t.utf8 = "48";
     t.pixelSize = 40;
     t.color = Red;
     t.position = {0.3f, -1.2f};
     t.boxSize = {1, 0.5f};
-    draw(t);
+    DrawAlone(t);
     const Box plain = box(red);
     ASSERT_GT(plain.n, 100);
 
     t.outlineWidth = 2;
     t.outlineColor = Green;
-    draw(t);
+    DrawAlone(t);
     EXPECT_EQ(r->Stats().textDraws, 1) << "one copy per label";
     EXPECT_EQ(r->Stats().textsBuilt, 1);
     Box fill = box(red), ring = box(green);
@@ -167,18 +163,18 @@ TEST_F(RenderText, AnOutlineIsBakedAroundTheGlyphsIntoOneCachedCopy) {
         EXPECT_GE(edge, 1) << "the outline is two pixels wide on every side";
         EXPECT_LE(edge, 3);
     }
-    draw(t);
+    DrawAlone(t);
     EXPECT_EQ(r->Stats().textsBuilt, 0) << "an unchanged outlined label comes from the cache";
 
     // A thinner outline is a thinner ring; a fading label fades its outline with it.
     t.outlineWidth = 0.75f;
-    draw(t);
+    DrawAlone(t);
     Box thin = box([](Color c) { return c.g > 0.2f && c.r < 0.3f; });
     EXPECT_GT(thin.n, 0);
     EXPECT_LT(thin.n, ring.n);
     t.outlineWidth = 2;
     t.color.a = 0.5f;
-    draw(t);
+    DrawAlone(t);
     EXPECT_EQ(box(green).n, 0) << "half the alpha: no outline pixel is brighter than half green";
     EXPECT_GT(box([](Color c) { return c.g > 0.4f && c.g < 0.6f && c.r < 0.1f; }).n, ring.n / 4);
 }

@@ -18,13 +18,9 @@ constexpr int CardW = 750, CardH = 1000;
 enum class Emblem { Endless, Stream, Stars, Shield, Balls };
 
 void Backdrop(cairo_t* cr, int w, int h, const Rgb& top, const Rgb& bottom, double radius) {
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-    AddStop(g, 0.0, top);
-    AddStop(g, 1.0, bottom);
     RoundedRect(cr, 0, 0, w, h, radius);
-    cairo_set_source(cr, g);
+    SetLinearGradient(cr, 0, 0, 0, h, {{0.0, top}, {1.0, bottom}});
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
     SetColour(cr, WithAlpha(Style::Cyan, 0.55));
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);

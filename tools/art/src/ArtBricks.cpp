@@ -33,20 +33,12 @@ void PaintBody(Surface& s, const PathFn& path, const Rgb& c, double rim, bool sh
     double h = s.Height();
     path(cr);
     cairo_clip(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-    AddStop(g, 0.0, Shade(c, 1.16));
-    AddStop(g, 0.55, c);
-    AddStop(g, 1.0, Shade(c, 0.82));
-    cairo_set_source(cr, g);
+    SetLinearGradient(cr, 0, 0, 0, h, {{0.0, Shade(c, 1.16)}, {0.55, c}, {1.0, Shade(c, 0.82)}});
     cairo_paint(cr);
-    cairo_pattern_destroy(g);
     if (sheen) {
-        cairo_pattern_t* sh = cairo_pattern_create_linear(0, 0, 0, h * 0.5);
-        AddStop(sh, 0.0, WithAlpha(Style::White, 0.16));
-        AddStop(sh, 1.0, WithAlpha(Style::White, 0.0));
-        cairo_set_source(cr, sh);
+        SetLinearGradient(cr, 0, 0, 0, h * 0.5,
+                          {{0.0, WithAlpha(Style::White, 0.16)}, {1.0, WithAlpha(Style::White, 0.0)}});
         cairo_paint(cr);
-        cairo_pattern_destroy(sh);
     }
     // Soft light rim: a wide faint stroke and a narrow bright one, both clipped to the inside.
     path(cr);

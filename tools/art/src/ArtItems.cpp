@@ -125,13 +125,9 @@ Surface FireBallItem(const Box& b) {
     LocalCanvas cv = LocalCanvas::Centred(R + Margin, R + Margin, Ppu);
     WithGlow(cv, Style::Orange, 0.05, 1.4, [&](cairo_t* cr) {
         FlamePath(cr, b.ox, b.oy, R, 7, 0);
-        cairo_pattern_t* p = cairo_pattern_create_radial(b.ox, b.oy, 0, b.ox, b.oy, R);
-        AddStop(p, 0.0, Hex(0xfff3c4));
-        AddStop(p, 0.45, Hex(0xffb23d));
-        AddStop(p, 1.0, Hex(0xe8401c));
-        cairo_set_source(cr, p);
+        SetRadialGradient(cr, b.ox, b.oy, 0, b.ox, b.oy, R,
+                          {{0.0, Hex(0xfff3c4)}, {0.45, Hex(0xffb23d)}, {1.0, Hex(0xe8401c)}});
         cairo_fill(cr);
-        cairo_pattern_destroy(p);
         FlamePath(cr, b.ox, b.oy, R * 0.55, 5, 1.0);
         SetColour(cr, WithAlpha(Hex(0xfffbe8), 0.9));
         cairo_fill(cr);

@@ -39,13 +39,9 @@ Surface BigStar(int size, bool lit) {
         StarPath(*pen, c, c + r * 0.06, r, r * 0.48, 5, 0);
         cairo_set_line_join(*pen, CAIRO_LINE_JOIN_ROUND);
         if (lit) {
-            cairo_pattern_t* g = cairo_pattern_create_linear(0, c - r, 0, c + r);
-            AddStop(g, 0.0, Hex(0xfff1a8));
-            AddStop(g, 0.5, Style::Gold);
-            AddStop(g, 1.0, Hex(0xf08a1c));
-            cairo_set_source(*pen, g);
+            SetLinearGradient(*pen, 0, c - r, 0, c + r,
+                              {{0.0, Hex(0xfff1a8)}, {0.5, Style::Gold}, {1.0, Hex(0xf08a1c)}});
             cairo_fill_preserve(*pen);
-            cairo_pattern_destroy(g);
             SetColour(*pen, Hex(0xfff6d6));
         } else {
             SetColour(*pen, Hex(0x262c58));
@@ -110,12 +106,8 @@ Surface ButtonFace(int w, int h, double radius, const Rgb& c, bool glow) {
     {
         Pen pen(shape);
         RoundedRect(*pen, m, m, w - 2 * m, h - 2 * m, radius);
-        cairo_pattern_t* g = cairo_pattern_create_linear(0, m, 0, h - m);
-        AddStop(g, 0.0, Shade(c, 1.25));
-        AddStop(g, 1.0, Shade(c, 0.78));
-        cairo_set_source(*pen, g);
+        SetLinearGradient(*pen, 0, m, 0, h - m, {{0.0, Shade(c, 1.25)}, {1.0, Shade(c, 0.78)}});
         cairo_fill_preserve(*pen);
-        cairo_pattern_destroy(g);
         SetColour(*pen, WithAlpha(Shade(c, 1.7), 0.9));
         cairo_set_line_width(*pen, 3);
         cairo_stroke(*pen);
@@ -190,13 +182,8 @@ Surface MenuBackground() {
     Surface s(w, h);
     Pen pen(s);
     cairo_t* cr = *pen;
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-    AddStop(g, 0.0, Hex(0x242a66));
-    AddStop(g, 0.55, Style::BoardDeep);
-    AddStop(g, 1.0, Hex(0x0b0e22));
-    cairo_set_source(cr, g);
+    SetLinearGradient(cr, 0, 0, 0, h, {{0.0, Hex(0x242a66)}, {0.55, Style::BoardDeep}, {1.0, Hex(0x0b0e22)}});
     cairo_paint(cr);
-    cairo_pattern_destroy(g);
     const double cell = w / 8.0;
     for (int r = 0; r < 6; ++r)
         for (int c = 0; c < 8; ++c) {
@@ -253,12 +240,8 @@ Surface PaintAppIcon(int size) {
     cairo_t* cr = *pen;
     double k = size / 256.0;
     RoundedRect(cr, 0, 0, size, size, 48 * k);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, size);
-    AddStop(g, 0, Hex(0x242a66));
-    AddStop(g, 1, Style::BoardDeep);
-    cairo_set_source(cr, g);
+    SetLinearGradient(cr, 0, 0, 0, size, {{0, Hex(0x242a66)}, {1, Style::BoardDeep}});
     cairo_fill(cr);
-    cairo_pattern_destroy(g);
     // Three rows of bricks.
     const int cells[3][4] = {{0, 4, 6, 1}, {3, -1, 8, 5}, {-1, 2, -1, 7}};
     double cw = 50 * k, gap = 6 * k, x0 = (size - 4 * cw - 3 * gap) / 2, y0 = 34 * k;

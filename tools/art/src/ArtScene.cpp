@@ -40,22 +40,16 @@ Surface Floor() {
     Surface s(ViewWidthPx, FloorHeightPx);
     Pen pen(s);
     cairo_t* cr = *pen;
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, FloorHeightPx);
-    AddStop(g, 0.0, Hex(0x34407e));
-    AddStop(g, 0.12, Hex(0x283266));
-    AddStop(g, 1.0, Hex(0x1a2048));
-    cairo_set_source(cr, g);
+    SetLinearGradient(cr, 0, 0, 0, FloorHeightPx,
+                      {{0.0, Hex(0x34407e)}, {0.12, Hex(0x283266)}, {1.0, Hex(0x1a2048)}});
     cairo_paint(cr);
-    cairo_pattern_destroy(g);
     // Rim light along the top edge, where the balls land.
-    cairo_pattern_t* rim = cairo_pattern_create_linear(0, 0, 0, 22);
-    AddStop(rim, 0.0, WithAlpha(Style::Teal, 0.95));
-    AddStop(rim, 0.25, WithAlpha(Style::Teal, 0.55));
-    AddStop(rim, 1.0, WithAlpha(Style::Teal, 0.0));
-    cairo_set_source(cr, rim);
+    SetLinearGradient(cr, 0, 0, 0, 22,
+                      {{0.0, WithAlpha(Style::Teal, 0.95)},
+                       {0.25, WithAlpha(Style::Teal, 0.55)},
+                       {1.0, WithAlpha(Style::Teal, 0.0)}});
     cairo_rectangle(cr, 0, 0, ViewWidthPx, 22);
     cairo_fill(cr);
-    cairo_pattern_destroy(rim);
     cairo_rectangle(cr, 0, 0, ViewWidthPx, 4);
     SetColour(cr, Hex(0x9ff5e4));
     cairo_fill(cr);
@@ -74,19 +68,12 @@ Surface WallTop() {
     Surface s(w, h);
     Pen pen(s);
     cairo_t* cr = *pen;
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-    AddStop(g, 0.0, Style::BoardDeep);
-    AddStop(g, 1.0, Hex(0x161b40));
-    cairo_set_source(cr, g);
+    SetLinearGradient(cr, 0, 0, 0, h, {{0.0, Style::BoardDeep}, {1.0, Hex(0x161b40)}});
     cairo_paint(cr);
-    cairo_pattern_destroy(g);
-    cairo_pattern_t* edge = cairo_pattern_create_linear(0, h - 24, 0, h);
-    AddStop(edge, 0.0, WithAlpha(Style::Cyan, 0.0));
-    AddStop(edge, 1.0, WithAlpha(Style::Cyan, 0.45));
-    cairo_set_source(cr, edge);
+    SetLinearGradient(cr, 0, h - 24, 0, h,
+                      {{0.0, WithAlpha(Style::Cyan, 0.0)}, {1.0, WithAlpha(Style::Cyan, 0.45)}});
     cairo_rectangle(cr, 0, h - 24, w, 24);
     cairo_fill(cr);
-    cairo_pattern_destroy(edge);
     cairo_rectangle(cr, 0, h - 4, w, 4);
     SetColour(cr, Hex(0xa8f2ff));
     cairo_fill(cr);
@@ -98,13 +85,11 @@ Surface WallSide() {
     constexpr int w = 24, h = 96;
     Surface s(w, h);
     Pen pen(s);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w, 0);
-    AddStop(g, 0.0, WithAlpha(Style::Cyan, 0.0));
-    AddStop(g, 0.8, WithAlpha(Style::Cyan, 0.35));
-    AddStop(g, 1.0, WithAlpha(Hex(0xa8f2ff), 0.9));
-    cairo_set_source(*pen, g);
+    SetLinearGradient(*pen, 0, 0, w, 0,
+                      {{0.0, WithAlpha(Style::Cyan, 0.0)},
+                       {0.8, WithAlpha(Style::Cyan, 0.35)},
+                       {1.0, WithAlpha(Hex(0xa8f2ff), 0.9)}});
     cairo_paint(*pen);
-    cairo_pattern_destroy(g);
     return s;
 }
 
@@ -146,14 +131,12 @@ Surface WarningGlow() {
     constexpr int w = 96, h = 120;
     Surface s(w, h);
     Pen pen(s);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-    AddStop(g, 0.0, WithAlpha(Style::Red, 0.0));
-    AddStop(g, 0.6, WithAlpha(Style::Red, 0.28));
-    AddStop(g, 1.0, WithAlpha(Style::Red, 0.0));
-    cairo_set_source(*pen, g);
+    SetLinearGradient(*pen, 0, 0, 0, h,
+                      {{0.0, WithAlpha(Style::Red, 0.0)},
+                       {0.6, WithAlpha(Style::Red, 0.28)},
+                       {1.0, WithAlpha(Style::Red, 0.0)}});
     RoundedRect(*pen, 4, 0, w - 8, h, 20);
     cairo_fill(*pen);
-    cairo_pattern_destroy(g);
     return s;
 }
 
@@ -246,14 +229,10 @@ Surface PowerBall() {
 Surface FireBall() {
     Surface s(36, 36);
     Pen pen(s);
-    cairo_pattern_t* p = cairo_pattern_create_radial(18, 18, 0, 18, 18, BallR);
-    AddStop(p, 0.0, Hex(0xfffbe6));
-    AddStop(p, 0.4, Hex(0xffc24a));
-    AddStop(p, 1.0, Hex(0xf0501e));
-    cairo_set_source(*pen, p);
+    SetRadialGradient(*pen, 18, 18, 0, 18, 18, BallR,
+                      {{0.0, Hex(0xfffbe6)}, {0.4, Hex(0xffc24a)}, {1.0, Hex(0xf0501e)}});
     Circle(*pen, 18, 18, BallR);
     cairo_fill(*pen);
-    cairo_pattern_destroy(p);
     return s;
 }
 
@@ -285,18 +264,16 @@ Surface LaserBeam(bool vertical) {
         cairo_translate(cr, thick, 0);
         cairo_rotate(cr, Pi / 2);
     }
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, thick);
-    AddStop(g, 0.0, WithAlpha(Style::Pink, 0.0));
-    AddStop(g, 0.3, WithAlpha(Style::Pink, 0.45));
-    AddStop(g, 0.43, WithAlpha(Hex(0xff9be6), 0.95));
-    AddStop(g, 0.5, Style::White);
-    AddStop(g, 0.57, WithAlpha(Hex(0xff9be6), 0.95));
-    AddStop(g, 0.7, WithAlpha(Style::Pink, 0.45));
-    AddStop(g, 1.0, WithAlpha(Style::Pink, 0.0));
-    cairo_set_source(cr, g);
+    SetLinearGradient(cr, 0, 0, 0, thick,
+                      {{0.0, WithAlpha(Style::Pink, 0.0)},
+                       {0.3, WithAlpha(Style::Pink, 0.45)},
+                       {0.43, WithAlpha(Hex(0xff9be6), 0.95)},
+                       {0.5, Style::White},
+                       {0.57, WithAlpha(Hex(0xff9be6), 0.95)},
+                       {0.7, WithAlpha(Style::Pink, 0.45)},
+                       {1.0, WithAlpha(Style::Pink, 0.0)}});
     cairo_rectangle(cr, 0, 0, len, thick);
     cairo_fill(cr);
-    cairo_pattern_destroy(g);
     return s;
 }
 
@@ -341,13 +318,11 @@ Surface ExplosionFrame(int f, int frames) {
     cairo_new_sub_path(cr);
     cairo_arc_negative(cr, c, c, R * (0.25 + 0.45 * t), 2 * Pi, 0);
     cairo_close_path(cr);
-    cairo_pattern_t* ring = cairo_pattern_create_radial(c, c, R * 0.2, c, c, R * 0.9);
-    AddStop(ring, 0.0, WithAlpha(Hex(0xfff3c0), fade));
-    AddStop(ring, 0.5, WithAlpha(Hex(0xffb13b), 0.95 * fade));
-    AddStop(ring, 1.0, WithAlpha(Hex(0xe8401c), 0.8 * fade));
-    cairo_set_source(cr, ring);
+    SetRadialGradient(cr, c, c, R * 0.2, c, c, R * 0.9,
+                      {{0.0, WithAlpha(Hex(0xfff3c0), fade)},
+                       {0.5, WithAlpha(Hex(0xffb13b), 0.95 * fade)},
+                       {1.0, WithAlpha(Hex(0xe8401c), 0.8 * fade)}});
     cairo_fill(cr);
-    cairo_pattern_destroy(ring);
     // White-hot core, gone by the middle of the animation.
     if (t < 0.6) RadialGlow(cr, c, c, R * (0.75 - t), Style::White, 1.0 - t / 0.6);
     // Embers flying out.
@@ -439,13 +414,8 @@ Surface StarBar(bool fill) {
     Pen pen(s);
     RoundedRect(*pen, 1, 1, w - 2, h - 2, (h - 2) / 2.0);
     if (fill) {
-        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-        AddStop(g, 0.0, Hex(0xfff1a8));
-        AddStop(g, 0.5, Style::Gold);
-        AddStop(g, 1.0, Hex(0xe08a1a));
-        cairo_set_source(*pen, g);
+        SetLinearGradient(*pen, 0, 0, 0, h, {{0.0, Hex(0xfff1a8)}, {0.5, Style::Gold}, {1.0, Hex(0xe08a1a)}});
         cairo_fill(*pen);
-        cairo_pattern_destroy(g);
     } else {
         SetColour(*pen, WithAlpha(Style::BoardDeep, 0.9));
         cairo_fill_preserve(*pen);
@@ -461,12 +431,8 @@ Surface Panel() {
     Surface s(size, size);
     Pen pen(s);
     RoundedRect(*pen, 4, 4, size - 8, size - 8, 32);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, size);
-    AddStop(g, 0.0, Hex(0x262d68));
-    AddStop(g, 1.0, Style::Navy);
-    cairo_set_source(*pen, g);
+    SetLinearGradient(*pen, 0, 0, 0, size, {{0.0, Hex(0x262d68)}, {1.0, Style::Navy}});
     cairo_fill_preserve(*pen);
-    cairo_pattern_destroy(g);
     SetColour(*pen, WithAlpha(Style::Cyan, 0.55));
     cairo_set_line_width(*pen, 3);
     cairo_stroke(*pen);
@@ -478,12 +444,8 @@ Surface Button(const Rgb& c) {
     Surface s(size, size);
     Pen pen(s);
     RoundedRect(*pen, 3, 3, size - 6, size - 6, 34);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, size);
-    AddStop(g, 0.0, Shade(c, 1.25));
-    AddStop(g, 1.0, Shade(c, 0.75));
-    cairo_set_source(*pen, g);
+    SetLinearGradient(*pen, 0, 0, 0, size, {{0.0, Shade(c, 1.25)}, {1.0, Shade(c, 0.75)}});
     cairo_fill_preserve(*pen);
-    cairo_pattern_destroy(g);
     SetColour(*pen, WithAlpha(Shade(c, 1.7), 0.9));
     cairo_set_line_width(*pen, 3);
     cairo_stroke(*pen);
@@ -495,12 +457,8 @@ Surface RoundButton(const Rgb& c) {
     Surface s(size, size);
     Pen pen(s);
     Circle(*pen, 60, 60, 56);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, size);
-    AddStop(g, 0.0, Shade(c, 1.25));
-    AddStop(g, 1.0, Shade(c, 0.75));
-    cairo_set_source(*pen, g);
+    SetLinearGradient(*pen, 0, 0, 0, size, {{0.0, Shade(c, 1.25)}, {1.0, Shade(c, 0.75)}});
     cairo_fill_preserve(*pen);
-    cairo_pattern_destroy(g);
     SetColour(*pen, WithAlpha(Shade(c, 1.7), 0.9));
     cairo_set_line_width(*pen, 3);
     cairo_stroke(*pen);

@@ -311,12 +311,8 @@ Surface PaintBoardMockup(const ArtSet& art) {
     const Atlas& fx = art.Get("ItemFx");
     auto sc = [&](const char* n) -> const Sprite& { return scene.Find(n); };
 
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, MockH);
-    AddStop(g, 0, Hex(0x151a3c));
-    AddStop(g, 1, Style::Board);
-    cairo_set_source(cr, g);
+    SetLinearGradient(cr, 0, 0, 0, MockH, {{0, Hex(0x151a3c)}, {1, Style::Board}});
     cairo_paint(cr);
-    cairo_pattern_destroy(g);
 
     // Stage rows (slot, then one entry per column): value, hits; items as negative ids.
     struct C {

@@ -7,6 +7,7 @@
 
 #include <cairo.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -67,6 +68,17 @@ private:
 void SetColour(cairo_t* cr, const Rgb& c);
 // Adds a colour stop to a gradient.
 void AddStop(cairo_pattern_t* p, double offset, const Rgb& c);
+// One colour stop of a gradient.
+struct Stop {
+    double offset;
+    Rgb colour;
+};
+// Sets as the source the linear gradient from (x0, y0) to (x1, y1) through `stops`.
+void SetLinearGradient(cairo_t* cr, double x0, double y0, double x1, double y1,
+                       std::initializer_list<Stop> stops);
+// Sets as the source the radial gradient from the circle (cx0, cy0, r0) to (cx1, cy1, r1) through `stops`.
+void SetRadialGradient(cairo_t* cr, double cx0, double cy0, double r0, double cx1, double cy1, double r1,
+                       std::initializer_list<Stop> stops);
 // Path: rectangle with rounded corners of radius r.
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 // Path: full circle.

@@ -113,54 +113,52 @@ void AddNoise(Buffer& out, const NoiseBurst& burst) {
     }
 }
 
-Biquad Biquad::Lowpass(double hz, double q) {
-    const double w = kTwoPi * hz / kSampleRate, c = std::cos(w), alpha = std::sin(w) / (2.0 * q);
-    const double a0 = 1.0 + alpha;
+namespace {
+
+// The cosine and the alpha of the bilinear design at `hz` and `q`, which every filter below starts from.
+struct Warp {
+    double c, alpha;
+};
+
+Warp WarpAt(double hz, double q) {
+    const double w = kTwoPi * hz / kSampleRate;
+    return {std::cos(w), std::sin(w) / (2.0 * q)};
+}
+
+}  // namespace
+
+Biquad Biquad::Normalised(double b0, double b1, double b2, double a0, double a1, double a2) {
     Biquad f;
-    f._b0 = (1.0 - c) / 2.0 / a0;
-    f._b1 = (1.0 - c) / a0;
-    f._b2 = f._b0;
-    f._a1 = -2.0 * c / a0;
-    f._a2 = (1.0 - alpha) / a0;
+    f._b0 = b0 / a0;
+    f._b1 = b1 / a0;
+    f._b2 = b2 / a0;
+    f._a1 = a1 / a0;
+    f._a2 = a2 / a0;
     return f;
+}
+
+Biquad Biquad::Lowpass(double hz, double q) {
+    const auto [c, alpha] = WarpAt(hz, q);
+    return Normalised((1.0 - c) / 2.0, 1.0 - c, (1.0 - c) / 2.0, 1.0 + alpha, -2.0 * c, 1.0 - alpha);
 }
 
 Biquad Biquad::Bandpass(double hz, double q) {
-    const double w = kTwoPi * hz / kSampleRate, c = std::cos(w), alpha = std::sin(w) / (2.0 * q);
-    const double a0 = 1.0 + alpha;
-    Biquad f;
-    f._b0 = alpha / a0;
-    f._b1 = 0.0;
-    f._b2 = -alpha / a0;
-    f._a1 = -2.0 * c / a0;
-    f._a2 = (1.0 - alpha) / a0;
-    return f;
+    const auto [c, alpha] = WarpAt(hz, q);
+    return Normalised(alpha, 0.0, -alpha, 1.0 + alpha, -2.0 * c, 1.0 - alpha);
 }
 
 Biquad Biquad::Highpass(double hz, double q) {
-    const double w = kTwoPi * hz / kSampleRate, c = std::cos(w), alpha = std::sin(w) / (2.0 * q);
-    const double a0 = 1.0 + alpha;
-    Biquad f;
-    f._b0 = (1.0 + c) / 2.0 / a0;
-    f._b1 = -(1.0 + c) / a0;
-    f._b2 = f._b0;
-    f._a1 = -2.0 * c / a0;
-    f._a2 = (1.0 - alpha) / a0;
-    return f;
+    const auto [c, alpha] = WarpAt(hz, q);
+    return Normalised((1.0 + c) / 2.0, -(1.0 + c), (1.0 + c) / 2.0, 1.0 + alpha, -2.0 * c, 1.0 - alpha);
 }
 
 Biquad Biquad::HighShelf(double hz, double q, double gainDb) {
     const double a = std::pow(10.0, gainDb / 40.0);
-    const double w = kTwoPi * hz / kSampleRate, c = std::cos(w), alpha = std::sin(w) / (2.0 * q);
+    const auto [c, alpha] = WarpAt(hz, q);
     const double s = 2.0 * std::sqrt(a) * alpha;
-    const double a0 = (a + 1.0) - (a - 1.0) * c + s;
-    Biquad f;
-    f._b0 = a * ((a + 1.0) + (a - 1.0) * c + s) / a0;
-    f._b1 = -2.0 * a * ((a - 1.0) + (a + 1.0) * c) / a0;
-    f._b2 = a * ((a + 1.0) + (a - 1.0) * c - s) / a0;
-    f._a1 = 2.0 * ((a - 1.0) - (a + 1.0) * c) / a0;
-    f._a2 = ((a + 1.0) - (a - 1.0) * c - s) / a0;
-    return f;
+    return Normalised(a * ((a + 1.0) + (a - 1.0) * c + s), -2.0 * a * ((a - 1.0) + (a + 1.0) * c),
+                      a * ((a + 1.0) + (a - 1.0) * c - s), (a + 1.0) - (a - 1.0) * c + s,
+                      2.0 * ((a - 1.0) - (a + 1.0) * c), (a + 1.0) - (a - 1.0) * c - s);
 }
 
 Biquad Biquad::Of(FilterKind kind, double hz, double q) {
@@ -204,38 +202,48 @@ void LowpassInPlace(Buffer& buf, double hz) {
 namespace {
 
 // Feedback comb with a one-pole low-pass in the loop, so the tail darkens as it decays.
-class DampedComb {
+// A fixed delay: reads the sample written `delay` samples ago, then writes the new one in its place.
+class DelayLine {
 public:
-    DampedComb(size_t delay, double feedback, double damp)
-        : _line(delay, 0.0), _feedback(feedback), _damp(damp) {}
-    double Process(double x) {
-        const double y = _line[_pos];
-        _store = y * (1.0 - _damp) + _store * _damp;
-        _line[_pos] = x + _store * _feedback;
+    explicit DelayLine(size_t delay) : _line(delay, 0.0) {}
+    double Oldest() const { return _line[_pos]; }
+    void Replace(double x) {
+        _line[_pos] = x;
         _pos = (_pos + 1) % _line.size();
-        return y;
     }
 
 private:
     std::vector<double> _line;
     size_t _pos = 0;
+};
+
+class DampedComb {
+public:
+    DampedComb(size_t delay, double feedback, double damp) : _line(delay), _feedback(feedback), _damp(damp) {}
+    double Process(double x) {
+        const double y = _line.Oldest();
+        _store = y * (1.0 - _damp) + _store * _damp;
+        _line.Replace(x + _store * _feedback);
+        return y;
+    }
+
+private:
+    DelayLine _line;
     double _feedback, _damp, _store = 0.0;
 };
 
 class Allpass {
 public:
-    Allpass(size_t delay, double gain) : _line(delay, 0.0), _gain(gain) {}
+    Allpass(size_t delay, double gain) : _line(delay), _gain(gain) {}
     double Process(double x) {
-        const double delayed = _line[_pos];
+        const double delayed = _line.Oldest();
         const double y = -x + delayed;
-        _line[_pos] = x + delayed * _gain;
-        _pos = (_pos + 1) % _line.size();
+        _line.Replace(x + delayed * _gain);
         return y;
     }
 
 private:
-    std::vector<double> _line;
-    size_t _pos = 0;
+    DelayLine _line;
     double _gain;
 };
 

@@ -114,6 +114,9 @@ public:
     double Process(double x);
 
 private:
+    // The filter whose coefficients are these divided by `a0`.
+    static Biquad Normalised(double b0, double b1, double b2, double a0, double a1, double a2);
+
     double _b0 = 1, _b1 = 0, _b2 = 0, _a1 = 0, _a2 = 0;
     double _z1 = 0, _z2 = 0;
 };

@@ -49,21 +49,16 @@ void ShapePath(cairo_t* cr, int v, double x, double y, double w) {
         cairo_rectangle(cr, x, y, w, w);
         return;
     }
-    switch (v) {
-        case 11:
-            tri(0, 0, 1, 0, 0.5, 1);
-            return;  // spike down
-        case 12:
-            tri(0, 1, 1, 1, 0.5, 0);
-            return;  // spike up
-        case 13:
-            tri(1, 0, 1, 1, 0, 0.5);
-            return;  // spike left
-        case 14:
-            tri(0, 0, 0, 1, 1, 0.5);
-            return;  // spike right
-        default:
-            break;
+    if (v >= 11 && v <= 14) {  // spikes: a triangle from one side to the middle of the other
+        static constexpr double spikes[4][6] = {
+            {0, 0, 1, 0, 0.5, 1},  // down
+            {0, 1, 1, 1, 0.5, 0},  // up
+            {1, 0, 1, 1, 0, 0.5},  // left
+            {0, 0, 0, 1, 1, 0.5},  // right
+        };
+        const double* t = spikes[v - 11];
+        tri(t[0], t[1], t[2], t[3], t[4], t[5]);
+        return;
     }
     if (v >= 15 && v <= 18) {  // fans: a quarter disc centred on a corner
         double cx = (v == 15 || v == 17) ? 1 : 0, cy = (v == 15 || v == 18) ? 0 : 1;
