@@ -130,30 +130,27 @@ void StepWorld(benchmark::State& state, bool fastPath, bool grid = false) {
         double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// The ball counts the ball-step benchmarks compare: 300, 999 and 3,000, five repetitions each.
+void BallCounts(benchmark::internal::Benchmark* b) {
+    b->Arg(300)
+        ->Arg(999)
+        ->Arg(3000)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+}
+
 // The game's path: balls on the swept fast path.
 void BM_StepSweptBalls(benchmark::State& state) {
     StepWorld(state, true);
 }
-BENCHMARK(BM_StepSweptBalls)
-    ->Arg(100)
-    ->Arg(300)
-    ->Arg(999)
-    ->Arg(3000)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_StepSweptBalls)->Arg(100)->Apply(BallCounts);
 
 // The game's path with the board's grid: the balls look static shapes up by cell.
 void BM_StepGridBalls(benchmark::State& state) {
     StepWorld(state, true, true);
 }
-BENCHMARK(BM_StepGridBalls)
-    ->Arg(300)
-    ->Arg(999)
-    ->Arg(3000)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_StepGridBalls)->Apply(BallCounts);
 
 // The lower bound: only the arithmetic of N ball-versus-grid sweeps on the same board, no events,
 // no triggers, no bookkeeping: each ball looks at the cells its step can reach, sweeps against the
@@ -233,13 +230,7 @@ void BM_StepLowerBound(benchmark::State& state) {
     state.counters["per ball"] = benchmark::Counter(
         double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_StepLowerBound)
-    ->Arg(300)
-    ->Arg(999)
-    ->Arg(3000)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_StepLowerBound)->Apply(BallCounts);
 
 // The same World with every ball handed to Box2D: the baseline the fast path replaces.
 void BM_StepBox2DBalls(benchmark::State& state) {
