@@ -22,7 +22,14 @@ failures=0
 class=$(xprop -id "$window" WM_CLASS)
 [ "$class" = 'WM_CLASS(STRING) = "org.brickvolley.BrickVolley", "org.brickvolley.BrickVolley"' ] ||
   { echo "FAIL: $class" >&2; failures=$((failures + 1)); }
-icon=$(xprop -id "$window" -len 8 _NET_WM_ICON)
+# The icon is set just after the window is mapped, so a busy machine can show a window without it
+# for a moment: wait for the property rather than read it once.
+icon=""
+for _ in $(seq 100); do
+  icon=$(xprop -id "$window" -len 8 _NET_WM_ICON)
+  grep -q 'Icon (256 x 256)' <<<"$icon" && break
+  sleep 0.1
+done
 grep -q 'Icon (256 x 256)' <<<"$icon" || { echo "FAIL: no 256 x 256 icon: $icon" >&2; failures=$((failures + 1)); }
 [ $failures -eq 0 ] || exit 1
 echo "window test: class and icon set"
