@@ -48,6 +48,8 @@ const std::vector<std::string_view> RequiredTextKeys = {
     "message_result",
     "button_message_again",
     "share_copied",
+    "link_copied",
+    "link_not_copied",
     "privacy_1",
     "privacy_2",
     "privacy_3",

@@ -75,4 +75,6 @@ void BuildPrivacyPolicyScene(Scene&) {
     GameObject& back = header.back->GetGameObject();
     back.AddComponent<AudioSource>();  // the click, given by the registry when the page starts
     back.AddComponent<PrivacyPolicyBackButton>();
+    // Opened because the web page could not be: its address, as the menu would have shown it.
+    if (TakePrivacyPageNotice()) ShowLinkNotice(PrivacyUrl());
 }
