@@ -56,6 +56,7 @@ const std::vector<std::string_view> RequiredTextKeys = {
     "privacy_4",
     "privacy_5",
     "privacy_6",
+    "privacy_6_web",
     "privacy_7",
     "save_failed",
     "save_damaged",

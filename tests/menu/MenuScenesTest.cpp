@@ -547,4 +547,36 @@ TEST_F(MenuScenes, ALinkNoBrowserOpensShowsItsAddressAndCopiesIt) {
     EXPECT_EQ(Find("NoticeDetail")->GetComponent<UI::Text>()->GetText(), ReviewUrl());
 }
 
+// The privacy page says where the save really is: the folder of the save the game opened, the home
+// folder written "~".
+TEST_F(MenuScenes, ThePrivacyPageNamesTheSavesFolder) {
+    const std::string folder = Core().DatabasePath().parent_path().string();
+    const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    struct Case {
+        std::string home;
+        std::string shown;
+    };
+    const std::filesystem::path parent = std::filesystem::path(folder).parent_path();
+    const Case cases[] = {
+        {"/nonexistent_bv_home", folder},
+        {parent.string(), "~/" + std::filesystem::path(folder).filename().string()},
+        {parent.string() + "/", "~/" + std::filesystem::path(folder).filename().string()},
+        {folder.substr(0, folder.size() - 1), folder},  // a name that only starts like the folder
+    };
+    for (const Case& c : cases) {
+        setenv("HOME", c.home.c_str(), 1);
+        Open(SceneNames::PrivacyPolicy);
+        GameObject* line = Find(ObjectNames::SaveFolder);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->GetComponent<UI::Text>()->GetText(), c.shown) << c.home;
+        const auto below = [&](const char* o) {
+            return Find(o)->GetComponent<UI::RectTransform>()->WorldCorners()[1].y;
+        };
+        EXPECT_LT(below(ObjectNames::SaveFolder), below("Paragraph6")) << "the folder follows its paragraph";
+        EXPECT_GT(below(ObjectNames::SaveFolder), below("Paragraph7"));
+    }
+    setenv("HOME", oldHome.c_str(), 1);
+    EXPECT_NE(GameText("privacy_6").find("data.db"), std::string::npos);
+}
+
 }  // namespace
