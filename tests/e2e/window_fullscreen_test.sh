@@ -53,14 +53,18 @@ check() {
   local n=$1 what=$2 line geo x y w h edges want
   line=$(view_line "$n")
   [ -n "$line" ] || { fail "$what: no view line $n"; return; }
-  sleep 0.5 # a frame or two drawn at the new size
   read -r x y w h <<<"$(geometry)"
   want=$(expected_view "$w" "$h")
   [ "$line" = "$want" ] || fail "$what: the host fits '$line' into a window of $w x $h (want '$want')"
-  xwd -id "$window" -silent >"$tmp/shot.xwd"
-  edges=$(python3 "$here/xwd_edges.py" "$tmp/shot.xwd")
   read -r vw _ vh vx vy <<<"$(sed 's/.*view //; s/ at / /; s/,/ /' <<<"$line")"
   local wantEdges="$vx $((vx + vw - 1)) $vy $((vy + vh - 1))"
+  # The first frame at the new size may take a moment on a busy machine: look until it is up.
+  for _ in $(seq 40); do
+    xwd -id "$window" -silent >"$tmp/shot.xwd"
+    edges=$(python3 "$here/xwd_edges.py" "$tmp/shot.xwd")
+    [ "$edges" = "$wantEdges" ] && break
+    sleep 0.25
+  done
   [ "$edges" = "$wantEdges" ] || fail "$what: the picture spans '$edges' of the window, the view '$wantEdges'"
   echo "$what: window $x,$y $w x $h, view ${line#*view }"
   last="$x $y $w $h"
