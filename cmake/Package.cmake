@@ -86,4 +86,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Brick Volley team <team@brickvolley.org>")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# "Rate the game" and the privacy link open the browser through xdg-open; without it the game
+# shows the address and copies it to the clipboard instead, so it is recommended, not required.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
 include(CPack)

@@ -7,11 +7,11 @@ PACKAGES=(
   build-essential cmake pkg-config
   libsqlite3-dev libssl-dev openssl libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libx11-dev
   libbox2d-dev
   libcurl4-openssl-dev
   libcairo2-dev libzstd-dev libvorbis-dev fonts-dejavu-core
-  xvfb xauth x11-utils sox
+  xvfb xauth x11-utils x11-apps xdotool sox
   clang-format-14 python3 python3-matplotlib
   desktop-file-utils appstream dpkg-dev file
   clang libclang-rt-14-dev sqlite3

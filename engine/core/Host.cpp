@@ -20,6 +20,7 @@
 
 #include "core/Resources.h"
 #include "core/Time.h"
+#include "core/internal/FullScreen.h"
 #include "io/Application.h"
 #include "io/ScriptedInput.h"
 #include "platform/AppIdentity.h"
@@ -394,23 +395,37 @@ struct WindowHost::Loop {
     bool artAhead = true;  // art left to load in the waits between frames
     uint64_t f = 0;
     std::function<void()> runEnded;
+    Internal::FullScreenSwitch fullScreen;
+    Render::RectI view{}, fittedOutput{};
+    Io::ViewMapping mapping;
 
     Loop(Impl& impl, Runtime& runtime) : w(impl), rt(runtime) {}
 
     bool Running() const { return !quit && (!frames || f < *frames); }
 
     // One frame: events, the runtime's frame, the screenshot.
-    void Frame() {
-        // Where the 9:16 view lies: window coordinates for events, output pixels for drawing.
+    // Where the 9:16 view lies in the window as it is now: window coordinates for events, output
+    // pixels for drawing. Logged when it changes (the full-screen test reads it).
+    void FitView() {
         int ww = 0, wh = 0;
         SDL_GetWindowSize(w.window, &ww, &wh);
-        Render::RectI out = w.renderer->OutputRect();
-        Render::RectI view = Render::Camera2D::Letterbox(out.w, out.h, 9.f / 16.f);
-        Io::ViewMapping mapping = Io::LetterboxView(ww, wh);
+        const Render::RectI out = w.renderer->OutputRect();
+        view = Render::Camera2D::Letterbox(out.w, out.h, 9.f / 16.f);
+        mapping = Io::LetterboxView(ww, wh);
         mapping.viewPixelW = float(view.w);
         mapping.viewPixelH = float(view.h);
         rt.SetViewSize({float(view.w), float(view.h)});
+        if (!(out == fittedOutput)) {
+            fittedOutput = out;
+            Log("window: " + std::to_string(ww) + " x " + std::to_string(wh) + ", drawn at " +
+                std::to_string(out.w) + " x " + std::to_string(out.h) + ", view " + std::to_string(view.w) +
+                " x " + std::to_string(view.h) + " at " + std::to_string(view.x) + "," +
+                std::to_string(view.y));
+        }
+    }
 
+    void Frame() {
+        FitView();
         Io::InputState& input = rt.Input();
         input.BeginFrame();
         SDL_Event e;
@@ -419,10 +434,12 @@ struct WindowHost::Loop {
             hadEvents = true;
             if (e.type == SDL_QUIT) quit = true;
             if (e.type == SDL_WINDOWEVENT) w.renderer->Invalidate();  // exposed, resized, restored...
-            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
-                const bool full = (SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-                SDL_SetWindowFullscreen(w.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                w.renderer->Invalidate();
+            if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && e.key.keysym.sym == SDLK_F11) {
+                if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+                    fullScreen.Toggle(w.window);
+                    w.renderer->Invalidate();
+                    FitView();  // the events after it, and this frame, see the window as it is now
+                }
                 continue;  // the window's key, not the game's
             }
             input.HandleEvent(e, mapping);

@@ -20,6 +20,7 @@
 #include "core/Resources.h"
 #include "core/internal/PhysicsBinding.h"
 #include "core/internal/RuntimeImpl.h"
+#include "io/Application.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 
@@ -542,6 +543,8 @@ void Runtime::Frame(float realDelta, Render::Renderer* renderer) {
         rt.RunStarts();
     }
     if (steps == 0) rt.RunStarts();
+
+    Io::PollLinkOpeners();  // a link the browser could not open shows why in this frame's updates
 
     // Updates.
     for (size_t i = 0, n = rt.components.size(); i < n; ++i) {

@@ -10,6 +10,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
@@ -25,6 +26,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "platform/AppIdentity.h"
 #include "platform/Log.h"
@@ -151,7 +154,7 @@ namespace {
 
 #ifdef __EMSCRIPTEN__
 // In a page a link opens in a new tab, never in place of the game (and without a way back to it).
-bool OpenInBrowser(const std::string& url) {
+bool OpenInBrowser(const std::string& url, std::function<void()>) {
     return EM_ASM_INT(
                {
                    window.open(UTF8ToString($0), '_blank', 'noopener,noreferrer');
@@ -160,69 +163,141 @@ bool OpenInBrowser(const std::string& url) {
                url.c_str()) != 0;
 }
 #else
-// Runs "xdg-open <url>" detached (double fork, so no zombie is left), never through a shell.
-// Returns false when xdg-open could not be started; its own outcome is not waited for.
-bool XdgOpen(const std::string& url) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return false;
+// An xdg-open that started: its watcher (our child) says within the grace time whether it gave up.
+struct Watched {
+    pid_t watcher;
+    int fd;  // the watcher's report: xdg-open's wait status, or end of file when none came in time
+    std::string url;
+    std::function<void()> onFailed;
+};
+std::vector<Watched> g_watched;
+
+// Runs "xdg-open <url>" in its own session, never through a shell: a watcher child starts it and
+// waits for it up to OpenerGraceSeconds, reporting its exit status when it ended in that time (then the
+// watcher leaves; an xdg-open still running is reaped by init). Returns false when xdg-open could
+// not be started; otherwise the watcher's report is read later by PollLinkOpeners.
+bool XdgOpen(const std::string& url, std::function<void()> onFailed) {
+    int exec[2], report[2];
+    if (pipe2(exec, O_CLOEXEC) != 0) return false;
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        close(exec[0]);
+        close(exec[1]);
+        return false;
+    }
     // Everything the children need is prepared before fork: only async-signal-safe calls follow.
     std::string program = "xdg-open";
     std::string argument = url;
     char* argv[] = {program.data(), argument.data(), nullptr};
-    pid_t child = fork();
-    if (child < 0) {
-        close(fds[0]);
-        close(fds[1]);
+    constexpr long StepNs = 20'000'000;
+    constexpr long Steps = long(OpenerGraceSeconds * 1e9 / double(StepNs));
+    pid_t watcher = fork();
+    if (watcher < 0) {
+        for (int fd : {exec[0], exec[1], report[0], report[1]}) close(fd);
         return false;
     }
-    if (child == 0) {
-        pid_t grandchild = fork();
-        if (grandchild != 0) _exit(grandchild < 0 ? 1 : 0);
+    if (watcher == 0) {
+        close(exec[0]);
+        close(report[0]);
         setsid();
-        int devnull = open("/dev/null", O_RDWR);
-        if (devnull >= 0) {
-            dup2(devnull, STDIN_FILENO);
-            dup2(devnull, STDOUT_FILENO);
+        pid_t opener = fork();
+        if (opener == 0) {
+            close(report[1]);
+            int devnull = open("/dev/null", O_RDWR);
+            if (devnull >= 0) {
+                dup2(devnull, STDIN_FILENO);
+                dup2(devnull, STDOUT_FILENO);
+            }
+            close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);  // no inherited descriptors reach the browser
+            execvp(argv[0], argv);
+            int err = errno;
+            ssize_t ignored = write(exec[1], &err, sizeof err);
+            (void)ignored;
+            _exit(127);
         }
-        close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);  // no inherited descriptors reach the browser
-        execvp(argv[0], argv);
-        int err = errno;
-        ssize_t ignored = write(fds[1], &err, sizeof err);
-        (void)ignored;
-        _exit(127);
+        close(exec[1]);
+        if (opener < 0) {  // nothing was opened: as if xdg-open had failed
+            int status = W_EXITCODE(1, 0);
+            ssize_t ignored = write(report[1], &status, sizeof status);
+            (void)ignored;
+            _exit(1);
+        }
+        const timespec step{0, StepNs};
+        for (long i = 0; i < Steps; ++i) {
+            int status = 0;
+            if (waitpid(opener, &status, WNOHANG) == opener) {
+                ssize_t ignored = write(report[1], &status, sizeof status);
+                (void)ignored;
+                _exit(0);
+            }
+            nanosleep(&step, nullptr);
+        }
+        _exit(0);  // still running: taken for a browser that opened
     }
-    close(fds[1]);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    close(exec[1]);
+    close(report[1]);
     int err = 0;
     ssize_t n;
     do {
-        n = read(fds[0], &err, sizeof err);
+        n = read(exec[0], &err, sizeof err);  // end of file once the exec went through
     } while (n < 0 && errno == EINTR);
-    close(fds[0]);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
-    if (n > 0) {
-        Log("cannot run xdg-open: " + std::string(std::strerror(err)));
+    close(exec[0]);
+    if (n != 0) {
+        while (waitpid(watcher, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        close(report[0]);  // after the watcher is gone: its report never meets a closed pipe
+        Log(n > 0 ? "cannot run xdg-open: " + std::string(std::strerror(err)) : "cannot run xdg-open");
         return false;
     }
-    return true;  // end of file: the exec went through
+    fcntl(report[0], F_SETFL, O_NONBLOCK);
+    g_watched.push_back({watcher, report[0], url, std::move(onFailed)});
+    return true;
 }
 
-bool OpenInBrowser(const std::string& url) {
-    return XdgOpen(url);
+bool OpenInBrowser(const std::string& url, std::function<void()> onFailed) {
+    return XdgOpen(url, std::move(onFailed));
 }
 #endif
 
 }  // namespace
 
-bool OpenUrl(const std::string& url) {
+bool OpenUrl(const std::string& url, std::function<void()> onFailed) {
     if (!IsOpenableUrl(url)) {
         Log("refused to open a link that is not a plain http(s) or mailto address");
         return false;
     }
     if (g_urlOpener) return g_urlOpener(url);
-    return OpenInBrowser(url);
+    return OpenInBrowser(url, std::move(onFailed));
+}
+
+size_t PollLinkOpeners() {
+#ifndef __EMSCRIPTEN__
+    // Reports are taken out of the list before their handlers run: a handler may open a link.
+    std::vector<Watched> failed;
+    for (size_t i = 0; i < g_watched.size();) {
+        Watched& w = g_watched[i];
+        int status = 0;
+        const ssize_t n = read(w.fd, &status, sizeof status);
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+            ++i;
+            continue;
+        }
+        close(w.fd);
+        while (waitpid(w.watcher, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        if (n == sizeof status && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+            Log("xdg-open could not open " + w.url +
+                (WIFEXITED(status) ? " (exit status " + std::to_string(WEXITSTATUS(status)) + ")"
+                                   : std::string(" (killed)")));
+            failed.push_back(std::move(w));
+        }
+        g_watched.erase(g_watched.begin() + std::ptrdiff_t(i));
+    }
+    for (Watched& w : failed)
+        if (w.onFailed) w.onFailed();
+    return g_watched.size();
+#else
+    return 0;
+#endif
 }
 
 void SetUrlOpener(std::function<bool(const std::string&)> opener) {
@@ -240,15 +315,20 @@ void Notice(std::string message) {
 }
 }  // namespace
 
-bool ShareText(const std::string& text) {
+bool CopyToClipboard(const std::string& text) {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
-        Log("share (no clipboard without a window): " + text);
+        Log("no clipboard without a window: " + text);
         return false;
     }
     if (SDL_SetClipboardText(text.c_str()) != 0) {
-        Log(std::string("share: clipboard refused the text (") + SDL_GetError() + "): " + text);
+        Log(std::string("the clipboard refused the text (") + SDL_GetError() + "): " + text);
         return false;
     }
+    return true;
+}
+
+bool ShareText(const std::string& text) {
+    if (!CopyToClipboard(text)) return false;
     Notice(ClipboardNotice);
     return true;
 }

@@ -16,8 +16,11 @@ namespace Engine::UI {
 // Where a notice stands unless told: its lower edge this many canvas units above the bottom.
 inline constexpr float NoticeBottom = 300;
 // Shows text in a passing notice near the bottom of the screen, its lower edge `bottom` canvas
-// units above it (a screen whose buttons reach that low puts it below them).
-void ShowNotice(const std::string& text, float seconds = 2.5f, float bottom = NoticeBottom);
+// units above it (a screen whose buttons reach that low puts it below them). A detail (an address)
+// goes on a line of its own below the text ("NoticeDetail"), never broken, shrunk to fit; the
+// panel is then wider and taller.
+void ShowNotice(const std::string& text, float seconds = 2.5f, float bottom = NoticeBottom,
+                const std::string& detail = {});
 // Makes Io::ShareText and other application notices appear through ShowNotice.
 void InstallNoticeHandler();
 

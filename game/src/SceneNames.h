@@ -48,6 +48,7 @@ inline constexpr const char* TextTitle = "TextTitle";
 
 // Privacy page.
 inline constexpr const char* ScrollViewPolicy = "ScrollViewPolicy";
+inline constexpr const char* SaveFolder = "SaveFolder";  // the privacy page's line naming the save's folder
 
 // Play: the board ("Canvas" is the in-play menu's canvas there).
 inline constexpr const char* Floor = "Floor";      // the aiming base and the floor's collider

@@ -8,10 +8,13 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FindRequired.h"
@@ -462,6 +465,118 @@ TEST_F(MenuScenes, TheShareNoticeSaysWhereTheLinkWentBelowTheButtons) {
         EXPECT_LT(noticeTop, bottom) << over;
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// "Rate the game" and the privacy link where no browser opens them, with the real opener (a real
+// xdg-open process, or none on the PATH): a notice shows the address and the address is on the
+// clipboard (the dummy driver's); the privacy link opens the offline page under that notice. Both
+// ways a browser can fail count: xdg-open missing (known at once) and xdg-open giving up (known a
+// moment later, from its exit status).
+TEST_F(MenuScenes, ALinkNoBrowserOpensShowsItsAddressAndCopiesIt) {
+    namespace fs = std::filesystem;
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    Io::SetUrlOpener(nullptr);
+    Io::SetReachabilityOverride(Io::Reachability::ReachableViaLocalAreaNetwork);
+    const fs::path bin = _dataDir / "bin";
+    fs::create_directories(bin);
+    {
+        std::ofstream s(bin / "xdg-open");
+        s << "#!/bin/sh\necho 'xdg-open: no method available for opening' \"$1\" >&2\nexit 3\n";
+    }
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    struct Case {
+        const char* name;
+        const char* button;
+        std::string path;  // PATH while the button is pressed
+        std::string_view url;
+        const char* scene;  // where the notice shows
+    };
+    const Case cases[] = {
+        {"rate, no xdg-open", ObjectNames::ButtonReview, (_dataDir / "none").string(), ReviewUrl(),
+         SceneNames::SelectGameMode},
+        {"rate, xdg-open gives up", ObjectNames::ButtonReview, bin.string(), ReviewUrl(),
+         SceneNames::SelectGameMode},
+        {"privacy, no xdg-open", ObjectNames::ButtonPrivacy, (_dataDir / "none").string(), PrivacyUrl(),
+         SceneNames::PrivacyPolicy},
+        {"privacy, xdg-open gives up", ObjectNames::ButtonPrivacy, bin.string(), PrivacyUrl(),
+         SceneNames::PrivacyPolicy},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(SceneNames::SelectGameMode);
+        SDL_SetClipboardText("");
+        Click(ObjectNames::ButtonOptions);
+        setenv("PATH", c.path.c_str(), 1);
+        Click(c.button);
+        setenv("PATH", oldPath.c_str(), 1);
+        // The watcher reports within the grace time; frames run until the notice is up.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while ((!Find("NoticeText") || Scene() != c.scene) && std::chrono::steady_clock::now() < deadline) {
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_EQ(Scene(), c.scene);
+        GameObject* notice = Find("NoticeText");
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->GetComponent<UI::Text>()->GetText(), GameText("link_copied"));
+        ASSERT_NE(Find("NoticeDetail"), nullptr);
+        EXPECT_EQ(Find("NoticeDetail")->GetComponent<UI::Text>()->GetText(), c.url);
+        char* copied = SDL_GetClipboardText();
+        EXPECT_EQ(std::string(copied), c.url);
+        SDL_free(copied);
+        if (c.scene == std::string(SceneNames::SelectGameMode)) {
+            const float noticeTop =
+                Find("NoticePanel")->GetComponent<UI::RectTransform>()->WorldCorners()[1].y;
+            for (const char* over : {ObjectNames::ButtonOptions, "PanelOptionsBox", c.button}) {
+                const float bottom = Find(over)->GetComponent<UI::RectTransform>()->WorldCorners()[0].y;
+                EXPECT_LT(noticeTop, bottom) << over;
+            }
+        }
+        EXPECT_EQ(Io::PollLinkOpeners(), 0u);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Without a clipboard the notice does not claim the address is on it.
+    Open(SceneNames::SelectGameMode);
+    Click(ObjectNames::ButtonOptions);
+    setenv("PATH", (_dataDir / "none").c_str(), 1);
+    Click(ObjectNames::ButtonReview);
+    setenv("PATH", oldPath.c_str(), 1);
+    ASSERT_NE(Find("NoticeText"), nullptr);
+    EXPECT_EQ(Find("NoticeText")->GetComponent<UI::Text>()->GetText(), GameText("link_not_copied"));
+    EXPECT_EQ(Find("NoticeDetail")->GetComponent<UI::Text>()->GetText(), ReviewUrl());
+}
+
+// The privacy page says where the save really is: the folder of the save the game opened, the home
+// folder written "~".
+TEST_F(MenuScenes, ThePrivacyPageNamesTheSavesFolder) {
+    const std::string folder = Core().DatabasePath().parent_path().string();
+    const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    struct Case {
+        std::string home;
+        std::string shown;
+    };
+    const std::filesystem::path parent = std::filesystem::path(folder).parent_path();
+    const Case cases[] = {
+        {"/nonexistent_bv_home", folder},
+        {parent.string(), "~/" + std::filesystem::path(folder).filename().string()},
+        {parent.string() + "/", "~/" + std::filesystem::path(folder).filename().string()},
+        {folder.substr(0, folder.size() - 1), folder},  // a name that only starts like the folder
+    };
+    for (const Case& c : cases) {
+        setenv("HOME", c.home.c_str(), 1);
+        Open(SceneNames::PrivacyPolicy);
+        GameObject* line = Find(ObjectNames::SaveFolder);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->GetComponent<UI::Text>()->GetText(), c.shown) << c.home;
+        const auto below = [&](const char* o) {
+            return Find(o)->GetComponent<UI::RectTransform>()->WorldCorners()[1].y;
+        };
+        EXPECT_LT(below(ObjectNames::SaveFolder), below("Paragraph6")) << "the folder follows its paragraph";
+        EXPECT_GT(below(ObjectNames::SaveFolder), below("Paragraph7"));
+    }
+    setenv("HOME", oldHome.c_str(), 1);
+    EXPECT_NE(GameText("privacy_6").find("data.db"), std::string::npos);
 }
 
 }  // namespace

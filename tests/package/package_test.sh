@@ -33,6 +33,8 @@ for lib in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0
   grep -qxF "$lib" <<<"$names" || fail "Depends lacks $lib: $depends"
 done
 grep -q -- '-dev$' <<<"$names" && fail "Depends names a development package: $depends"
+recommends=$(dpkg-deb -f "$deb" Recommends)
+[ "$recommends" = xdg-utils ] || fail "Recommends is '$recommends', not xdg-utils (the link opener)"
 outside=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v -e '^\./usr/' -e '^\./$' || true)
 [ -z "$outside" ] || fail "files outside /usr: $outside"
 

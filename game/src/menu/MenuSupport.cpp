@@ -1,11 +1,15 @@
 // MenuSupport.cpp — labels, the loading indicator and the settings' links of the menus.
 #include "menu/MenuSupport.h"
 
+#include <utility>
+
 #include "BuildSettings.h"
 #include "FindRequired.h"
 #include "GameCore/Core.h"
 #include "SceneNames.h"
+#include "io/Application.h"
 #include "platform/Log.h"
+#include "ui/Notice.h"
 #include "ui/UI.h"
 
 using namespace Engine;
@@ -77,4 +81,23 @@ std::string_view StoreUrl() {
 }
 std::string_view PrivacyUrl() {
     return BuildSettings::PrivacyUrl;
+}
+
+namespace {
+bool g_privacyPageNotice = false;
+}  // namespace
+
+void ShowLinkNotice(std::string_view url) {
+    const std::string address(url);
+    const bool copied = Engine::Io::CopyToClipboard(address);
+    Engine::UI::ShowNotice(GameText(copied ? "link_copied" : "link_not_copied"), LinkNoticeSeconds,
+                           LinkNoticeBottom, address);
+}
+
+void ShowLinkNoticeOnPrivacyPage() {
+    g_privacyPageNotice = true;
+}
+
+bool TakePrivacyPageNotice() {
+    return std::exchange(g_privacyPageNotice, false);
 }

@@ -65,3 +65,19 @@ inline constexpr Engine::Color MenuProgressFront{133 / 255.f, 227 / 255.f, 227 /
 std::string_view ReviewUrl();
 std::string_view StoreUrl();
 std::string_view PrivacyUrl();
+
+// Where no browser opens a link (xdg-open missing, or giving up), the player is not left with a
+// button that does nothing: a notice shows the address, and the address goes on the clipboard.
+// Its lower edge this many canvas units above the bottom: its two lines clear the menu's lowest
+// button (Options).
+inline constexpr float LinkNoticeBottom = 60;
+// A link notice stays long enough to read an address off it.
+inline constexpr float LinkNoticeSeconds = 6;
+// Copies url to the clipboard and shows the notice: "link_copied" (or "link_not_copied" when the
+// clipboard refused it) with the address on its own line below.
+void ShowLinkNotice(std::string_view url);
+// The privacy page shows the link notice once when it opens after this was called (the web page
+// could not be opened, so the offline one stands in for it).
+void ShowLinkNoticeOnPrivacyPage();
+// True once after ShowLinkNoticeOnPrivacyPage (the page asks when it is built).
+bool TakePrivacyPageNotice();

@@ -209,8 +209,9 @@ void SelectGameManager::OnClickColourMarks() {
 
 void SelectGameManager::OnClickReview() {
     PlayClick();
-    if (!Io::OpenUrl(std::string(ReviewUrl())))
-        LogWarning("SelectGameManager: the review link could not be opened");
+    if (Io::OpenUrl(std::string(ReviewUrl()), [] { ShowLinkNotice(ReviewUrl()); })) return;
+    LogWarning("SelectGameManager: the review link could not be opened");
+    ShowLinkNotice(ReviewUrl());
 }
 
 void SelectGameManager::OnClickShare() {
@@ -225,8 +226,19 @@ void SelectGameManager::OnClickShare() {
 void SelectGameManager::OnClickPrivacity() {
     PlayClick();
     if (Io::InternetReachability() != Io::Reachability::NotReachable) {
-        if (Io::OpenUrl(std::string(PrivacyUrl()))) return;
+        // A browser that gives up a moment later finds the player still on the menu, most likely:
+        // the offline page stands in for the web one there too; elsewhere the notice alone.
+        auto failed = [] {
+            if (SceneManager::ActiveScene().Name() != SceneNames::SelectGameMode) {
+                ShowLinkNotice(PrivacyUrl());
+                return;
+            }
+            ShowLinkNoticeOnPrivacyPage();
+            SceneManager::LoadScene(SceneNames::PrivacyPolicy);
+        };
+        if (Io::OpenUrl(std::string(PrivacyUrl()), failed)) return;
         LogWarning("SelectGameManager: the privacy link could not be opened; showing the offline page");
+        ShowLinkNoticeOnPrivacyPage();  // with the address of the web page, which may be newer
     }
     SceneManager::LoadScene(SceneNames::PrivacyPolicy);
 }

@@ -5,12 +5,15 @@
 
 #include <SDL.h>
 #include <net/if.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -96,9 +99,59 @@ TEST(IoApp, OpenUrlRunsXdgOpenWithOneArgumentAndNoShell) {
 TEST(IoApp, OpenUrlFailsWhenXdgOpenIsMissing) {
     std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", "/nonexistent_bv_dir", 1);
-    bool started = OpenUrl("https://example.com");
+    bool called = false;
+    bool started = OpenUrl("https://example.com", [&] { called = true; });
     setenv("PATH", oldPath.c_str(), 1);
     EXPECT_FALSE(started);
+    EXPECT_EQ(PollLinkOpeners(), 0u) << "nothing is watched for a link that never started";
+    EXPECT_FALSE(called) << "the caller already knows";
+}
+
+// xdg-open that starts but gives up (no browser, a broken desktop setup) is reported through the
+// link's failure handler a moment later; one that opens, or is still running (a browser it waits
+// for) when the grace time is over, is not. Every watcher is reaped: no child is left behind.
+TEST(IoApp, AnOpenerThatGivesUpIsReportedAndOneThatOpensIsNot) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        const char* script;  // the fake xdg-open's body
+        bool failed;
+    };
+    const Case cases[] = {
+        {"opens", "exit 0", false},
+        {"no method for the link", "exit 3", true},
+        {"killed", "kill -9 $$", true},
+        {"still running after the grace time", "exec >/dev/null 2>&1; sleep 7; exit 4", false},
+    };
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    int calls[std::size(cases)] = {};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const fs::path dir = fs::temp_directory_path() /
+                             ("bv_io_opener_" + std::to_string(::getpid()) + "_" + std::to_string(i));
+        fs::create_directories(dir);
+        {
+            std::ofstream s(dir / "xdg-open");
+            s << "#!/bin/sh\n" << cases[i].script << "\n";
+        }
+        fs::permissions(dir / "xdg-open", fs::perms::owner_all);
+        setenv("PATH", (dir.string() + ":" + oldPath).c_str(), 1);
+        EXPECT_TRUE(OpenUrl("https://example.com/" + std::to_string(i), [&calls, i] { ++calls[i]; }))
+            << cases[i].name;
+        setenv("PATH", oldPath.c_str(), 1);
+    }
+    // All four are watched at once; the last one takes the whole grace time (generous bound).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (PollLinkOpeners() > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(PollLinkOpeners(), 0u);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(calls[i], cases[i].failed ? 1 : 0) << cases[i].name;
+    errno = 0;
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a watcher was left unreaped";
+    EXPECT_EQ(errno, ECHILD);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        fs::remove_all(fs::temp_directory_path() /
+                       ("bv_io_opener_" + std::to_string(::getpid()) + "_" + std::to_string(i)));
 }
 
 TEST(IoApp, InterfacesAreClassifiedLanFirstThenCarrier) {
