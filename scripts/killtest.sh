@@ -47,7 +47,7 @@ columns() { sql "select group_concat(name, ',') from pragma_table_info('$1')"; }
 
 check_schema() {
   [ "$(columns PlayerData)" = "Id,GameMode,Stage,Score,Best,Stars" ] || fail "$1" "PlayerData columns: $(columns PlayerData)"
-  [ "$(columns Config)" = "Sound,DataBaseVersion,LastStageOneBall,LastStageMultiThrow,ColourBlindMarks" ] || fail "$1" "Config columns"
+  [ "$(columns Config)" = "Sound,DataBaseVersion,LastStageOneBall,LastStageMultiThrow,ColourBlindMarks,LongTurnHintShown" ] || fail "$1" "Config columns"
   [ "$(columns AppVersion)" = "Id,Code,Info,Done" ] || fail "$1" "AppVersion columns"
   [ "$(sql 'select count(*) from Config')" = "1" ] || fail "$1" "Config holds $(sql 'select count(*) from Config') rows"
 }

@@ -393,6 +393,18 @@ int32_t Core::SetColourBlindMarks(bool value) {
     });
 }
 
+bool Core::GetLongTurnHintShown() {
+    auto rows = _db->Query<Config>("select LongTurnHintShown from Config");
+    if (rows.empty()) throw DatabaseError(_dbPath.string() + ": the Config row is missing");
+    return rows.front().LongTurnHintShown;
+}
+
+int32_t Core::SetLongTurnHintShown(bool value) {
+    return Write("the long-turn hint's mark", [&] {
+        return _db->Execute("update Config set LongTurnHintShown = ?", {int64_t(value ? 1 : 0)});
+    });
+}
+
 int32_t Core::GetLastStagePlayed() {
     auto rows = _db->Query<Config>("select LastStageOneBall, LastStageMultiThrow from Config");
     if (rows.empty()) throw DatabaseError(_dbPath.string() + ": the Config row is missing");

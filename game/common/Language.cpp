@@ -66,6 +66,7 @@ const std::vector<std::string_view> RequiredTextKeys = {
     "menu_options_marks_on",
     "menu_options_marks_off",
     "menu_options_keys",
+    "long_turn_hint",
 };
 
 const std::string& Content::operator[](std::string_view key) const {

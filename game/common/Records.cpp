@@ -16,12 +16,13 @@ std::span<const Column<PlayerData>> PlayerData::Columns() {
 }
 
 std::span<const Column<Config>> Config::Columns() {
-    static const std::array<Column<Config>, 5> columns{{
+    static const std::array<Column<Config>, 6> columns{{
         {"Sound", &Config::Sound},
         {"DataBaseVersion", &Config::DataBaseVersion},
         {"LastStageOneBall", &Config::LastStageOneBall},
         {"LastStageMultiThrow", &Config::LastStageMultiThrow},
         {"ColourBlindMarks", &Config::ColourBlindMarks},
+        {"LongTurnHintShown", &Config::LongTurnHintShown},
     }};
     return columns;
 }

@@ -11,6 +11,7 @@
 #include "aim/AimTemplates.h"
 #include "board/GameControl.h"
 #include "board/GameResource.h"
+#include "board/LongTurnHintControl.h"
 #include "board/PanelControl.h"
 #include "board/SpeedButton.h"
 #include "pieces/LineLimit.h"
@@ -33,6 +34,9 @@ namespace Order = GameCore::SortingOrders;
 // The prize stars: each spins in, then a copy of it swells and fades while the next one starts.
 constexpr float StarSpinSeconds = 0.45f;
 constexpr float StarZoomSeconds = 0.4f;
+// The "Panel" sprite's rim and, near its lower edge, its fill: the long-turn hint's tail matches them.
+constexpr Color HintRim{0.18f, 0.333f, 0.518f, 1};
+constexpr Color HintFill{0.11f, 0.133f, 0.325f, 1};
 // Canvas units per world unit: the 1080-unit canvas spans the view's width.
 constexpr float CanvasUnitsPerWorldUnit = 1080.f / (2 * ViewHalfWidth);
 
@@ -184,6 +188,7 @@ World BuildWorld() {
 
 struct Hud {
     Ref<UI::Button> pause, miniMap, reward, returnBall;
+    Ref<LongTurnHintControl> hint;
 };
 
 void BuildStarBars(Transform& scorePanel) {
@@ -276,6 +281,32 @@ Hud BuildHud(Transform& canvas) {
     GameObject& speedHolder = UiAt("SpeedControl", canvas, {1, 0}, {-214, 92}, {120, 110});
     GameObject& speed = UiAt("ButtonSpeed", speedHolder.GetTransform(), {0.5f, 0.5f}, {0, 0}, {120, 110});
     speedHolder.AddComponent<SpeedButton>().Button = &AddButton(speed, "ButtonRound", "", 0, "x1", 46);
+
+    // The long-turn hint: a bubble in the strip above the speed and return-ball buttons, its tail
+    // pointing down at the return-ball button and stopping short of it. The tail is two squares
+    // turned to diamonds: the rim's colour behind the bubble, the fill's in front of it, so the
+    // bubble's rim opens into the tail. Nothing of it takes touches.
+    GameObject& hintHolder = UiStretch(ObjectNames::LongTurnHint, canvas);
+    GameObject& bubble = UiAt("HintBubble", hintHolder.GetTransform(), {1, 0}, {-24, 168}, {680, 88}, {1, 0});
+    auto diamond = [&](const char* name, float size, Color color) {
+        GameObject& d = UiAt(name, bubble.GetTransform(), {1, 0}, {-60, 0}, {size, size});
+        d.GetTransform().SetLocalRotation(45);
+        AddImage(d, SceneSprite("WhiteSquare"), color).SetRaycastTarget(false);
+    };
+    diamond("HintTail", 26, HintRim);
+    AddImage(UiStretch("Face", bubble.GetTransform()), SceneSprite("Panel"), {1, 1, 1, 1},
+             UI::Image::Type::Sliced)
+        .SetRaycastTarget(false);
+    diamond("HintTailFill", 21, HintFill);
+    // The text keeps clear of the rim: inset 18 units at the sides, 6 at the top and bottom.
+    GameObject& hintLabel =
+        UiObject("Text", bubble.GetTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-36, -12});
+    auto& hintText = AddText(hintLabel, "", 32, PanelText);
+    hintText.SetBestFit(true);
+    hintText.SetBestFitMinSize(22);
+    h.hint = &hintHolder.AddComponent<LongTurnHintControl>();
+    h.hint->Bubble = &bubble;
+    h.hint->Label = &hintText;
 
     // The offer stays below the play band (a touch there would start an aim) and right of the
     // ball counter's label.
@@ -389,6 +420,7 @@ void BuildGamePlayScene(Scene&) {
     panel.ButtonContinue = pb.resume;
     panel.ButtonEndMessage = pb.endMessage;
     panel.ButtonReturnBall = hud.returnBall;
+    hud.hint->Panel = &panel;
     panel.ButtonSound = pb.sound;
     panel.ButtonMiniMapPanelClose = pb.miniMapClose;
     panel.RadialProgress = MakeRadialProgressTemplate();

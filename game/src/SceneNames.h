@@ -74,6 +74,7 @@ inline constexpr const char* PanelMiniMapFrame = "PanelMiniMapFrame";
 inline constexpr const char* PanelAllStagesClear = "PanelAllStagesClear";
 inline constexpr const char* PanelScoreStage = "PanelScoreStage";
 inline constexpr const char* PanelScoreEndLess = "PanelScoreEndLess";
+inline constexpr const char* LongTurnHint = "LongTurnHint";  // the hint's holder; its bubble a child
 // The three stars of the message, of the score bars and of their glows, first to third.
 inline constexpr const char* ImageStarMessage[3] = {"ImageStarMessage1", "ImageStarMessage2",
                                                     "ImageStarMessage3"};

@@ -209,3 +209,45 @@ TEST_F(CoreDatabase, TheSaveWritesAheadAndACleanCloseLeavesOneFile) {
     EXPECT_EQ(header, std::string("\2\2", 2)) << "the file's header does not name the write-ahead log";
     EXPECT_EQ(sql("select Score from PlayerData where Stage = 4; select Sound from Config"), "640\n0\n");
 }
+
+// A save written before the long-turn hint existed (built here with the sqlite3 tool, the
+// statements that version ran): the game opens it, adds the column with the hint not shown, keeps
+// every setting and result, and stores the mark where the tool reads it back.
+TEST_F(CoreDatabase, ASaveFromBeforeTheLongTurnHintGainsItsMarkUnset) {
+    const fs::path save = DataDir() / "data.db";
+    fs::create_directories(DataDir());
+    auto sql = [&](const std::string& statement) {
+        ProcessResult r = RunProcess({"sqlite3", "-batch", "-noheader", save.string(), statement});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return r.out;
+    };
+    sql("CREATE TABLE \"PlayerData\"(\"Id\" integer primary key autoincrement not null, \"GameMode\" "
+        "integer, "
+        "\"Stage\" integer, \"Score\" integer, \"Best\" integer, \"Stars\" integer);"
+        "CREATE TABLE \"Config\"(\"Sound\" integer, \"DataBaseVersion\" varchar, \"LastStageOneBall\" "
+        "integer, "
+        "\"LastStageMultiThrow\" integer, \"ColourBlindMarks\" integer);"
+        "CREATE TABLE \"AppVersion\"(\"Id\" integer primary key autoincrement not null, \"Code\" varchar, "
+        "\"Info\" varchar, \"Done\" integer);"
+        "INSERT INTO Config VALUES(0, '1.0', 12, 3, 1);"
+        "INSERT INTO PlayerData(GameMode, Stage, Score, Best, Stars) VALUES(0, 4, 640, 0, 2);");
+    ASSERT_EQ(sql("select count(*) from pragma_table_info('Config') where name = 'LongTurnHintShown'"),
+              "0\n");
+
+    Core& core = Core::Instance();
+    EXPECT_FALSE(core.GetLongTurnHintShown());
+    EXPECT_FALSE(core.GetSound());
+    EXPECT_TRUE(core.GetColourBlindMarks());
+    core.SetGameStages(GameModeType::OneBall);
+    EXPECT_EQ(core.GetLastStagePlayed(), 12);
+    ASSERT_EQ(core.GetPlayerAllData().size(), 1u);
+    EXPECT_EQ(core.GetPlayerAllData()[0].Score, 640);
+    EXPECT_EQ(sql("select LongTurnHintShown is null, Sound from Config"), "1|0\n")
+        << "the added column holds no value, which reads as not shown";
+    EXPECT_EQ(core.SetLongTurnHintShown(true), 1);
+    Core::ResetInstance();
+    EXPECT_EQ(sql("select LongTurnHintShown, Sound, LastStageOneBall, ColourBlindMarks from Config"),
+              "1|0|12|1\n");
+    EXPECT_EQ(sql("select count(*) from Config"), "1\n");
+    EXPECT_TRUE(Core::Instance().GetLongTurnHintShown());
+}

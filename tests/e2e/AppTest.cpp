@@ -150,16 +150,34 @@ TEST_F(AppTest, NewPlayerPathByKeysOnlyAndByPadOnly) {
     }
 }
 
-// An interstitial advert after a result is closed by keys too: the focus takes its close button
-// alone once it is there (never the advert, which opens a link).
-TEST_F(AppTest, KeysCloseTheInterstitialAdvert) {
+// An interstitial advert after a result, reached by the screenshots' touch replay from the main
+// menu (README) and closed by its close button; and the same play by keys, where the focus takes
+// its close button alone once it is there (never the advert, which opens a link).
+TEST_F(AppTest, TheInterstitialAdvertComesAfterAResultAndClosesByTouchOrKeys) {
     setenv("BRICKVOLLEY_REACHABILITY", "lan", 1);
-    const std::pair<const char*, const char*> cuts[] = {{"2830", "true"}, {"2900", "false"}};
-    for (const auto& [frames, showing] : cuts) {
-        RunResult r = Run({"--headless", "--mode", "OneBall", "--seed", "5", "--frames", frames, "--input",
-                           Script("interstitial_keys.txt"), "--report"});
-        ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(Field(r.out, "interstitialShowing"), showing) << frames << ": " << r.out;
+    struct Case {
+        std::string script;
+        std::vector<std::string> start;  // where the run starts: the main menu, or the play scene
+        std::vector<std::pair<const char*, const char*>> cuts;  // frame, interstitialShowing
+    };
+    const Case cases[] = {
+        {std::string(BV_SCREEN_SCRIPTS) + "/interstitial.txt",
+         {},
+         {{"2706", "true"}, {"2916", "true"}, {"2986", "false"}}},
+        {Script("interstitial_keys.txt"), {"--mode", "OneBall"}, {{"2830", "true"}, {"2900", "false"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        for (const auto& [frames, showing] : c.cuts) {
+            FreshSave(std::string("interstitial_") + frames);
+            std::vector<std::string> args{"--headless", "--seed",  "5",      "--frames",
+                                          frames,       "--input", c.script, "--report"};
+            args.insert(args.end(), c.start.begin(), c.start.end());
+            RunResult r = Run(args);
+            ASSERT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(Field(r.out, "interstitialShowing"), showing) << frames << ": " << r.out;
+            EXPECT_EQ(Field(r.out, "stage"), "1") << r.out;
+        }
     }
     unsetenv("BRICKVOLLEY_REACHABILITY");
 }

@@ -1,6 +1,6 @@
 // BoardPartsTest.cpp — the parts of the play controller that need no scene, each on its own: the
-// play speed, the board's cell geometry, the end-of-stage result and its prize stars, the rewarded
-// offer's amount, and the stage records against a real player database.
+// play speed, the long-turn hint, the board's cell geometry, the end-of-stage result and its prize
+// stars, the rewarded offer's amount, and the stage records against a real player database.
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -15,6 +15,7 @@
 #include "GameCore/PlayLayout.h"
 #include "GameCore/SavedGame.h"
 #include "board/BoardGeometry.h"
+#include "board/LongTurnHint.h"
 #include "board/RewardOffer.h"
 #include "board/StageRecords.h"
 #include "board/StageResult.h"
@@ -44,17 +45,21 @@ TEST(BoardTurnSpeed, IsOfferedAfterThreeSecondsOfFlightAndStepsOneTwoFourOne) {
     }
 }
 
-TEST(BoardTurnSpeed, APanelKeepsTimeStoppedAndTheTurnsEndComesBackToOne) {
+// The choice outlives panels and turns (x1 while they hold or between turns, the choice again at
+// the next launch, offered at once); a recall or a new stage (Reset) brings it back to x1.
+TEST(BoardTurnSpeed, TheChosenSpeedStaysForTheStageAndARecallEndsIt) {
     struct Case {
         const char* what;
         bool held, flying;
         float scaleIn;
-        float scaleOut;
-        bool flightKept;  // the flight clock survives: the offer comes back at once
+        float scaleOut;  // while it lasts
+        bool reset;      // then a recall or a new stage
+        int nextLaunch;  // the time scale once balls fly again
     };
-    for (const Case& c : {Case{"a panel stopped time", true, true, 0, 0, true},
-                          Case{"a panel that left time running", true, true, 2, 1, true},
-                          Case{"the last ball is home", false, false, 2, 1, false}}) {
+    for (const Case& c : {Case{"a panel stopped time", true, true, 0, 0, false, 2},
+                          Case{"a panel that left time running", true, true, 2, 1, false, 2},
+                          Case{"the last ball is home", false, false, 2, 1, false, 2},
+                          Case{"a recall", false, false, 2, 1, true, 1}}) {
         SCOPED_TRACE(c.what);
         TurnSpeed s;
         float scale = 1;
@@ -62,11 +67,76 @@ TEST(BoardTurnSpeed, APanelKeepsTimeStoppedAndTheTurnsEndComesBackToOne) {
         scale = s.Step(scale);
         ASSERT_EQ(s.Speed(), 2);
         EXPECT_EQ(s.Update(c.held, c.flying, 0.02f, c.scaleIn), c.scaleOut);
-        EXPECT_EQ(s.Speed(), 1);
         EXPECT_FALSE(s.Offered());
-        s.Update(false, true, 0.f, 1);
-        EXPECT_EQ(s.Offered(), c.flightKept);
+        if (c.reset) {
+            EXPECT_EQ(s.Reset(1), 1.f);
+        }
+        // The next frame with balls in the air (the same turn or the next one's launch).
+        EXPECT_EQ(s.Update(false, true, 0.f, 1), float(c.nextLaunch));
+        EXPECT_EQ(s.Speed(), c.nextLaunch);
+        EXPECT_EQ(s.Offered(), c.nextLaunch > 1) << "a chosen speed shows its button from the launch";
     }
+    // The end of a turn keeps the choice; the aim runs at x1.
+    TurnSpeed s;
+    float scale = 1;
+    for (int i = 0; i < 200; ++i) scale = s.Update(false, true, 0.02f, scale);
+    scale = s.Step(s.Step(scale));
+    ASSERT_EQ(scale, 4.f);
+    EXPECT_EQ(s.EndTurn(scale), 1.f);
+    EXPECT_EQ(s.Chosen(), 4);
+}
+
+// Over an emptied board the balls come home at x4 whatever was chosen, with no button to step;
+// the end of that turn takes the homecoming away and leaves the choice.
+TEST(BoardTurnSpeed, HomecomingFliesAtFourWithoutAnOfferUntilTheTurnEnds) {
+    for (int chosen : {1, 2, 4}) {
+        SCOPED_TRACE(chosen);
+        TurnSpeed s;
+        float scale = 1;
+        for (int i = 0; i < 200; ++i) scale = s.Update(false, true, 0.02f, scale);
+        while (s.Speed() != chosen) scale = s.Step(scale);
+        s.StartHomecoming();
+        scale = s.Update(false, true, 0.02f, scale);
+        EXPECT_EQ(scale, 4.f);
+        EXPECT_EQ(s.Speed(), 4);
+        EXPECT_FALSE(s.Offered());
+        EXPECT_EQ(s.Step(scale), 4.f) << "nothing to choose";
+        EXPECT_EQ(s.Update(true, true, 0.02f, scale), 1.f) << "a panel still holds at x1";
+        EXPECT_EQ(s.Update(false, true, 0.02f, 1), 4.f);
+        EXPECT_EQ(s.EndTurn(4), 1.f);
+        EXPECT_FALSE(s.Homecoming());
+        EXPECT_EQ(s.Chosen(), chosen);
+    }
+}
+
+// The long-turn hint: ten seconds of a turn in the air, not counting a panel's time; a recall or
+// the end of the turn starts the count again; shown once, never when the save says it was.
+TEST(BoardLongTurnHint, ShowsOnceAfterTenSecondsOfOneTurn) {
+    const float dt = 0.5f;
+    auto run = [&](LongTurnHint& h, bool recallable, bool held, float seconds) {
+        int appeared = 0;
+        for (float t = 0; t < seconds - 1e-4f; t += dt) appeared += h.Update(recallable, held, dt);
+        return appeared;
+    };
+    LongTurnHint h;
+    EXPECT_EQ(run(h, true, false, 8), 0);
+    EXPECT_EQ(run(h, false, false, 1), 0) << "the turn ended";
+    EXPECT_EQ(run(h, true, false, 9.5f), 0) << "a new turn counts from nothing";
+    EXPECT_EQ(run(h, true, true, 30), 0) << "a panel's time does not count";
+    EXPECT_FALSE(h.Showing());
+    EXPECT_EQ(run(h, true, false, 0.5f), 1) << "ten seconds of this turn";
+    EXPECT_TRUE(h.Showing());
+    EXPECT_TRUE(h.Done());
+    EXPECT_EQ(run(h, true, true, 1), 0);
+    EXPECT_FALSE(h.Showing()) << "hidden under a panel";
+    EXPECT_EQ(run(h, true, false, LongTurnHint::ShowSeconds - 0.5f), 0);
+    EXPECT_TRUE(h.Showing());
+    EXPECT_EQ(run(h, true, false, 0.5f), 0);
+    EXPECT_FALSE(h.Showing()) << "gone after its seconds";
+    EXPECT_EQ(run(h, false, false, 1) + run(h, true, false, 60), 0) << "once";
+    LongTurnHint before(true);
+    EXPECT_EQ(run(before, true, false, 60), 0) << "the save says it was shown";
+    EXPECT_FALSE(before.Showing());
 }
 
 // ==== cell geometry =========================================================================

@@ -137,6 +137,11 @@ public:
     bool GetColourBlindMarks();
     // Stores the colour-blind marks setting; returns rows changed.
     int32_t SetColourBlindMarks(bool value);
+    // True once the hint of a long turn (the recall button and its key) was shown in this save
+    // (false in a new save and in saves from before it existed).
+    bool GetLongTurnHintShown();
+    // Stores that mark; returns rows changed.
+    int32_t SetLongTurnHintShown(bool value);
     // --- the interrupted game ---------------------------------------------------------------
     // Replaces the state's mode's saved game with it (delete and insert in one transaction, so a
     // kill leaves the old turn start or the new one, never neither); false when not stored.
@@ -151,11 +156,11 @@ public:
     // any refused write; false then. Not nested.
     bool WriteTogether(std::string_view what, const std::function<void()>& writes);
     // --- save status ----------------------------------------------------------------------------
-    // Every write above (SetSound, SetColourBlindMarks, SetLastStagePlayed, InsertPlayerData,
-    // UpdatePlayerData, SaveGame, DropSavedGame, WriteTogether) catches a failed statement: it
-    // logs it, reports 0 rows / false, sets LastWriteFailed() and calls the write-failed handler;
-    // the disk keeps the value from before and the next write tries again. True when the last
-    // write did not reach the save.
+    // Every write above (SetSound, SetColourBlindMarks, SetLongTurnHintShown, SetLastStagePlayed,
+    // InsertPlayerData, UpdatePlayerData, SaveGame, DropSavedGame, WriteTogether) catches a failed statement:
+    // it logs it, reports 0 rows / false, sets LastWriteFailed() and calls the write-failed handler; the disk
+    // keeps the value from before and the next write tries again. True when the last write did not reach the
+    // save.
     bool LastWriteFailed() const { return _lastWriteFailed; }
     // The message for the player, once, when construction found the save damaged and started a
     // fresh one (the old file kept beside it); empty otherwise and after the first call.

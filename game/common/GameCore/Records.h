@@ -33,9 +33,11 @@ struct Config {
     int32_t LastStageOneBall = 0;     // 0 until the OneBall set is cleared, then its stage count
     int32_t LastStageMultiThrow = 0;  // the same for the MultiStream set
     bool ColourBlindMarks = false;    // a mark on each brick colour (added later: older saves gain it off)
+    bool LongTurnHintShown = false;  // the recall hint of a long turn was shown (added later, like the marks)
 
     static constexpr std::string_view TableName = "Config";
-    // Sound, DataBaseVersion, LastStageOneBall, LastStageMultiThrow, ColourBlindMarks.
+    // Sound, DataBaseVersion, LastStageOneBall, LastStageMultiThrow, ColourBlindMarks,
+    // LongTurnHintShown.
     static std::span<const Column<Config>> Columns();
 };
 

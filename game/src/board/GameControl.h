@@ -173,6 +173,8 @@ public:
     bool IsRewarded() const override { return _balls.Reward() > 0; }
     // The panel that holds the play scene.
     PanelType ActivePanel() const override { return _panels.Active(); }
+    // True while a panel holds the game or it is paused (no fast-forward, no hints then).
+    bool IsPlayHeld() const { return _panels.Holds(); }
     // The mode's last-stage-played value read from the database at start.
     int LastStagePlayed() const { return _cursor.lastStagePlayed; }
     // The sound setting.
@@ -353,19 +355,25 @@ public:
     void OnClickButtonCloseAllStagesClear();
 
     // ---- Fast-forward ----
-    // Seconds of a turn's flight before the speed button shows.
+    // Seconds of a turn's flight before the speed button first shows.
     static constexpr float SpeedOfferSeconds = TurnSpeed::OfferSeconds;
-    // The play speed: 1, 2 or 4 game seconds per real second (fixed steps stay 0.02 s; a frame
-    // runs more of them, so a turn ends the same at every speed).
+    // The play speed balls fly at: 1, 2 or 4 game seconds per real second (fixed steps stay
+    // 0.02 s; a frame runs more of them, so a turn ends the same at every speed). The player's
+    // choice stays for the stage; balls coming home over an emptied board fly at x4.
     int PlaySpeed() const { return _speed.Speed(); }
-    // True while balls fly, no panel holds the game and the turn has flown SpeedOfferSeconds.
+    // True while the balls still flying come home at x4 over an emptied board.
+    bool IsHomecoming() const { return _speed.Homecoming(); }
+    // True while balls fly, no panel holds the game, no homecoming runs, and the turn has flown
+    // SpeedOfferSeconds or a faster speed was chosen.
     bool IsSpeedOffered() const override { return _speed.Offered(); }
     // One press of the speed button (or Space): x1 -> x2 -> x4 -> x1; nothing unless offered.
     void StepPlaySpeed() override;
-    // Back to x1 (end of a turn, a panel, a recall).
+    // Back to x1 and the choice with it (a recall, a new stage).
     void ResetPlaySpeed();
-    // Once a frame: counts the flight, offers the speed, and keeps x1 under panels and between
-    // turns (the speed button's Update calls it).
+    // The turn has ended: x1 for the aim, the choice kept for the next launch.
+    void EndTurnPlaySpeed();
+    // Once a frame: counts the flight, offers the speed, starts the homecoming, and keeps x1
+    // under panels and between turns (the speed button's Update calls it).
     void UpdatePlaySpeed();
 
     // ---- Sound ----
@@ -419,6 +427,8 @@ private:
     void MeasureTemplates();
     void SetStarBarClip(int index, float clip) { _view.SetStarBarClip(index, clip); }
     bool AnyBrickLeft() const;
+    // A stage (not the endless game) with no row left to enter and no brick left.
+    bool BoardDoneForGood() const;
     // The current mode's records of one stage ("0": the endless row); nullopt (logged) when the
     // database cannot be read.
     static std::optional<std::vector<GameCore::PlayerData>> ReadPlayerRecords(int stage);

@@ -54,6 +54,7 @@ void GameControl::DrawStage(float floorPosition) {
 void GameControl::LayOutStage(float floorPosition, bool drawRows) {
     _balls.SetExtra(0);
     _result.NewStage();  // the new stage has no result yet
+    ResetPlaySpeed();    // a speed chosen in the last stage stays there
     _cursor.scrollCounter = 0;
     _geometry.SetFloorPosition(floorPosition);
     _pieces.ClearStage();

@@ -60,7 +60,7 @@ void GameControl::SetBallReturned(int value) {
         if (GameObject* shooter = FindWithTag("shooter")) Destroy(shooter);
         _balls.CloseTurn();
         _stars.EndTurn();
-        ResetPlaySpeed();
+        EndTurnPlaySpeed();
         if (_btnDropBall) _btnDropBall->ReturnBallEnabled(false);
         CheckEndStageAllModes();
         if (_baseControl) _baseControl->RestartOneTouch();
