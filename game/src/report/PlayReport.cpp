@@ -121,18 +121,6 @@ private:
     bool _first = true;
 };
 
-const char* ModeName(GameControl::GameModeType mode) {
-    switch (mode) {
-        case GameControl::GameModeType::OneBall:
-            return "OneBall";
-        case GameControl::GameModeType::OneStream:
-            return "OneStream";
-        case GameControl::GameModeType::MultiStream:
-            return "MultiStream";
-    }
-    return "?";
-}
-
 const char* PanelName(GameControl::PanelType panel) {
     switch (panel) {
         case GameControl::PanelType::None:
@@ -218,7 +206,7 @@ std::string PlayReportJson() {
         w.EndObject();
         return w.Text();
     }
-    w.Field("mode", ModeName(gc->GameMode()));
+    w.Field("mode", GameCore::GameModeName(gc->GameMode()));
     w.Field("stage", gc->NumStage() + 1);
     w.Field("MaxBalls", gc->MaxBalls());
     w.Field("BallStored", gc->BallStored());
