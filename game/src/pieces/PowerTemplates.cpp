@@ -20,6 +20,7 @@ using TemplateParts::AddSprite;
 using TemplateParts::Ramp;
 using TemplateParts::SpriteFrames;
 using TemplateParts::State;
+using TemplateParts::ThereAndBack;
 
 namespace {
 
@@ -121,14 +122,8 @@ Template MakeItemBallGlowTemplate() {
                 auto& animator = o.AddComponent<Animator>();
                 AnimState pulse = State("ItemBallGlow", 1.2f, true);
                 pulse.tracks.push_back(
-                    {"",
-                     AnimProperty::LocalScale,
-                     {AnimTrack::Key(0, Vec3(0.9f, 0.9f, 1)), AnimTrack::Key(0.6f, Vec3(1.1f, 1.1f, 1)),
-                      AnimTrack::Key(1.2f, Vec3(0.9f, 0.9f, 1))}});
-                pulse.tracks.push_back(
-                    {"",
-                     AnimProperty::Alpha,
-                     {AnimTrack::Key(0, 0.6f), AnimTrack::Key(0.6f, 1.f), AnimTrack::Key(1.2f, 0.6f)}});
+                    ThereAndBack(AnimProperty::LocalScale, Vec3(0.9f, 0.9f, 1), Vec3(1.1f, 1.1f, 1), 1.2f));
+                pulse.tracks.push_back(ThereAndBack(AnimProperty::Alpha, 0.6f, 1.f, 1.2f));
                 animator.AddState(std::move(pulse));
             }};
 }
@@ -170,10 +165,7 @@ Template MakeBounceBallTemplate() {
                 AnimState hop = State("ItemBounceBall", 0.6f, true);
                 // In the item's local units (items are drawn at half scale): a hop above the bar.
                 hop.tracks.push_back(
-                    {"",
-                     AnimProperty::LocalPosition,
-                     {AnimTrack::Key(0, Vec3(0, 0.1f, 0)), AnimTrack::Key(0.3f, Vec3(0, 0.32f, 0)),
-                      AnimTrack::Key(0.6f, Vec3(0, 0.1f, 0))}});
+                    ThereAndBack(AnimProperty::LocalPosition, Vec3(0, 0.1f, 0), Vec3(0, 0.32f, 0), 0.6f));
                 animator.AddState(std::move(hop));
             }};
 }

@@ -1,7 +1,7 @@
 // TemplateParts.h — the pieces the game's object recipes (Template builds) are made of, shared by
 // the board, power-up and aim recipes: a sprite at a draw order, a ball's dynamic body, a whole
-// ball, an animation state, a track that runs between two values, and a flip-book of numbered
-// sprites.
+// ball, an animation state, a track that runs between two values (or there and back), and a
+// flip-book of numbered sprites.
 //
 // Contract:
 //   - Each Add… call adds components to the object it is given, in the order named, and returns
@@ -42,6 +42,16 @@ Engine::AnimState State(std::string name, float length, bool loop = false);
 template <class V>
 Engine::AnimTrack Ramp(std::string path, Engine::AnimProperty property, V from, V to, float length) {
     return {std::move(path), property, {Engine::AnimTrack::Key(0, from), Engine::AnimTrack::Key(length, to)}};
+}
+
+// A track of `property` on the animator's object that runs from `from` at 0 to `to` at half
+// `length` and back to `from` at `length` (a pulse, a hop).
+template <class V>
+Engine::AnimTrack ThereAndBack(Engine::AnimProperty property, V from, V to, float length) {
+    return {"",
+            property,
+            {Engine::AnimTrack::Key(0, from), Engine::AnimTrack::Key(length / 2, to),
+             Engine::AnimTrack::Key(length, from)}};
 }
 
 // A sprite track of `count` frames, "<prefix>0" to "<prefix><count-1>", one every `step` seconds.
