@@ -115,26 +115,37 @@ Key KeyOf(int sym) {
             return Key::Count;
     }
 }
+
+// The name of `value` in a table of names by value; null for a value past the table.
+template <class E, size_t N>
+const char* NameIn(const std::array<const char*, N>& names, E value) {
+    return size_t(value) < N ? names[size_t(value)] : nullptr;
+}
+
+// The value named `name` in a table of names by value; E::Count for no such name.
+template <class E, size_t N>
+E ValueNamed(const std::array<const char*, N>& names, std::string_view name) {
+    for (size_t i = 0; i < N; ++i)
+        if (name == names[i]) return E(i);
+    return E::Count;
+}
+
 }  // namespace
 
 const char* KeyName(Key key) {
-    return size_t(key) < KeyNames.size() ? KeyNames[size_t(key)] : nullptr;
+    return NameIn(KeyNames, key);
 }
 
 Key KeyFromName(std::string_view name) {
-    for (size_t i = 0; i < KeyNames.size(); ++i)
-        if (name == KeyNames[i]) return Key(i);
-    return Key::Count;
+    return ValueNamed<Key>(KeyNames, name);
 }
 
 const char* PadButtonName(PadButton button) {
-    return size_t(button) < PadNames.size() ? PadNames[size_t(button)] : nullptr;
+    return NameIn(PadNames, button);
 }
 
 PadButton PadButtonFromName(std::string_view name) {
-    for (size_t i = 0; i < PadNames.size(); ++i)
-        if (name == PadNames[i]) return PadButton(i);
-    return PadButton::Count;
+    return ValueNamed<PadButton>(PadNames, name);
 }
 
 Vec2 WindowToView(const ViewMapping& m, float wx, float wy) {

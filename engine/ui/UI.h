@@ -32,6 +32,7 @@
 //   ClickEvent.h    the multicast handler list
 //   BindClick.h     a click bound to a component's member function, safe once the component is gone
 //   ScrollView.h    a dragged / wheel-scrolled viewport with inertia, an elastic edge and a bar
+//   UIFwd.h         the components' forward declarations, for headers that only refer to them
 //
 // What you must not do: move or scale a screen canvas's own object (the canvas drives it), keep
 // raw pointers to UI components across frames (use Ref<T>), or change the UI from a click handler

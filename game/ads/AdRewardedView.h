@@ -4,37 +4,27 @@
 // countdown runs on real time.
 #pragma once
 
-#include "AdProvider.h"
-#include "core/Engine.h"
-#include "ui/UI.h"
+#include "AdFullScreenView.h"
 
 namespace Ads {
 
 // The rewarded view component.
-class AdRewardedView : public Engine::Component {
+// SecondsLeft() counts down to the reward.
+class AdRewardedView : public AdFullScreenView {
 public:
     // Lays the view out and starts the countdown.
     void Build(const AdContent& ad, Engine::SpritePtr art, PresentCallbacks callbacks);
-    // Seconds left before the reward.
-    float SecondsLeft() const { return _left; }
     // True once the reward was reported.
     bool Earned() const { return _earned; }
     // Presses the close button (early: no reward).
-    void PressClose();
-    // The close button (tests press it through the UI).
-    Engine::UI::Button* CloseButton() const { return _close.Get(); }
+    void PressClose() { Close(); }
 
 protected:
     void Update() override;
 
 private:
-    AdContent _ad;
-    PresentCallbacks _callbacks;
-    float _left = 0;
     bool _earned = false;
-    bool _closed = false;
     Engine::Ref<Engine::UI::Text> _progress;
-    Engine::Ref<Engine::UI::Button> _close;
 };
 
 }  // namespace Ads

@@ -8,12 +8,12 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <span>
 
 #include "GameCore/Core.h"
 #include "GameCore/DataError.h"
 #include "GameCore/StageSet.h"
+#include "TextFields.h"
 #include "XmlText.h"
 #include "platform/FileWrite.h"
 #include "platform/Log.h"
@@ -24,6 +24,10 @@ namespace GameCore {
 namespace fs = std::filesystem;
 
 namespace {
+
+using Detail::ParseInt32;
+using Detail::Quoted;
+using Detail::Trim;
 
 // Largest source file the converter reads (a map is a few kilobytes).
 constexpr std::uintmax_t MaxSourceBytes = 64u << 20;
@@ -50,30 +54,6 @@ void WriteWholeFile(const fs::path& destination, std::span<const uint8_t> bytes)
 bool SourceNames(std::string_view source, std::string_view word) {
     size_t at = source.find(word, 1);
     return !source.empty() && at != std::string_view::npos;
-}
-
-std::string_view Trimmed(std::string_view s) {
-    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!s.empty() && space(s.front())) s.remove_prefix(1);
-    while (!s.empty() && space(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-// A decimal int32 with nothing else around it but white space.
-bool ParseInt32(std::string_view text, int32_t& out) {
-    std::string_view s = Trimmed(text);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    if (s.empty()) return false;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size();
-}
-
-// An attribute as it is shown in messages: quoted and cut short.
-std::string Quoted(std::string_view value) {
-    std::string q(1, '"');
-    q.append(value.substr(0, 24));
-    q.append(value.size() > 24 ? "...\"" : "\"");
-    return q;
 }
 
 // Appends one map's record ("n,B,I,H,W,R,...,") to `out`.
@@ -151,7 +131,7 @@ void ConvertMap(const fs::path& file, int number, std::string& out) {
             int64_t count = 0;
             while (true) {
                 size_t comma = rest.find(',');
-                std::string_view value = Trimmed(rest.substr(0, comma));
+                std::string_view value = Trim(rest.substr(0, comma));
                 int32_t v = 0;
                 if (count < cells && !ParseInt32(value, v)) {
                     throw DataError(label + ", row " + std::to_string(count / width) + ", column " +

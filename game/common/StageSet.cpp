@@ -2,11 +2,11 @@
 #include "GameCore/StageSet.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <string>
 
 #include "GameCore/DataError.h"
+#include "TextFields.h"
 
 namespace GameCore {
 
@@ -34,32 +34,9 @@ private:
     bool _done = false;
 };
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-// Parses a decimal int32 with optional surrounding white space and an optional sign.
-bool ParseInt(std::string_view s, int32_t& out) {
-    s = Trim(s);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    if (s.empty()) return false;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size();
-}
-
-std::string Shown(std::string_view field) {
-    // Built by appending: GCC 12 warns falsely (-Wrestrict) on the operator+ chain here.
-    std::string s(1, '"');
-    s.append(field.substr(0, 24));
-    s.append(field.size() > 24 ? "...\"" : "\"");
-    return s;
-}
+using Detail::ParseInt32;
+using Detail::Quoted;
+using Detail::Trim;
 
 constexpr const char* HeaderNames[6] = {
     "stage id", "brick tile set start", "item tile set start", "hit tile set start", "width", "height"};
@@ -75,8 +52,8 @@ public:
         for (int i = 0; i < 6; ++i) {
             if (fields.Done()) Fail(std::string("ends before its ") + HeaderNames[i]);
             std::string_view f = fields.Next();
-            if (!ParseInt(f, header[i]))
-                Fail(std::string(HeaderNames[i]) + " " + Shown(f) + " is not an integer");
+            if (!ParseInt32(f, header[i]))
+                Fail(std::string(HeaderNames[i]) + " " + Quoted(f) + " is not an integer");
             if (i == 0) _stageId = header[0];
         }
         for (int i = 1; i <= 3; ++i) {
@@ -126,7 +103,8 @@ private:
             for (int col = 0; col < grid.Cols(); ++col) {
                 std::string_view f = fields.Next();
                 int32_t raw = 0;
-                if (!ParseInt(f, raw)) FailCell(which, row, col, "value " + Shown(f) + " is not an integer");
+                if (!ParseInt32(f, raw))
+                    FailCell(which, row, col, "value " + Quoted(f) + " is not an integer");
                 // 64-bit, so that no tile set start can make the subtraction overflow.
                 const int64_t v = raw > 0 ? int64_t(raw) - int64_t(offset) : int64_t(raw);
                 if (which == 0 && (v < 0 || v > MaxBrickValue)) {

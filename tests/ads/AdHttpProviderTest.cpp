@@ -14,6 +14,7 @@
 
 #include "AdsTestSupport.h"
 #include "HttpProvider.h"
+#include "LoopbackListen.h"
 
 namespace {
 
@@ -27,19 +28,9 @@ public:
         bool hangUp = false;  // close the connection without an answer
     };
     explicit LoopbackServer(Answer answer) : _answer(std::move(answer)) {
-        _listen = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;  // ephemeral
-        int one = 1;
-        ::setsockopt(_listen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        if (::bind(_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-            ::listen(_listen, 8) != 0)
-            throw std::runtime_error("loopback server: cannot listen");
-        socklen_t len = sizeof addr;
-        ::getsockname(_listen, reinterpret_cast<sockaddr*>(&addr), &len);
-        _port = ntohs(addr.sin_port);
+        const LoopbackListener l = ListenOnLoopback(8, "loopback server");
+        _listen = l.fd;
+        _port = l.port;
         _thread = std::thread([this] { Serve(); });
     }
     ~LoopbackServer() { Stop(); }

@@ -26,12 +26,7 @@ protected:
         Ads::AdManager::ResetInstance();
         PlaySceneFixture::TearDown();
     }
-    void Render(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            _runtime->Input().BeginFrame();
-            _runtime->Frame(FrameSeconds, _renderer.get());
-        }
-    }
+    void Render(int frames = 1) { Frames(frames, _renderer.get()); }
     void Save(const char* name) {
         if (const char* dir = std::getenv("BV_AD_SCREENS"); dir && *dir) {
             EXPECT_TRUE(_renderer->SavePng(std::filesystem::path(dir) / name));

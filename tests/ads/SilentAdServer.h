@@ -18,20 +18,14 @@
 #include <thread>
 #include <vector>
 
+#include "LoopbackListen.h"
+
 class SilentAdServer {
 public:
     SilentAdServer() {
-        _listen = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;  // ephemeral
-        if (::bind(_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-            ::listen(_listen, 16) != 0)
-            throw std::runtime_error("silent ad server: cannot listen");
-        socklen_t len = sizeof addr;
-        ::getsockname(_listen, reinterpret_cast<sockaddr*>(&addr), &len);
-        _port = ntohs(addr.sin_port);
+        const LoopbackListener l = ListenOnLoopback(16, "silent ad server");
+        _listen = l.fd;
+        _port = l.port;
         _thread = std::thread([this] { Serve(); });
     }
     ~SilentAdServer() {

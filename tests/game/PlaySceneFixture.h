@@ -71,11 +71,11 @@ protected:
         return *GameControl::instance;
     }
 
-    // Runs n frames with no new input.
-    void Frames(int n) {
+    // Runs n frames with no new input, drawn with `renderer` when one is given.
+    void Frames(int n, Engine::Render::Renderer* renderer = nullptr) {
         for (int i = 0; i < n; ++i) {
             _runtime->Input().BeginFrame();
-            _runtime->Frame(FrameSeconds);
+            _runtime->Frame(FrameSeconds, renderer);
         }
     }
 

@@ -286,7 +286,7 @@ TEST_F(PowerItemInPlay, ItemSoundsOfOneClipStopStackingAtThreeVoices) {
     GameControl& gc = Reopen(ItemStage(11));
     Io::Mixer& mixer = _runtime->Mixer();
     const int before = mixer.PlayingCount();
-    const Template& player = Item()->AudioSourceExtra;
+    const Template& player = Item()->Power.AudioSourceExtra;
     for (int i = 0; i < 6; ++i) ItemEffects::PlayItemSound(player, GameCore::SoundIndex::BlowUp);
     EXPECT_EQ(mixer.PlayingCount() - before, AudioSource::MaxVoicesPerClip);
     ItemEffects::PlayItemSound(player, GameCore::SoundIndex::ExtraBalls);

@@ -110,30 +110,22 @@ TEST_F(SavedGameStore, ARowThatDoesNotLoadIsDroppedWithAWarning) {
         ASSERT_NE(at, std::string::npos) << from;
         text.replace(at, from.size(), to);
     };
+    // A state edited from `from` to `to` under a digest that matches it again.
+    auto edit = [&](std::string from, std::string to) {
+        return [&replace, &redigest, from, to](SavedGame& r) {
+            replace(r.State, from, to);
+            redigest(r);
+        };
+    };
     const std::vector<Case> cases = {
         {"more balls, digest left", "digest",
          [&](SavedGame& r) { replace(r.State, "balls 57", "balls 999"); }},
         {"older format", "format 0", [](SavedGame& r) { r.Version = 0; }},
-        {"hits out of range", "brick hits 0",
-         [&](SavedGame& r) {
-             replace(r.State, " 12 20 0", " 0 20 0");
-             redigest(r);
-         }},
-        {"a column past the board", "brick column 12",
-         [&](SavedGame& r) {
-             replace(r.State, "bricks 3 3 0", "bricks 3 3 12");
-             redigest(r);
-         }},
-        {"an unknown item", "item id 99",
-         [&](SavedGame& r) {
-             replace(r.State, "items 2 9 2 6", "items 2 9 2 99");
-             redigest(r);
-         }},
+        {"hits out of range", "brick hits 0", edit(" 12 20 0", " 0 20 0")},
+        {"a column past the board", "brick column 12", edit("bricks 3 3 0", "bricks 3 3 12")},
+        {"an unknown item", "item id 99", edit("items 2 9 2 6", "items 2 9 2 99")},
         {"a random source that is all zero", "all zero",
-         [&](SavedGame& r) {
-             replace(r.State, "random 3735928559 7 4294967295 42", "random 0 0 0 0");
-             redigest(r);
-         }},
+         edit("random 3735928559 7 4294967295 42", "random 0 0 0 0")},
         {"text that is not a saved game", "expected",
          [&](SavedGame& r) {
              r.State = "'; drop table Config; --";

@@ -11,4 +11,13 @@ enum class GameModeType { OneBall = 0, OneStream = 1, MultiStream = 2 };
 // Number of game modes (size of the per-mode stage lists).
 inline constexpr int GameModeCount = 3;
 
+// The modes' names as the play report and the log write them, by value.
+inline constexpr const char* GameModeNames[GameModeCount] = {"OneBall", "OneStream", "MultiStream"};
+
+// The mode's name ("OneBall"), "?" for a value that is no mode.
+constexpr const char* GameModeName(GameModeType mode) {
+    const int i = int(mode);
+    return i >= 0 && i < GameModeCount ? GameModeNames[i] : "?";
+}
+
 }  // namespace GameCore

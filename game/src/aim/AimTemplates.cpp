@@ -18,45 +18,31 @@ namespace SortingOrders = GameCore::SortingOrders;
 
 namespace {
 
-// The ball sprite is drawn at 0.1875 units; the ball is 0.18 across.
-constexpr float BallScale = 0.96f;
 // Where the counter sits beside the launcher's centre (the launcher is 0.44 units wide).
 constexpr float CounterOffsetX = 0.36f;
 
 }  // namespace
 
 Template MakeBallTemplate() {
-    Template t;
-    t.name = "ball";
-    t.scale = {BallScale, BallScale, 1};
-    t.build = [](GameObject& o) {
-        o.SetTag("ball");
-        o.SetLayer(GameCore::PhysicsLayers::Ball);
-        AddSprite(o, "ball", SortingOrders::Ball);
-        TemplateParts::AddBallBody(o, BallRadius, BallScale);
-        o.AddComponent<BallControl>();
-    };
-    return t;
+    return TemplateParts::BallTemplate("ball", "ball", GameCore::PhysicsLayers::Ball, "ball", BallRadius,
+                                       [](GameObject& o) { o.AddComponent<BallControl>(); });
 }
 
 Template MakeShooterTemplate() {
-    Template t;
-    t.name = "shooter";
-    t.build = [](GameObject& o) {
-        o.SetTag("shooter");
-        AddSprite(o, "Scene/Launcher", SortingOrders::Launcher);
-        GameObject& counter = CreateObject("TextCounter", &o.GetTransform());
-        counter.GetTransform().SetLocalPosition({CounterOffsetX, 0, 0});
-        auto& text = counter.AddComponent<UI::TextMesh>();
-        text.SetCharacterSize(0.2f);
-        text.SetAnchor(UI::TextAnchor::MiddleLeft);
-        text.SetAlignment(UI::TextMesh::LineAlignment::Left);
-        text.SetColor({1, 1, 1, 1});
-        text.SetSortingOrder(SortingOrders::BallCounter);
-        text.SetText("x");
-        o.AddComponent<ShooterControl>().ball = MakeBallTemplate();
-    };
-    return t;
+    return {"shooter", [](GameObject& o) {
+                o.SetTag("shooter");
+                AddSprite(o, "Scene/Launcher", SortingOrders::Launcher);
+                GameObject& counter = CreateObject("TextCounter", &o.GetTransform());
+                counter.GetTransform().SetLocalPosition({CounterOffsetX, 0, 0});
+                auto& text = counter.AddComponent<UI::TextMesh>();
+                text.SetCharacterSize(0.2f);
+                text.SetAnchor(UI::TextAnchor::MiddleLeft);
+                text.SetAlignment(UI::TextMesh::LineAlignment::Left);
+                text.SetColor({1, 1, 1, 1});
+                text.SetSortingOrder(SortingOrders::BallCounter);
+                text.SetText("x");
+                o.AddComponent<ShooterControl>().ball = MakeBallTemplate();
+            }};
 }
 
 Template MakeMiniBallTemplate() {

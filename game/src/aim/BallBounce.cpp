@@ -7,6 +7,17 @@ using namespace Engine;
 
 namespace BallBounce {
 
+namespace {
+
+// A component closer to zero than `l` pushed out to ±l (zero itself to −l); others unchanged.
+float AtLeast(float c, float l) {
+    if (-l < c && c <= 0) return -l;
+    if (0 <= c && c < l) return l;
+    return c;
+}
+
+}  // namespace
+
 Vec2 Reflect(Vec3 lastVelocity, Vec3 n) {
     Vec3 u = lastVelocity.Normalized();
     Vec3 r = u - n * (2.f * Vec3::Dot(u, n));
@@ -19,12 +30,8 @@ Vec2 CorrectDirection(Vec2 r, float l, FlatTurn flat) {
         x = -1;
     else if (r.x == 0 && r.y > 0)
         x = 1;
-    else if (-l < r.x && r.x <= 0)
-        x = -l;
-    else if (0 <= r.x && r.x < l)
-        x = l;
     else
-        x = r.x;
+        x = AtLeast(r.x, l);
 
     const float flatLeft = flat == FlatTurn::LeftDown ? -1.f : 1.f;
     float y;
@@ -32,12 +39,8 @@ Vec2 CorrectDirection(Vec2 r, float l, FlatTurn flat) {
         y = flatLeft;
     else if (r.y == 0 && x > 0)
         y = -flatLeft;
-    else if (-l < r.y && r.y <= 0)
-        y = -l;
-    else if (0 <= r.y && r.y < l)
-        y = l;
     else
-        y = r.y;
+        y = AtLeast(r.y, l);
     return {x, y};
 }
 

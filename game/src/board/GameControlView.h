@@ -15,12 +15,7 @@
 #include <vector>
 
 #include "core/Engine.h"
-
-namespace Engine::UI {
-class Button;
-class Image;
-class Text;
-}  // namespace Engine::UI
+#include "ui/UIFwd.h"
 
 class GameControlView {
 public:

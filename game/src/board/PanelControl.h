@@ -26,12 +26,7 @@
 
 #include "GameCore/GameModeType.h"
 #include "core/Engine.h"
-
-namespace Engine::UI {
-class Button;
-class Image;
-class Text;
-}  // namespace Engine::UI
+#include "ui/UIFwd.h"
 
 class BaseControl;
 class GameControl;

@@ -13,18 +13,6 @@ using GameCore::PlayerData;
 
 namespace {
 
-const char* ModeText(int mode) {
-    switch (GameCore::GameModeType(mode)) {
-        case GameCore::GameModeType::OneBall:
-            return "OneBall";
-        case GameCore::GameModeType::OneStream:
-            return "OneStream";
-        case GameCore::GameModeType::MultiStream:
-            return "MultiStream";
-    }
-    return "?";
-}
-
 // The data core reports a refused write rather than throwing it; here it becomes the same failure
 // as an unreadable database, so the caller keeps the result for the next save either way.
 void ThrowIfRefused(const GameCore::Core& core) {
@@ -59,8 +47,9 @@ std::string StageRecords::Describe(const PlayerData& r) {
     if (GameCore::GameModeType(r.GameMode) == GameCore::GameModeType::OneStream)
         return std::string("the endless result (") + std::to_string(r.Score) + " rows, best " +
                std::to_string(r.Best) + ")";
-    return std::string("the result of ") + ModeText(r.GameMode) + " stage " + std::to_string(r.Stage) +
-           " (score " + std::to_string(r.Score) + ", " + std::to_string(r.Stars) + " stars)";
+    return std::string("the result of ") + GameCore::GameModeName(GameCore::GameModeType(r.GameMode)) +
+           " stage " + std::to_string(r.Stage) + " (score " + std::to_string(r.Score) + ", " +
+           std::to_string(r.Stars) + " stars)";
 }
 
 // ==== merging ===============================================================================

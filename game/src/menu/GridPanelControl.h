@@ -6,11 +6,7 @@
 #pragma once
 
 #include "core/Engine.h"
-
-namespace Engine::UI {
-class Button;
-class Image;
-}  // namespace Engine::UI
+#include "ui/UIFwd.h"
 
 class GridPanelControl : public Engine::Component {
 public:

@@ -16,11 +16,7 @@
 
 #include "GameCore/GameModeType.h"
 #include "core/Engine.h"
-
-namespace Engine::UI {
-class Button;
-class Text;
-}  // namespace Engine::UI
+#include "ui/UIFwd.h"
 
 class ResumeOffer : public Engine::Component {
 public:

@@ -23,11 +23,7 @@
 #include "core/Engine.h"
 #include "menu/MenuSupport.h"
 #include "menu/ResumeOffer.h"
-
-namespace Engine::UI {
-class Button;
-class Image;
-}  // namespace Engine::UI
+#include "ui/UIFwd.h"
 
 class SelectGameManager : public Engine::Component {
 public:

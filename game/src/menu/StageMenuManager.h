@@ -19,11 +19,7 @@
 #include "core/Engine.h"
 #include "menu/MenuSupport.h"
 #include "menu/ResumeOffer.h"
-
-namespace Engine::UI {
-class Button;
-class ScrollView;
-}  // namespace Engine::UI
+#include "ui/UIFwd.h"
 
 class StageMenuManager : public Engine::Component {
 public:

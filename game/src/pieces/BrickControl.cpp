@@ -1,7 +1,5 @@
 #include "pieces/BrickControl.h"
 
-#include "pieces/ScrollStep.h"
-
 #include <algorithm>
 #include <string>
 
@@ -16,7 +14,7 @@ using namespace Engine;
 
 void BrickControl::Awake() {
     _colisionCount = 0;
-    _scroll = false;
+    _scroll.Stop();
     // Each renderer holds its own material instance, so a flash changes this brick only.
     if (auto* sr = GetComponent<SpriteRenderer>()) _material = &sr->GetMaterial();
     _shaderHitBlend = Material::PropertyToID("_HitEffectBlend");
@@ -116,11 +114,7 @@ void BrickControl::SelfDestruction() {
 }
 
 void BrickControl::SetScroll(float seconds, Vec3 direction) {
-    _scrollElapsedTime = 0;
-    _scrollSeconds = seconds;
-    _scrollDirection = direction;
-    _scroll = true;
-    _scrollStartingPos = GetTransform().Position();
+    _scroll.Start(GetTransform(), seconds, direction);
 }
 
 void BrickControl::Update() {
@@ -131,9 +125,7 @@ void BrickControl::Update() {
             if (_material) _material->SetFloat(_shaderHitBlend, 0);
         }
     }
-    if (!_scroll) return;
-    StepScroll(GetTransform(), _scrollElapsedTime, _scrollSeconds, _scrollStartingPos, _scrollDirection,
-               _scroll);
+    _scroll.Step(GetTransform());
 }
 
 void BrickControl::ShowCounter() {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "core/Engine.h"
+#include "pieces/ScrollStep.h"
 #include "play/BreakablePiece.h"
 
 class PlayBoard;
@@ -56,7 +57,7 @@ public:
     // The brick's stage column (mini-map).
     int Col() const { return _col; }
     // True while a scroll move runs.
-    bool IsScrolling() const { return _scroll; }
+    bool IsScrolling() const { return _scroll.Active(); }
     // The brick's own break material (a copy of its kind's, rotated).
     const Engine::Material& ParticleMaterial() const { return _particleMaterial; }
 
@@ -76,12 +77,9 @@ private:
     Engine::Ref<PieceText> _hitText;
     Engine::Ref<Engine::AudioSource> _audioSource;
     Engine::Material* _material = nullptr;  // the own renderer's material: lives as long as we do
-    float _scrollElapsedTime = 0, _scrollSeconds = 0;
-    bool _scroll = false;
+    ScrollMove _scroll;
     bool _flashing = false;
     float _flashElapsed = 0;
-    Engine::Vec3 _scrollDirection;
-    Engine::Vec3 _scrollStartingPos;
     Engine::Material _particleMaterial;
     int _shaderHitBlend = 0, _shaderHitColor = 0, _shaderRotateUv = 0;
     Engine::Color _powerColor{0, 1, 1, 1};

@@ -1,6 +1,5 @@
 #include "pieces/ExtraBall.h"
 
-#include <algorithm>
 #include <string>
 
 #include "play/PlayBoard.h"
@@ -9,14 +8,10 @@
 using namespace Engine;
 
 void ExtraBall::SetData(float moveSeconds, Vec3 moveDirection, int numBalls, int row, int col) {
-    _moveSeconds = moveSeconds;
-    _moveDirection = moveDirection;
     _numBalls = numBalls;
     _row = row;
     _col = col;
-    _move = true;
-    _moveStartingPos = GetTransform().Position();
-    _moveElapsedTime = 0;
+    _move.Start(GetTransform(), moveSeconds, moveDirection);
 }
 
 void ExtraBall::Start() {
@@ -29,15 +24,7 @@ void ExtraBall::Start() {
 }
 
 void ExtraBall::Update() {
-    if (!_move) return;
-    if (_moveElapsedTime < _moveSeconds) {
-        float t = std::clamp(_moveElapsedTime / _moveSeconds, 0.f, 1.f);
-        GetTransform().SetPosition(Vec3::Lerp(_moveStartingPos, _moveDirection, t));
-        _moveElapsedTime += Time::DeltaTime();
-        return;
-    }
-    GetTransform().SetPosition(_moveDirection);
-    _move = false;
+    if (!_move.Step(GetTransform())) return;
     if (UI::TextMesh* text = _textMesh.Get()) {
         text->SetText("+" + std::to_string(_numBalls));
         if (GetTransform().Position().x >= RightEdgeX) {

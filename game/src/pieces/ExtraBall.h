@@ -12,6 +12,7 @@
 #pragma once
 
 #include "core/Engine.h"
+#include "pieces/ScrollStep.h"
 
 class PlayBoard;
 
@@ -32,7 +33,7 @@ public:
     // Balls this pickup gives.
     int NumBalls() const { return _numBalls; }
     // True while it slides to the floor.
-    bool IsMoving() const { return _move; }
+    bool IsMoving() const { return _move.Active(); }
 
 protected:
     void Start() override;
@@ -42,10 +43,7 @@ protected:
 private:
     int _numBalls = 0;
     int _row = 0, _col = 0;
-    bool _move = false;
-    float _moveElapsedTime = 0, _moveSeconds = 0;
-    Engine::Vec3 _moveDirection;
-    Engine::Vec3 _moveStartingPos;
+    ScrollMove _move;
     Engine::Ref<Engine::UI::TextMesh> _textMesh;
     Engine::Ref<PlayBoard> _gameControl;
     bool _counted = false;

@@ -7,7 +7,6 @@
 
 #include "aim/BallControl.h"
 #include "pieces/ItemEffects.h"
-#include "pieces/ScrollStep.h"
 #include "play/PlayBoard.h"
 
 using namespace Engine;
@@ -16,7 +15,7 @@ void ItemControl::Awake() {
     _audioIndex = 0;
     _rotate = 0;
     _colisionCount = 0;
-    _scroll = false;
+    _scroll.Stop();
     _boxCollider2D = GetComponent<BoxCollider2D>();
     _sprRendeder = GetComponent<SpriteRenderer>();
 }
@@ -50,10 +49,10 @@ void ItemControl::SetItemType() {
             AttachGlow();
             break;
         case ItemType::BlowUp:
-            ItemEffects::AttachDecoration(BombSpark, GetTransform(), "BombSpark");
+            ItemEffects::AttachDecoration(Power.BombSpark, GetTransform(), "BombSpark");
             break;
         case ItemType::TemporaryFloorBounce:
-            ItemEffects::AttachDecoration(BounceBall, GetTransform(), "ItemBounceBall");
+            ItemEffects::AttachDecoration(Power.BounceBall, GetTransform(), "ItemBounceBall");
             break;
         default:
             break;
@@ -85,17 +84,11 @@ void ItemControl::FixedUpdate() {
 }
 
 void ItemControl::SetScroll(float seconds, Vec3 direction) {
-    _scrollElapsedTime = 0;
-    _scrollSeconds = seconds;
-    _scrollDirection = direction;
-    _scroll = true;
-    _scrollStartingPos = GetTransform().Position();
+    _scroll.Start(GetTransform(), seconds, direction);
 }
 
 void ItemControl::Update() {
-    if (!_scroll) return;
-    StepScroll(GetTransform(), _scrollElapsedTime, _scrollSeconds, _scrollStartingPos, _scrollDirection,
-               _scroll);
+    _scroll.Step(GetTransform());
 }
 
 void ItemControl::OnTriggerEnter2D(Collider2D& other) {
@@ -114,26 +107,26 @@ void ItemControl::ItemAction(Collider2D* collider) {
     if (_removed) return;
     switch (_type) {
         case ItemType::ExtraBall:
-            ItemEffects::PlayItemSound(AudioSourceExtra, _audioIndex);
+            ItemEffects::PlayItemSound(Power.AudioSourceExtra, _audioIndex);
             ExtraBallAction();
             break;
         case ItemType::PowerBall:
             PowerBallAction(collider);
             break;
         case ItemType::FireBall:
-            ItemEffects::PlayItemSound(AudioSourceExtra, _audioIndex);
+            ItemEffects::PlayItemSound(Power.AudioSourceExtra, _audioIndex);
             FireBallAction(collider);
             break;
         case ItemType::BlowUp:
-            ItemEffects::PlayItemSound(AudioSourceExtra, _audioIndex);
+            ItemEffects::PlayItemSound(Power.AudioSourceExtra, _audioIndex);
             BlowUpAction();
             break;
         case ItemType::TemporaryFloorBounce:
-            ItemEffects::PlayItemSound(AudioSourceExtra, _audioIndex);
+            ItemEffects::PlayItemSound(Power.AudioSourceExtra, _audioIndex);
             FloorBounceAction();
             break;
         case ItemType::MultiBalls:
-            ItemEffects::PlayItemSound(AudioSourceExtra, _audioIndex);
+            ItemEffects::PlayItemSound(Power.AudioSourceExtra, _audioIndex);
             MultiBallAction();
             break;
         case ItemType::LaserBeam:
@@ -147,10 +140,8 @@ void ItemControl::CountFired() {
 }
 
 void ItemControl::ExtraBallAction() {
-    if (_colisionCount != 0) return;
-    _colisionCount = 1;
-    CountFired();
-    ItemEffects::ReleaseExtraBalls(ExtraBall, GetTransform().Position(), _numBalls, _row, _col);
+    if (!FireOnce()) return;
+    ItemEffects::ReleaseExtraBalls(Power.ExtraBall, GetTransform().Position(), _numBalls, _row, _col);
     if (_numBalls == 1)
         GlowBurst();
     else
@@ -165,7 +156,7 @@ void ItemControl::PowerBallAction(Collider2D* collider) {
     auto* ball = collider->GetGameObject().GetComponent<BallControl>();
     // A power ball passes without using a charge.
     if (!ball || !ItemEffects::MakePowerBall(*ball, SpritePowerBall)) return;
-    ItemEffects::PlayItemSound(AudioSourceExtra, _audioIndex);
+    ItemEffects::PlayItemSound(Power.AudioSourceExtra, _audioIndex);
     CountFired();
     --_numBalls;
     if (_numBalls == 1) AttachGlow();
@@ -184,45 +175,44 @@ void ItemControl::FireBallAction(Collider2D* collider) {
         GlowBurst();
         return;
     }
-    if (_colisionCount != 0) return;
-    _colisionCount = 1;
-    CountFired();
+    if (!FireOnce()) return;
     Vec3 d(0, 0, 0);
     if (auto* ball = collider->GetGameObject().GetComponent<BallControl>()) d = ball->GetDirection();
-    ItemEffects::ShootFireBall(FireBall, GetTransform().Position(), d);
+    ItemEffects::ShootFireBall(Power.FireBall, GetTransform().Position(), d);
     RemoveItem();
 }
 
 void ItemControl::BlowUpAction() {
-    if (_colisionCount != 0) return;
-    _colisionCount = 1;
-    CountFired();
+    if (!FireOnce()) return;
     Vanish();
-    ItemEffects::BlowUp(Explosion, GetTransform().Position());
+    ItemEffects::BlowUp(Power.Explosion, GetTransform().Position());
     RemoveItem(RemoveDelay);
 }
 
 void ItemControl::FloorBounceAction() {
-    if (_colisionCount != 0) return;
-    _colisionCount = 1;
-    CountFired();
+    if (!FireOnce()) return;
     ItemEffects::StartFloorBounce();
     RemoveItem();
 }
 
 void ItemControl::MultiBallAction() {
-    if (_colisionCount != 0) return;
-    _colisionCount = 1;
-    CountFired();
+    if (!FireOnce()) return;
     Vanish();
-    ItemEffects::ReleaseMultiBalls(MultiBall, GetTransform().Position());
+    ItemEffects::ReleaseMultiBalls(Power.MultiBall, GetTransform().Position());
     RemoveItem(RemoveDelay);
 }
 
 void ItemControl::LaserAction() {
     CountFired();
-    ItemEffects::FireLaser(LaserBeam, GetTransform().Position(), _orientation, _laserBeam);
+    ItemEffects::FireLaser(Power.LaserBeam, GetTransform().Position(), _orientation, _laserBeam);
     if (--_laserBeamCount <= 0) RemoveItem(RemoveDelay);
+}
+
+bool ItemControl::FireOnce() {
+    if (_colisionCount != 0) return false;
+    _colisionCount = 1;
+    CountFired();
+    return true;
 }
 
 void ItemControl::Vanish() {
@@ -246,11 +236,11 @@ const std::vector<SpritePtr>& ItemControl::ItemSprite() const {
 }
 
 void ItemControl::AttachGlow() {
-    ItemEffects::AttachGlow(ItemBallGlow, GetTransform(), GlowSprite());
+    ItemEffects::AttachGlow(Power.ItemBallGlow, GetTransform(), GlowSprite());
 }
 
 void ItemControl::GlowBurst() {
-    ItemEffects::GlowBurst(ItemBallGlowDestroyed, GetTransform().Position(), GlowSprite());
+    ItemEffects::GlowBurst(Power.ItemBallGlowDestroyed, GetTransform().Position(), GlowSprite());
     RemoveItem();
 }
 

@@ -9,11 +9,11 @@
 //     trigger's offset and size from the item table (GameCore/ItemTable.h). Ids outside
 //     1..GameCore::MaxItemId configure nothing and keep the template's trigger.
 //   - Only objects tagged "ball" fire an item; multi-balls and fireballs pass through. The effect
-//     templates are fields the item template fills (MakeItemTemplate, from MakePowerTemplates()).
+//     templates are the Power field the item template fills (MakeItemTemplate, from MakePowerTemplates()).
 //   - Extra balls, fireball, blow-up, floor bounce and multi-balls act once; a power-ball item
 //     lives for its charges (one per ball that is not a power ball yet); a laser item fires one
 //     beam per ball entry (each replacing the last) and goes 0.1 s after its last shot. The item's
-//     sound plays on every entry of the first five kinds, each on a clone of AudioSourceExtra
+//     sound plays on every entry of the first five kinds, each on a clone of Power.AudioSourceExtra
 //     (ItemEffects::PlayItemSound).
 //   - ManualTrigger() (end line) sets one ball / one shot and runs the action without a ball: an
 //     extra-ball item gives one ball, a power-ball or fireball item bursts, the others fire.
@@ -27,6 +27,8 @@
 
 #include "GameCore/ItemTable.h"
 #include "core/Engine.h"
+#include "pieces/PowerTemplates.h"
+#include "pieces/ScrollStep.h"
 
 class PlayBoard;
 
@@ -70,25 +72,16 @@ public:
     // The item's stage column (mini-map).
     int Col() const { return _col; }
     // True while a scroll move runs.
-    bool IsScrolling() const { return _scroll; }
+    bool IsScrolling() const { return _scroll.Active(); }
     // True once the item has been fired and is going.
     bool IsRemoved() const { return _removed; }
     // The beam this item fired last (empty when none or gone).
     Engine::GameObject* LastLaserBeam() const { return _laserBeam.Get(); }
 
-    // What the item clones when it fires (filled by the item template).
-    Engine::Template ExtraBall;
+    // What the item clones when it fires (filled by the item template); the item's sound plays
+    // on Power.AudioSourceExtra (AudioExtraControl).
+    PowerTemplates Power;
     Engine::SpritePtr SpritePowerBall;
-    Engine::Template FireBall;
-    Engine::Template Explosion;
-    Engine::Template LaserBeam;
-    Engine::Template MultiBall;
-    Engine::Template BounceBall;
-    Engine::Template BombSpark;
-    Engine::Template ItemBallGlow;
-    Engine::Template ItemBallGlowDestroyed;
-    // The one-shot sound player the item's sound plays on (AudioExtraControl).
-    Engine::Template AudioSourceExtra;
 
 protected:
     void Awake() override;
@@ -108,6 +101,8 @@ private:
     void FloorBounceAction();
     void MultiBallAction();
     void LaserAction();
+    // True the first time an effect that acts once fires (counted with GameControl); false after.
+    bool FireOnce();
     // Counts one effect fired with GameControl (the report's items by kind).
     void CountFired();
     // The item sprites by id (GameControl's), empty without a controller.
@@ -127,10 +122,7 @@ private:
     int _col = 0, _row = 0;
     int _audioIndex = 0;
     float _rotate = 0;
-    float _scrollElapsedTime = 0, _scrollSeconds = 0;
-    bool _scroll = false;
-    Engine::Vec3 _scrollDirection;
-    Engine::Vec3 _scrollStartingPos;
+    ScrollMove _scroll;
     int _orientation = None;
     ItemType _type = ItemType::ExtraBall;
     bool _removed = false;

@@ -200,18 +200,15 @@ std::vector<ShapeRecord> ReadShapes() {
 }  // namespace
 
 Template MakeBrickTemplate() {
-    Template t;
-    t.name = "Brick";
-    t.build = [](GameObject& o) {
-        const float h = Cell / 2;
-        static const MarkPlace mark =
-            PlaceMark({{-h, -h}, {h, -h}, {h, h}, {-h, h}}, Vec2(0, 0), 0.25f, 0.40f);
-        BuildBrickCommon(o, 0, Vec2(0, 0), 0.25f, 0.40f, mark);
-        // Exactly one cell: the board measures its cell from these bounds.
-        o.AddComponent<BoxCollider2D>().SetSize(Vec2(Cell, Cell));
-        AddBrickControl(o);
-    };
-    return t;
+    return {"Brick", [](GameObject& o) {
+                const float h = Cell / 2;
+                static const MarkPlace mark =
+                    PlaceMark({{-h, -h}, {h, -h}, {h, h}, {-h, h}}, Vec2(0, 0), 0.25f, 0.40f);
+                BuildBrickCommon(o, 0, Vec2(0, 0), 0.25f, 0.40f, mark);
+                // Exactly one cell: the board measures its cell from these bounds.
+                o.AddComponent<BoxCollider2D>().SetSize(Vec2(Cell, Cell));
+                AddBrickControl(o);
+            }};
 }
 
 std::vector<Template> LoadShapedBrickTemplates() {
@@ -248,73 +245,58 @@ Template MakeItemTemplate() {
         box.SetIsTrigger(true);
         box.SetSize(Vec2(0.5f, 0.5f));
         auto& ic = o.AddComponent<ItemControl>();
-        ic.ExtraBall = power->ExtraBall;
+        ic.Power = *power;
         ic.SpritePowerBall = Resources::Load<Sprite>("Scene/PowerBall");
-        ic.FireBall = power->FireBall;
-        ic.Explosion = power->Explosion;
-        ic.LaserBeam = power->LaserBeam;
-        ic.MultiBall = power->MultiBall;
-        ic.BounceBall = power->BounceBall;
-        ic.BombSpark = power->BombSpark;
-        ic.ItemBallGlow = power->ItemBallGlow;
-        ic.ItemBallGlowDestroyed = power->ItemBallGlowDestroyed;
-        ic.AudioSourceExtra = power->AudioSourceExtra;
     };
     return t;
 }
 
+namespace {
+
+// The sign and the glow of a warning: both tagged "warning", removed together.
+Template WarningTemplate(const std::string& name, int order) {
+    return {name, [sprite = "Scene/" + name, order](GameObject& o) {
+                o.SetTag("warning");
+                AddSprite(o, sprite, order);
+            }};
+}
+
+}  // namespace
+
 Template MakeWarningSignTemplate() {
-    Template t;
-    t.name = "WarningSign";
-    t.build = [](GameObject& o) {
-        o.SetTag("warning");
-        AddSprite(o, "Scene/WarningSign", PieceSorting::WarningSign);
-    };
-    return t;
+    return WarningTemplate("WarningSign", PieceSorting::WarningSign);
 }
 
 Template MakeWarningGlowTemplate() {
-    Template t;
-    t.name = "WarningGlow";
-    t.build = [](GameObject& o) {
-        o.SetTag("warning");
-        AddSprite(o, "Scene/WarningGlow", PieceSorting::WarningGlow);
-    };
-    return t;
+    return WarningTemplate("WarningGlow", PieceSorting::WarningGlow);
 }
 
 Template MakeBrickBurstTemplate() {
-    Template t;
-    t.name = "BrickExplosion";
-    t.build = [](GameObject& o) {
-        o.SetTag("brickexplosion");
-        auto& burst = o.AddComponent<ParticleBurst>();
-        ParticleSettings& s = burst.Settings();
-        s.count = 14;
-        s.minSpeed = 1.2f;
-        s.maxSpeed = 3.4f;
-        s.lifetime = 0.45f;
-        s.gravity = -7.f;
-        s.startSize = 0.13f;
-        s.endSize = 0.03f;
-        burst.SetSortingOrder(PieceSorting::Burst);
-        // The burst removes itself once its last particle has faded: no code destroys it.
-        burst.SetAutoDestroy(true);
-    };
-    return t;
+    return {"BrickExplosion", [](GameObject& o) {
+                o.SetTag("brickexplosion");
+                auto& burst = o.AddComponent<ParticleBurst>();
+                ParticleSettings& s = burst.Settings();
+                s.count = 14;
+                s.minSpeed = 1.2f;
+                s.maxSpeed = 3.4f;
+                s.lifetime = 0.45f;
+                s.gravity = -7.f;
+                s.startSize = 0.13f;
+                s.endSize = 0.03f;
+                burst.SetSortingOrder(PieceSorting::Burst);
+                // The burst removes itself once its last particle has faded: no code destroys it.
+                burst.SetAutoDestroy(true);
+            }};
 }
 
 Template MakeHitScoreTemplate() {
-    Template t;
-    t.name = "HitScore";
-    t.build = [](GameObject& o) {
-        auto& text = o.AddComponent<PieceText>();
-        StyleNumber(text, 0.2f, 0.6f);
-        text.SetColor(Color(1, 0.92f, 0.55f, 1));
-        text.SetSortingOrder(PieceSorting::HitScore);
-        o.AddComponent<HitScore>();
-    };
-    return t;
+    return {"HitScore", [](GameObject& o) {
+                auto& text = o.AddComponent<PieceText>();
+                StyleNumber(text, 0.2f, 0.6f);
+                text.SetColor(Color(1, 0.92f, 0.55f, 1));
+                text.SetSortingOrder(PieceSorting::HitScore);
+                o.AddComponent<HitScore>();
+            }};
 }
 
 void AddLineLimit(GameObject& line, bool isEndLine) {

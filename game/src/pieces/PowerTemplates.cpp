@@ -20,6 +20,7 @@ using TemplateParts::AddSprite;
 using TemplateParts::Ramp;
 using TemplateParts::SpriteFrames;
 using TemplateParts::State;
+using TemplateParts::ThereAndBack;
 
 namespace {
 
@@ -47,105 +48,84 @@ std::vector<AnimKey> LaserAlphaKeys() {
 }  // namespace
 
 Template MakeExtraBallTemplate() {
-    Template t;
-    t.name = "ExtraBall";
-    t.build = [](GameObject& o) {
-        o.SetTag("extraball");
-        AddSprite(o, "Scene/ExtraBallPickup", PowerSorting::Pickup);
-        GameObject& textObject = CreateObject("Text", &o.GetTransform());
-        textObject.GetTransform().SetLocalPosition({0, 0.24f, 0});
-        auto& text = textObject.AddComponent<UI::TextMesh>();
-        text.SetCharacterSize(0.2f);
-        text.SetColor({1, 0.92f, 0.55f, 1});
-        // The balls won read above everything on the board, the floating hit scores and the
-        // balls flying home included.
-        textObject.AddComponent<TextLayerOrder>();
-        o.AddComponent<ExtraBall>();
-    };
-    return t;
+    return {"ExtraBall", [](GameObject& o) {
+                o.SetTag("extraball");
+                AddSprite(o, "Scene/ExtraBallPickup", PowerSorting::Pickup);
+                GameObject& textObject = CreateObject("Text", &o.GetTransform());
+                textObject.GetTransform().SetLocalPosition({0, 0.24f, 0});
+                auto& text = textObject.AddComponent<UI::TextMesh>();
+                text.SetCharacterSize(0.2f);
+                text.SetColor({1, 0.92f, 0.55f, 1});
+                // The balls won read above everything on the board, the floating hit scores and the
+                // balls flying home included.
+                textObject.AddComponent<TextLayerOrder>();
+                o.AddComponent<ExtraBall>();
+            }};
 }
 
 Template MakeLaserVisualTemplate(bool vertical) {
-    Template t;
-    t.name = vertical ? "LaserVertical" : "LaserHorizontal";
-    t.build = [vertical](GameObject& o) {
-        auto& sr =
-            AddSprite(o, vertical ? "Scene/LaserVertical" : "Scene/LaserHorizontal", PowerSorting::Laser);
-        sr.SetDrawMode(DrawMode::Sliced);
-        auto& animator = o.AddComponent<Animator>();
-        // The arms hold still: every look of a board-long arm is a fresh image for the renderer
-        // to bake (milliseconds each), so only the small centre piece flashes.
-        animator.AddState(State("LaserOn", LaserOnSeconds));
-    };
-    return t;
+    return {vertical ? "LaserVertical" : "LaserHorizontal", [vertical](GameObject& o) {
+                auto& sr = AddSprite(o, vertical ? "Scene/LaserVertical" : "Scene/LaserHorizontal",
+                                     PowerSorting::Laser);
+                sr.SetDrawMode(DrawMode::Sliced);
+                auto& animator = o.AddComponent<Animator>();
+                // The arms hold still: every look of a board-long arm is a fresh image for the renderer
+                // to bake (milliseconds each), so only the small centre piece flashes.
+                animator.AddState(State("LaserOn", LaserOnSeconds));
+            }};
 }
 
 Template MakeLaserBeamTemplate() {
-    Template t;
-    t.name = "LaserBeam";
-    t.build = [](GameObject& o) {
-        o.SetTag("laserbeam");
-        o.SetLayer(GameCore::PhysicsLayers::Effect);
-        AddSprite(o, "Scene/LaserCenter", PowerSorting::Laser + 1);
-        // Row trigger first, column trigger second: LaserBeam reads them in this order.
-        for (int i = 0; i < 2; ++i) o.AddComponent<BoxCollider2D>().SetIsTrigger(true);
-        auto& beam = o.AddComponent<LaserBeam>();
-        beam.LaserHorizontal = MakeLaserVisualTemplate(false);
-        beam.LaserVertical = MakeLaserVisualTemplate(true);
-        auto& animator = o.AddComponent<Animator>();
-        AnimState on = State("LaserOn", LaserOnSeconds);
-        on.tracks.push_back({"", AnimProperty::Alpha, LaserAlphaKeys()});
-        LaserBeam* self = &beam;  // same object: lives exactly as long as the animator
-        on.events.push_back({LaserOnSeconds, [self] { self->DestroyAfterAnimation(); }});
-        animator.AddState(std::move(on));
-    };
-    return t;
+    return {"LaserBeam", [](GameObject& o) {
+                o.SetTag("laserbeam");
+                o.SetLayer(GameCore::PhysicsLayers::Effect);
+                AddSprite(o, "Scene/LaserCenter", PowerSorting::Laser + 1);
+                // Row trigger first, column trigger second: LaserBeam reads them in this order.
+                for (int i = 0; i < 2; ++i) o.AddComponent<BoxCollider2D>().SetIsTrigger(true);
+                auto& beam = o.AddComponent<LaserBeam>();
+                beam.LaserHorizontal = MakeLaserVisualTemplate(false);
+                beam.LaserVertical = MakeLaserVisualTemplate(true);
+                auto& animator = o.AddComponent<Animator>();
+                AnimState on = State("LaserOn", LaserOnSeconds);
+                on.tracks.push_back({"", AnimProperty::Alpha, LaserAlphaKeys()});
+                LaserBeam* self = &beam;  // same object: lives exactly as long as the animator
+                on.events.push_back({LaserOnSeconds, [self] { self->DestroyAfterAnimation(); }});
+                animator.AddState(std::move(on));
+            }};
 }
 
 Template MakeExplosionTemplate() {
-    Template t;
-    t.name = "Explosion";
-    t.build = [](GameObject& o) {
-        o.SetTag("explosion");
-        o.SetLayer(GameCore::PhysicsLayers::Effect);
-        o.AddComponent<BoxCollider2D>().SetIsTrigger(true);
-        o.AddComponent<Explosion>();
+    return {"Explosion", [](GameObject& o) {
+                o.SetTag("explosion");
+                o.SetLayer(GameCore::PhysicsLayers::Effect);
+                o.AddComponent<BoxCollider2D>().SetIsTrigger(true);
+                o.AddComponent<Explosion>();
 
-        GameObject& fx = CreateObject("ExplosionFx", &o.GetTransform());
-        // The frames are drawn 1.33 units across; the blast covers three cells.
-        fx.GetTransform().SetLocalScale({1.05f, 1.05f, 1});
-        AddSprite(fx, "Scene/Explosion_0", PowerSorting::Explosion);
-        auto& animator = fx.AddComponent<Animator>();
-        AnimState boom = State("Explosion", 0.8f);
-        boom.tracks.push_back(SpriteFrames("Scene/Explosion_", 6, 0.08f));
-        boom.tracks.push_back(
-            {"",
-             AnimProperty::Alpha,
-             {AnimTrack::Key(0, 1.f), AnimTrack::Key(0.45f, 1.f), AnimTrack::Key(0.8f, 0.f)}});
-        animator.AddState(std::move(boom));
-    };
-    return t;
+                GameObject& fx = CreateObject("ExplosionFx", &o.GetTransform());
+                // The frames are drawn 1.33 units across; the blast covers three cells.
+                fx.GetTransform().SetLocalScale({1.05f, 1.05f, 1});
+                AddSprite(fx, "Scene/Explosion_0", PowerSorting::Explosion);
+                auto& animator = fx.AddComponent<Animator>();
+                AnimState boom = State("Explosion", 0.8f);
+                boom.tracks.push_back(SpriteFrames("Scene/Explosion_", 6, 0.08f));
+                boom.tracks.push_back(
+                    {"",
+                     AnimProperty::Alpha,
+                     {AnimTrack::Key(0, 1.f), AnimTrack::Key(0.45f, 1.f), AnimTrack::Key(0.8f, 0.f)}});
+                animator.AddState(std::move(boom));
+            }};
 }
 
 Template MakeItemBallGlowTemplate() {
-    Template t;
-    t.name = "ItemBallGlow";
-    t.build = [](GameObject& o) {
-        o.AddComponent<SpriteRenderer>().SetSortingOrder(PowerSorting::Glow);
-        auto& animator = o.AddComponent<Animator>();
-        AnimState pulse = State("ItemBallGlow", 1.2f, true);
-        pulse.tracks.push_back(
-            {"",
-             AnimProperty::LocalScale,
-             {AnimTrack::Key(0, Vec3(0.9f, 0.9f, 1)), AnimTrack::Key(0.6f, Vec3(1.1f, 1.1f, 1)),
-              AnimTrack::Key(1.2f, Vec3(0.9f, 0.9f, 1))}});
-        pulse.tracks.push_back(
-            {"",
-             AnimProperty::Alpha,
-             {AnimTrack::Key(0, 0.6f), AnimTrack::Key(0.6f, 1.f), AnimTrack::Key(1.2f, 0.6f)}});
-        animator.AddState(std::move(pulse));
-    };
-    return t;
+    return {"ItemBallGlow", [](GameObject& o) {
+                o.AddComponent<SpriteRenderer>().SetSortingOrder(PowerSorting::Glow);
+                auto& animator = o.AddComponent<Animator>();
+                AnimState pulse = State("ItemBallGlow", 1.2f, true);
+                pulse.tracks.push_back(
+                    ThereAndBack(AnimProperty::LocalScale, Vec3(0.9f, 0.9f, 1), Vec3(1.1f, 1.1f, 1), 1.2f));
+                pulse.tracks.push_back(ThereAndBack(AnimProperty::Alpha, 0.6f, 1.f, 1.2f));
+                animator.AddState(std::move(pulse));
+            }};
 }
 
 Template MakeItemBallGlowDestroyedTemplate() {
@@ -169,33 +149,25 @@ Template MakeItemBallGlowDestroyedTemplate() {
 }
 
 Template MakeBombSparkTemplate() {
-    Template t;
-    t.name = "BombSpark";
-    t.build = [](GameObject& o) {
-        AddSprite(o, "ItemFx/BombSpark_0", PowerSorting::ItemFx);
-        auto& animator = o.AddComponent<Animator>();
-        AnimState spark = State("BombSpark", 0.32f, true);
-        spark.tracks.push_back(SpriteFrames("ItemFx/BombSpark_", 4, 0.08f));
-        animator.AddState(std::move(spark));
-    };
-    return t;
+    return {"BombSpark", [](GameObject& o) {
+                AddSprite(o, "ItemFx/BombSpark_0", PowerSorting::ItemFx);
+                auto& animator = o.AddComponent<Animator>();
+                AnimState spark = State("BombSpark", 0.32f, true);
+                spark.tracks.push_back(SpriteFrames("ItemFx/BombSpark_", 4, 0.08f));
+                animator.AddState(std::move(spark));
+            }};
 }
 
 Template MakeBounceBallTemplate() {
-    Template t;
-    t.name = "BounceBall";
-    t.build = [](GameObject& o) {
-        AddSprite(o, "ItemFx/BounceBall", PowerSorting::ItemFx);
-        auto& animator = o.AddComponent<Animator>();
-        AnimState hop = State("ItemBounceBall", 0.6f, true);
-        // In the item's local units (items are drawn at half scale): a hop above the bar.
-        hop.tracks.push_back({"",
-                              AnimProperty::LocalPosition,
-                              {AnimTrack::Key(0, Vec3(0, 0.1f, 0)), AnimTrack::Key(0.3f, Vec3(0, 0.32f, 0)),
-                               AnimTrack::Key(0.6f, Vec3(0, 0.1f, 0))}});
-        animator.AddState(std::move(hop));
-    };
-    return t;
+    return {"BounceBall", [](GameObject& o) {
+                AddSprite(o, "ItemFx/BounceBall", PowerSorting::ItemFx);
+                auto& animator = o.AddComponent<Animator>();
+                AnimState hop = State("ItemBounceBall", 0.6f, true);
+                // In the item's local units (items are drawn at half scale): a hop above the bar.
+                hop.tracks.push_back(
+                    ThereAndBack(AnimProperty::LocalPosition, Vec3(0, 0.1f, 0), Vec3(0, 0.32f, 0), 0.6f));
+                animator.AddState(std::move(hop));
+            }};
 }
 
 PowerTemplates MakePowerTemplates() {

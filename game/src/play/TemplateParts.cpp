@@ -1,6 +1,8 @@
 // TemplateParts.cpp — the shared pieces of the game's object recipes.
 #include "play/TemplateParts.h"
 
+#include "GameCore/SortingOrders.h"
+
 using namespace Engine;
 
 namespace TemplateParts {
@@ -17,6 +19,22 @@ CircleCollider2D& AddBallBody(GameObject& o, float radius, float scale) {
     auto& collider = o.AddComponent<CircleCollider2D>();
     collider.SetRadius(radius / scale);
     return collider;
+}
+
+Template BallTemplate(std::string name, std::string tag, int layer, std::string sprite, float radius,
+                      std::function<void(GameObject&)> more) {
+    Template t;
+    t.name = std::move(name);
+    t.scale = {BallScale, BallScale, 1};
+    t.build = [tag = std::move(tag), layer, sprite = std::move(sprite), radius,
+               more = std::move(more)](GameObject& o) {
+        o.SetTag(tag);
+        o.SetLayer(layer);
+        AddSprite(o, sprite, GameCore::SortingOrders::Ball);
+        AddBallBody(o, radius, BallScale);
+        more(o);
+    };
+    return t;
 }
 
 AnimState State(std::string name, float length, bool loop) {

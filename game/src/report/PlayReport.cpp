@@ -27,27 +27,18 @@ class JsonWriter {
 public:
     void BeginObject() {
         Separate();
-        _out += '{';
-        _first = true;
+        Open('{');
     }
     void BeginObject(std::string_view key) {
         Key(key);
-        _out += '{';
-        _first = true;
+        Open('{');
     }
-    void EndObject() {
-        _out += '}';
-        _first = false;
-    }
+    void EndObject() { Close('}'); }
     void BeginArray(std::string_view key) {
         Key(key);
-        _out += '[';
-        _first = true;
+        Open('[');
     }
-    void EndArray() {
-        _out += ']';
-        _first = false;
-    }
+    void EndArray() { Close(']'); }
     void Field(std::string_view key, std::string_view value) {
         Key(key);
         String(value);
@@ -77,6 +68,15 @@ public:
     const std::string& Text() const { return _out; }
 
 private:
+    // An object or array starts with no member written yet; once closed, it is a member itself.
+    void Open(char bracket) {
+        _out += bracket;
+        _first = true;
+    }
+    void Close(char bracket) {
+        _out += bracket;
+        _first = false;
+    }
     void Separate() {
         if (!_first) _out += ',';
         _first = false;
@@ -120,18 +120,6 @@ private:
     std::string _out;
     bool _first = true;
 };
-
-const char* ModeName(GameControl::GameModeType mode) {
-    switch (mode) {
-        case GameControl::GameModeType::OneBall:
-            return "OneBall";
-        case GameControl::GameModeType::OneStream:
-            return "OneStream";
-        case GameControl::GameModeType::MultiStream:
-            return "MultiStream";
-    }
-    return "?";
-}
 
 const char* PanelName(GameControl::PanelType panel) {
     switch (panel) {
@@ -218,7 +206,7 @@ std::string PlayReportJson() {
         w.EndObject();
         return w.Text();
     }
-    w.Field("mode", ModeName(gc->GameMode()));
+    w.Field("mode", GameCore::GameModeName(gc->GameMode()));
     w.Field("stage", gc->NumStage() + 1);
     w.Field("MaxBalls", gc->MaxBalls());
     w.Field("BallStored", gc->BallStored());

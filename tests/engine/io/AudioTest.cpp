@@ -64,6 +64,16 @@ private:
     std::filesystem::path _path;
 };
 
+// Loading `bad` fails with an error that names the file.
+void ExpectLoadErrorNames(const std::filesystem::path& bad) {
+    try {
+        LoadClip(bad);
+        ADD_FAILURE() << "no error for " << bad;
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(bad.string()), std::string::npos) << e.what();
+    }
+}
+
 }  // namespace
 
 TEST(IoAudio, LoadClipReadsLengthAndNameAndNamesABadFile) {
@@ -79,14 +89,7 @@ TEST(IoAudio, LoadClipReadsLengthAndNameAndNamesABadFile) {
     auto missing = dir.Path() / "nope.wav";
     auto garbage = dir.Path() / "garbage.wav";
     std::ofstream(garbage) << "this is not a wave file";
-    for (const auto& bad : {missing, garbage}) {
-        try {
-            LoadClip(bad);
-            ADD_FAILURE() << "no error for " << bad;
-        } catch (const std::runtime_error& e) {
-            EXPECT_NE(std::string(e.what()).find(bad.string()), std::string::npos) << e.what();
-        }
-    }
+    for (const auto& bad : {missing, garbage}) ExpectLoadErrorNames(bad);
 }
 
 // The browser build's sounds: the same clip recoded by a real encoder (sox) loads as 16-bit
@@ -107,12 +110,7 @@ TEST(IoAudio, LoadClipDecodesOggVorbisAndNamesABadOne) {
 
     auto garbage = dir.Path() / "garbage.ogg";
     std::ofstream(garbage) << "OggS but not really a vorbis stream";
-    try {
-        LoadClip(garbage);
-        ADD_FAILURE() << "no error for " << garbage;
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find(garbage.string()), std::string::npos) << e.what();
-    }
+    ExpectLoadErrorNames(garbage);
 }
 
 TEST(IoAudio, SilentVoicePlaysForTheClipsLengthOfAdvancedTime) {

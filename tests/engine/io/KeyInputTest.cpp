@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "InputPhase.h"
 #include "io/Input.h"
 #include "io/ScriptedInput.h"
 
@@ -14,12 +15,9 @@ using namespace Engine::Io;
 
 namespace {
 
-// The phase letter of one key: 'P' pressed (and held), 'H' held, 'R' released, '.' up, '?' for a
-// combination that must never show.
+// The phase letter of one key (InputPhase.h).
 char Phase(const InputState& in, Key k) {
-    if (in.KeyPressed(k)) return in.KeyHeld(k) ? 'P' : '?';
-    if (in.KeyReleased(k)) return in.KeyHeld(k) ? '?' : 'R';
-    return in.KeyHeld(k) ? 'H' : '.';
+    return PhaseLetter(in.KeyPressed(k), in.KeyHeld(k), in.KeyReleased(k));
 }
 
 SDL_Event KeyEvent(Uint32 type, SDL_Keycode sym, bool repeat = false) {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "InputPhase.h"
 #include "io/Input.h"
 #include "io/ScriptedInput.h"
 
@@ -14,11 +15,9 @@ using namespace Engine::Io;
 
 namespace {
 
-// 'P' pressed (and held), 'H' held, 'R' released, '.' up, '?' a combination that must never show.
+// The phase letter of one button (InputPhase.h).
 char Phase(const InputState& in, PadButton b) {
-    if (in.PadPressed(b)) return in.PadHeld(b) ? 'P' : '?';
-    if (in.PadReleased(b)) return in.PadHeld(b) ? '?' : 'R';
-    return in.PadHeld(b) ? 'H' : '.';
+    return PhaseLetter(in.PadPressed(b), in.PadHeld(b), in.PadReleased(b));
 }
 
 // SDL's events of this frame into the input (the host's loop, in short).

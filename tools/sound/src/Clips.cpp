@@ -16,43 +16,43 @@ constexpr double C5 = 72, E5 = 76, G5 = 79, A5 = 81, B5 = 83;
 constexpr double C6 = 84, D6 = 86, E6 = 88, G6 = 91, A6 = 93, C7 = 96, D7 = 98, E7 = 100, G7 = 103;
 constexpr double C3 = 48, G3 = 55;  // only under a lead, never alone
 
-// A marimba-like pluck: a bright FM attack that settles into a near-sine body.
-Tone Mallet(double start, double midi, double duration, double gain, double decay = 0.16) {
+// A note at `start` seconds: MIDI pitch, length and peak level; the instruments below give it
+// its colour.
+Tone Note(double start, double midi, double duration, double gain) {
     Tone t;
     t.start = start;
     t.duration = duration;
     t.hz = NoteHz(midi);
+    t.gain = gain;
+    return t;
+}
+
+// A marimba-like pluck: a bright FM attack that settles into a near-sine body.
+Tone Mallet(double start, double midi, double duration, double gain, double decay = 0.16) {
+    Tone t = Note(start, midi, duration, gain);
     t.ratio = 3.0;
     t.index = 2.2;
     t.indexEnd = 0.0;
     t.indexTau = 0.018;
     t.harmonic2 = 0.12;
     t.env = {0.002, decay, 0.03};
-    t.gain = gain;
     return t;
 }
 
 // A glassy bell: an inharmonic modulator (3.5×) whose sparkle fades slower than a mallet's.
 Tone Bell(double start, double midi, double duration, double gain, double decay = 0.3) {
-    Tone t;
-    t.start = start;
-    t.duration = duration;
-    t.hz = NoteHz(midi);
+    Tone t = Note(start, midi, duration, gain);
     t.ratio = 3.5;
     t.index = 1.8;
     t.indexEnd = 0.15;
     t.indexTau = 0.09;
     t.env = {0.002, decay, 0.05};
-    t.gain = gain;
     return t;
 }
 
 // A soft sustained lead with a light vibrato, for melodic phrases.
 Tone Lead(double start, double midi, double duration, double gain) {
-    Tone t;
-    t.start = start;
-    t.duration = duration;
-    t.hz = NoteHz(midi);
+    Tone t = Note(start, midi, duration, gain);
     t.ratio = 1.0;
     t.index = 1.6;
     t.indexEnd = 0.7;
@@ -60,22 +60,17 @@ Tone Lead(double start, double midi, double duration, double gain) {
     t.vibratoHz = 5.5;
     t.vibratoSemitones = 0.1;
     t.env = {0.012, 0.0, std::min(0.08, duration * 0.4)};
-    t.gain = gain;
     return t;
 }
 
 // A warm additive pad chord note (sine with a little 2nd and 3rd harmonic), slow in and out.
 Tone PadNote(double start, double midi, double duration, double gain) {
-    Tone t;
-    t.start = start;
-    t.duration = duration;
-    t.hz = NoteHz(midi);
+    Tone t = Note(start, midi, duration, gain);
     t.harmonic2 = 0.25;
     t.harmonic3 = 0.08;
     t.vibratoHz = 4.0;
     t.vibratoSemitones = 0.05;
     t.env = {0.06, 0.0, duration * 0.6};
-    t.gain = gain;
     return t;
 }
 
