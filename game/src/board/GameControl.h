@@ -77,12 +77,7 @@
 #include "board/TurnSpeed.h"
 #include "core/Engine.h"
 #include "play/PlayBoard.h"
-
-namespace Engine::UI {
-class Button;
-class Image;
-class Text;
-}  // namespace Engine::UI
+#include "ui/UIFwd.h"
 
 class BaseControl;
 class BrickControl;
