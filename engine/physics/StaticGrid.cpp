@@ -59,6 +59,7 @@ void WorldState::SetGrid(b2Vec2 origin, b2Vec2 cell, int columns, int rows) {
     grid.columns = columns;
     grid.rows = rows;
     grid.cells.assign(size_t(columns) * size_t(rows), {});
+    grid.cellStart.assign(grid.cells.size() + 1, 0);
     for (uint32_t slot = 1; slot < shapes.size(); ++slot) {
         if (shapes[slot].alive && shapes[slot].fixture) grid.dirty.push_back(slot);
     }
@@ -77,6 +78,7 @@ void WorldState::GridPlaceDirty() {
                     for (int x = e.x0; x <= e.x1; ++x)
                         EraseSorted(grid.cells[size_t(y * grid.columns + x)], slot);
                 }
+                grid.flatDirty = true;
                 break;
             case StaticGrid::Place::Wide:
                 EraseSorted(grid.wide, slot);
@@ -96,8 +98,11 @@ void WorldState::GridPlaceDirty() {
             continue;
         }
         const BodyRec& body = bodies[s.body];
-        const Item item{slot, body.enabled ? 1u << body.layer : 0u, s.def.isTrigger,
-                        GeomBounds(WorldGeom(slot))};
+        Item item;
+        item.bounds = GeomBounds(WorldGeom(slot));
+        item.slot = slot;
+        item.layerBit = body.enabled ? 1u << body.layer : 0u;
+        item.trigger = s.def.isTrigger;
         const b2AABB& bounds = item.bounds;
         const b2Vec2 lo((bounds.lowerBound.x - grid.origin.x) * grid.inverse.x,
                         (bounds.lowerBound.y - grid.origin.y) * grid.inverse.y);
@@ -117,17 +122,33 @@ void WorldState::GridPlaceDirty() {
         e.place = StaticGrid::Place::Cells;
         e.x0 = x0, e.y0 = y0, e.x1 = x1, e.y1 = y1;
         for (int y = y0; y <= y1; ++y) {
-            for (int x = x0; x <= x1; ++x) InsertSorted(grid.cells[size_t(y * grid.columns + x)], item);
+            for (int x = x0; x <= x1; ++x) {
+                item.column = uint32_t(x);
+                item.left = uint8_t(x - x0);
+                item.below = uint8_t(y - y0);
+                InsertSorted(grid.cells[size_t(y * grid.columns + x)], item);
+            }
         }
+        grid.flatDirty = true;
     }
     grid.dirty.clear();
+    if (grid.flatDirty) {
+        grid.flatDirty = false;
+        grid.flat.clear();
+        grid.cellStart.resize(grid.cells.size() + 1);
+        for (size_t i = 0; i < grid.cells.size(); ++i) {
+            grid.cellStart[i] = uint32_t(grid.flat.size());
+            grid.flat.insert(grid.flat.end(), grid.cells[i].begin(), grid.cells[i].end());
+        }
+        grid.cellStart[grid.cells.size()] = uint32_t(grid.flat.size());
+    }
 }
 
 void WorldState::GridGather(const b2AABB& box, uint32_t mask) {
     auto consider = [&](const Item& item) {
         if (!(mask & item.layerBit) || !b2TestOverlap(item.bounds, box)) return;
         // The cached world geometry is current: every change to it places the shape again.
-        sweepCandidates.push_back({item.slot, item.trigger, false, &shapes[item.slot].geom});
+        AddCandidate(item.bounds, &shapes[item.slot].geom, item.slot, item.trigger);
     };
     const float qx0 = (box.lowerBound.x - grid.origin.x) * grid.inverse.x - LookupReach;
     const float qx1 = (box.upperBound.x - grid.origin.x) * grid.inverse.x + LookupReach;
@@ -137,9 +158,16 @@ void WorldState::GridGather(const b2AABB& box, uint32_t mask) {
               x1 = std::min(grid.columns - 1, CellIndex(qx1, grid.columns));
     const int y0 = std::max(0, CellIndex(qy0, grid.rows)),
               y1 = std::min(grid.rows - 1, CellIndex(qy1, grid.rows));
-    for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) {
-            for (const Item& item : grid.cells[size_t(y * grid.columns + x)]) consider(item);
+    if (x0 <= x1) {
+        for (int y = y0; y <= y1; ++y) {
+            // The row's cells x0..x1 are one run of the flat list.
+            const uint32_t* row = grid.cellStart.data() + size_t(y) * size_t(grid.columns);
+            const Item* end = grid.flat.data() + row[x1 + 1];
+            for (const Item* item = grid.flat.data() + row[x0]; item != end; ++item) {
+                // A shape over several cells is taken in the first of them this look-up covers.
+                if ((item->left && item->column != uint32_t(x0)) || (item->below && y != y0)) continue;
+                consider(*item);
+            }
         }
     }
     for (const Item& item : grid.wide) consider(item);

@@ -34,6 +34,24 @@ constexpr float ClearTolerance = 1e-5f;
 // The shapes a ball may meet are those whose bounds reach within this of its sweep box.
 constexpr float GatherMargin = 1e-3f;
 
+// A shape whose bounds stay further than a ball's radius from its path this round can neither be
+// hit nor overlap the ball, and its sweep is skipped. The margin lies far beyond the rounding of the
+// sweep itself (a few float steps of the coordinates; the relative part keeps that true far out),
+// so skipping changes no result.
+constexpr float CullMargin = 1e-3f;
+constexpr float CullRelative = 1e-5f;
+
+// The box a circle of radius r covers moving from p by d, grown by the margin above.
+b2AABB PathBox(b2Vec2 p, b2Vec2 d, float r) {
+    const b2Vec2 q = p + d;
+    const float grow =
+        r + CullMargin + CullRelative * (std::fabs(p.x) + std::fabs(p.y) + std::fabs(q.x) + std::fabs(q.y));
+    b2AABB box;
+    box.lowerBound = b2Min(p, q) - b2Vec2(grow, grow);
+    box.upperBound = b2Max(p, q) + b2Vec2(grow, grow);
+    return box;
+}
+
 class CollectShapes : public b2QueryCallback {
 public:
     explicit CollectShapes(std::vector<uint32_t>& out) : _out(out) {}
@@ -59,8 +77,9 @@ public:
         if (!((_mask >> b.layer) & 1u) || !b.enabled) return true;
         const Geom& g = _w.WorldGeom(slot);
         // The tree's boxes are fattened; what a ball sees must not depend on by how much.
-        if (!b2TestOverlap(GeomBounds(g), _box)) return true;
-        _w.sweepCandidates.push_back({slot, s.def.isTrigger, false, &g});
+        const b2AABB bounds = GeomBounds(g);
+        if (!b2TestOverlap(bounds, _box)) return true;
+        _w.AddCandidate(bounds, &g, slot, s.def.isTrigger);
         return true;
     }
 
@@ -256,18 +275,21 @@ void WorldState::GatherSweepCandidates(SweepBox& sweepBox, b2Vec2 centre, float 
         SweptCollector collector(*this, sweepBox.mask, box);
         world.QueryAABB(&collector, box);
     }
-    // In shape order, not the tree's: the earliest hit wins, and of hits at the same time (a ball on
-    // the seam of two bricks) the lowest shape id, whatever the broad phase's layout.
-    std::sort(sweepCandidates.begin(), sweepCandidates.end(),
-              [](const Candidate& a, const Candidate& b) { return a.slot < b.slot; });
-    // A shape over several cells is found once per cell.
-    sweepCandidates.erase(
-        std::unique(sweepCandidates.begin(), sweepCandidates.end(),
-                    [](const Candidate& a, const Candidate& b) { return a.slot == b.slot; }),
-        sweepCandidates.end());
     ++stats.sweptQueries;
     sweepBox.centre = centre;
     sweepBox.reach = reach;
+}
+
+void WorldState::AddCandidate(const b2AABB& bounds, const Geom* geom, uint32_t slot, bool trigger) {
+    // In shape order, not the broad phase's: the earliest hit wins, and of hits at the same time (a
+    // ball on the seam of two bricks) the lowest shape id, whatever the grid's or the tree's layout.
+    // A handful of shapes, mostly found in order already: an insertion from the back.
+    sweepCandidates.push_back({bounds, geom, slot, trigger, false});
+    auto at = sweepCandidates.end() - 1;
+    while (at != sweepCandidates.begin() && (at - 1)->slot > slot) {
+        std::iter_swap(at, at - 1);
+        --at;
+    }
 }
 
 bool WorldState::CoverSweep(SweepBox& sweepBox, b2Vec2 centre, float reach) {
@@ -406,8 +428,12 @@ void WorldState::SweepBody(uint32_t slot, float dt) {
     const uint32_t mask = table[b.layer];
 
     // Touches that can no longer hold (the other side is gone, disabled, switched between trigger
-    // and solid, or its layer pair was switched off) end before anything new begins.
-    for (size_t i = 0; i < b.touching.size();) {
+    // and solid, or its layer pair was switched off) end before anything new begins. Only a change
+    // to the world since the last step can do that; otherwise every touch still holds.
+    if (!recheckTouches) {
+        for (Touch& t : b.touching) t.seen = false;
+    }
+    for (size_t i = 0; recheckTouches && i < b.touching.size();) {
         Touch& t = b.touching[i];
         const ShapeRec* o = GetShape(t.other);
         bool keep = o && o->fixture && o->def.enabled && o->epoch == t.otherEpoch &&
@@ -434,11 +460,12 @@ void WorldState::SweepBody(uint32_t slot, float dt) {
     int pushes = 0;
     while (!sweepCandidates.empty()) {
         const b2Vec2 d = remaining * vel;
+        const b2AABB path = PathBox(c, d, r);
         Sweep best;
         int bestIndex = -1;
         for (int i = 0; i < int(sweepCandidates.size()); ++i) {
             const Candidate& k = sweepCandidates[i];
-            if (k.trigger) continue;
+            if (k.trigger || !b2TestOverlap(k.bounds, path)) continue;
             Sweep s = SweepCircle(*k.geom, c, d, r, StartSlop);
             if (s.kind == Sweep::Start) {
                 if (best.kind != Sweep::Start || s.separation < best.separation) best = s, bestIndex = i;
@@ -448,7 +475,7 @@ void WorldState::SweepBody(uint32_t slot, float dt) {
         }
         const float tLimit = best.kind == Sweep::Hit ? best.t : (best.kind == Sweep::Start ? 0.0f : 1.0f);
         for (Candidate& k : sweepCandidates) {
-            if (!k.trigger || k.done) continue;
+            if (!k.trigger || k.done || !b2TestOverlap(k.bounds, path)) continue;
             Sweep s = SweepCircle(*k.geom, c, d, r, 0.0f);
             if (s.kind == Sweep::Start || (s.kind == Sweep::Hit && s.t <= tLimit)) {
                 k.done = true;
@@ -473,9 +500,10 @@ void WorldState::SweepBody(uint32_t slot, float dt) {
         TouchShape(b, ownSlot, sweepCandidates[bestIndex].slot, false, contact - r * n, n);
         // Everything else within Box2D's contact skin at the same instant begins too: a ball hitting
         // the seam between two bricks touches both, as Box2D reports it.
+        const b2AABB skin = PathBox(contact, b2Vec2(0, 0), r + b2_polygonRadius);
         for (int i = 0; i < int(sweepCandidates.size()); ++i) {
             const Candidate& k = sweepCandidates[i];
-            if (k.trigger || i == bestIndex) continue;
+            if (k.trigger || i == bestIndex || !b2TestOverlap(k.bounds, skin)) continue;
             b2Vec2 n2(0, 0);
             if (PointSeparation(*k.geom, contact, &n2) - r <= b2_polygonRadius) {
                 TouchShape(b, ownSlot, k.slot, false, contact - r * n2, n2);

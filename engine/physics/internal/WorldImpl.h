@@ -92,10 +92,14 @@ struct BodyRec {
 struct StaticGrid {
     enum class Place : uint8_t { None, Cells, Wide, Tree };
     struct Item {
+        b2AABB bounds;  // the shape's world bounds
         uint32_t slot;
         uint32_t layerBit;  // 1 << the body's layer; 0 while the body is disabled
+        // In a cell list: the cell's column, and how many cells the shape reaches left of and below
+        // this one (a shape over several cells is taken from the first of them a look-up covers).
+        uint32_t column = 0;
+        uint8_t left = 0, below = 0;
         bool trigger;
-        b2AABB bounds;  // the shape's world bounds
     };
     struct Entry {
         Place place = Place::None;
@@ -107,6 +111,11 @@ struct StaticGrid {
     b2Vec2 inverse{1, 1};  // 1 / cell
     int columns = 0, rows = 0;
     std::vector<std::vector<Item>> cells;  // row-major, columns x rows
+    // The cell lists laid end to end, rebuilt whenever one changes, so that a look-up reads each row
+    // of its cells as one run: cell i's shapes are flat[cellStart[i] .. cellStart[i + 1]).
+    std::vector<Item> flat;
+    std::vector<uint32_t> cellStart;
+    bool flatDirty = false;
     std::vector<Item> wide;
     std::vector<Entry> entries;   // by shape slot
     std::vector<uint32_t> dirty;  // shape slots to place again before the next sweep
@@ -152,7 +161,11 @@ struct WorldState {
     std::vector<ContactEvent> pending;  // caused between steps, reported at the next Step
     bool inStep = false;
     bool fastPath = true;
+    // Set by every change to bodies, shapes, layers or the table. Such a change is also the only
+    // thing that can end a swept body's touch without the two parting, so the swept step checks its
+    // bodies' touches only in a step that follows one (recheckTouches).
     bool classifyDirty = true;
+    bool recheckTouches = true;
     StepStats stats;
     float lastDt = 0.02f;
     // Rebuilt by Classify().
@@ -167,10 +180,11 @@ struct WorldState {
     std::vector<SavedMove> moveSaved;
     // Scratch buffers reused by every step.
     struct Candidate {
+        b2AABB bounds;  // the shape's exact world bounds
+        const Geom* geom;
         uint32_t slot;
         bool trigger;
         bool done;  // trigger already touched during this step
-        const Geom* geom;
     };
     std::vector<Candidate> sweepCandidates;
     // The broad-phase box sweepCandidates were gathered from: every shape within `reach` of `centre`
@@ -243,6 +257,8 @@ struct WorldState {
                     b2Vec2 normalToOwn);
     void RetouchShape(BodyRec& b, uint32_t ownSlot, uint32_t otherSlot, b2Vec2 point, b2Vec2 normalToOwn);
     void GatherSweepCandidates(SweepBox& box, b2Vec2 centre, float reach);
+    // Adds a shape to sweepCandidates, kept in ascending slot order.
+    void AddCandidate(const b2AABB& bounds, const Geom* geom, uint32_t slot, bool trigger);
     bool CoverSweep(SweepBox& box, b2Vec2 centre, float reach);
     bool ClearOfSolids(b2Vec2 c, float r) const;
     float ClearDistance(b2Vec2 c, b2Vec2 d, float r);
