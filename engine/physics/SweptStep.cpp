@@ -280,18 +280,6 @@ void WorldState::GatherSweepCandidates(SweepBox& sweepBox, b2Vec2 centre, float 
     sweepBox.reach = reach;
 }
 
-void WorldState::AddCandidate(const b2AABB& bounds, const Geom* geom, uint32_t slot, bool trigger) {
-    // In shape order, not the broad phase's: the earliest hit wins, and of hits at the same time (a
-    // ball on the seam of two bricks) the lowest shape id, whatever the grid's or the tree's layout.
-    // A handful of shapes, mostly found in order already: an insertion from the back.
-    sweepCandidates.push_back({bounds, geom, slot, trigger, false});
-    auto at = sweepCandidates.end() - 1;
-    while (at != sweepCandidates.begin() && (at - 1)->slot > slot) {
-        std::iter_swap(at, at - 1);
-        --at;
-    }
-}
-
 bool WorldState::CoverSweep(SweepBox& sweepBox, b2Vec2 centre, float reach) {
     b2Vec2 off = centre - sweepBox.centre;
     if (std::fabs(off.x) + reach <= sweepBox.reach && std::fabs(off.y) + reach <= sweepBox.reach)
@@ -448,7 +436,14 @@ void WorldState::SweepBody(uint32_t slot, float dt) {
         ++i;
     }
 
-    const b2Vec2 offset = b2Mul(b2Rot(b.angle), own->circle.m_p);
+    // A ball that never turned (most do not) needs no sine: these are b2Rot(0)'s exact values.
+    b2Rot turn;
+    if (b.angle == 0) {
+        turn.s = b.angle, turn.c = 1;
+    } else {
+        turn.Set(b.angle);
+    }
+    const b2Vec2 offset = b2Mul(turn, own->circle.m_p);
     const float r = own->circle.m_radius;
     b2Vec2 c = b.pos + offset;
     SweepBox sweepBox;

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "physics/PhysicsWorld.h"
@@ -85,7 +86,8 @@ struct BodyRec {
 
 // Uniform grid of the static shapes a ball may meet, so that a ball's look-up costs a few cells
 // instead of a walk down Box2D's tree. Shapes on static bodies sit in the cells their bounds cover;
-// those too large for a few cells or reaching off the grid (walls, floors) sit in `wide`; shapes of
+// those too large for a few cells or reaching off the grid (walls, floors) sit in `wide`, and a copy
+// of each sits in the cells it reaches, for look-ups that stay on the grid; shapes of
 // moving Box2D bodies (kinematic, dynamic) stay off the grid and are found in the tree. Lists hold
 // what a look-up needs of each shape, by ascending slot; a shape is placed again whenever any of it
 // changes (fixture, body type, transform, geometry, layer, enabled).
@@ -97,18 +99,22 @@ struct StaticGrid {
         uint32_t layerBit;  // 1 << the body's layer; 0 while the body is disabled
         // In a cell list: the cell's column, and how many cells the shape reaches left of and below
         // this one (a shape over several cells is taken from the first of them a look-up covers).
-        uint32_t column = 0;
-        uint8_t left = 0, below = 0;
-        bool trigger;
+        uint16_t column = 0;
+        uint16_t left = 0, below = 0;
+        bool trigger : 1 = false;
+        bool wide : 1 = false;    // a copy of a shape of `wide` in the cells it reaches
+        bool shared : 1 = false;  // left, below or wide: some look-ups take it elsewhere or not at all
     };
+    static_assert(sizeof(Item) == 32, "one cell entry, half a cache line");
     struct Entry {
         Place place = Place::None;
-        int x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // cells covered (Place::Cells)
+        int x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // cells covered (Place::Cells) or reached (Place::Wide)
     };
     bool active = false;
     b2Vec2 origin{0, 0};
     b2Vec2 cell{1, 1};
     b2Vec2 inverse{1, 1};  // 1 / cell
+    b2Vec2 upper{0, 0};    // the far corner, origin + cells
     int columns = 0, rows = 0;
     std::vector<std::vector<Item>> cells;  // row-major, columns x rows
     // The cell lists laid end to end, rebuilt whenever one changes, so that a look-up reads each row
@@ -257,8 +263,15 @@ struct WorldState {
                     b2Vec2 normalToOwn);
     void RetouchShape(BodyRec& b, uint32_t ownSlot, uint32_t otherSlot, b2Vec2 point, b2Vec2 normalToOwn);
     void GatherSweepCandidates(SweepBox& box, b2Vec2 centre, float reach);
-    // Adds a shape to sweepCandidates, kept in ascending slot order.
-    void AddCandidate(const b2AABB& bounds, const Geom* geom, uint32_t slot, bool trigger);
+    // Adds a shape to sweepCandidates, kept in ascending slot order: the earliest hit wins, and of
+    // hits at the same time (a ball on the seam of two bricks) the lowest shape id, whatever the
+    // grid's or the tree's layout. A handful of shapes, mostly found in order: an insertion sort.
+    void AddCandidate(const b2AABB& bounds, const Geom* geom, uint32_t slot, bool trigger) {
+        sweepCandidates.push_back({bounds, geom, slot, trigger, false});
+        Candidate* first = sweepCandidates.data();
+        for (Candidate* at = first + sweepCandidates.size() - 1; at != first && (at - 1)->slot > slot; --at)
+            std::swap(*at, *(at - 1));
+    }
     bool CoverSweep(SweepBox& box, b2Vec2 centre, float reach);
     bool ClearOfSolids(b2Vec2 c, float r) const;
     float ClearDistance(b2Vec2 c, b2Vec2 d, float r);
