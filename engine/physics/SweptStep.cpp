@@ -224,7 +224,21 @@ void WorldState::NonDynamicTriggerPass() {
 
 void WorldState::SweptStep(float dt) {
     stats.sweptQueries = 0;
-    for (uint32_t slot : swept) SweepBody(slot, dt);
+    if (recheckTouches || sweptOwn.size() != swept.size()) {
+        sweptOwn.resize(swept.size());
+        for (size_t i = 0; i < swept.size(); ++i) {
+            const BodyRec& b = bodies[swept[i]];
+            SweptOwn& own = sweptOwn[i];
+            own = SweptOwn{};
+            if (b.shapes.empty()) continue;
+            const ShapeRec& s = shapes[b.shapes[0]];
+            own.shape = b.shapes[0];
+            own.enabled = s.def.enabled;
+            own.radius = s.circle.m_radius;
+            own.offset = s.circle.m_p;
+        }
+    }
+    for (size_t i = 0; i < swept.size(); ++i) SweepBody(swept[i], sweptOwn[i], dt);
 }
 
 void WorldState::TouchShape(BodyRec& b, uint32_t ownSlot, uint32_t otherSlot, bool trigger, b2Vec2 point,
@@ -397,7 +411,7 @@ void WorldState::PushOut(BodyRec& b, uint32_t ownSlot, SweepBox& sweepBox, b2Vec
     if (vn < 0) vel -= 2.0f * vn * way;
 }
 
-void WorldState::SweepBody(uint32_t slot, float dt) {
+void WorldState::SweepBody(uint32_t slot, const SweptOwn& own, float dt) {
     BodyRec& b = bodies[slot];
     if (!b.enabled) {
         b.hasMove = false;
@@ -406,13 +420,12 @@ void WorldState::SweepBody(uint32_t slot, float dt) {
     const bool moving = b.hasMove;
     b2Vec2 vel = moving ? (1.0f / dt) * (b.moveTarget - b.pos) : b.vel;
     b.hasMove = false;
-    ShapeRec* own = b.shapes.empty() ? nullptr : &shapes[b.shapes[0]];
-    if (!own || !own->def.enabled) {  // nothing to collide with: plain motion
+    if (!own.shape || !own.enabled) {  // nothing to collide with: plain motion
         if (!b.touching.empty()) EndSweptTouches(b);
         b.pos = moving ? b.moveTarget : b.pos + dt * vel;
         return;
     }
-    const uint32_t ownSlot = b.shapes[0];
+    const uint32_t ownSlot = own.shape;
     const uint32_t mask = table[b.layer];
 
     // Touches that can no longer hold (the other side is gone, disabled, switched between trigger
@@ -443,8 +456,8 @@ void WorldState::SweepBody(uint32_t slot, float dt) {
     } else {
         turn.Set(b.angle);
     }
-    const b2Vec2 offset = b2Mul(turn, own->circle.m_p);
-    const float r = own->circle.m_radius;
+    const b2Vec2 offset = b2Mul(turn, own.offset);
+    const float r = own.radius;
     b2Vec2 c = b.pos + offset;
     SweepBox sweepBox;
     sweepBox.mask = mask;

@@ -64,24 +64,25 @@ struct ShapeRec {
     }
 };
 
-struct BodyRec {
-    uint32_t generation = 0;
-    bool alive = false;
-    BodyType type = BodyType::Static;
+// What a swept body's step reads comes first, in one cache line: a step walks a thousand of them.
+struct alignas(64) BodyRec {
+    // Swept path state (authoritative only while body is null).
+    b2Vec2 pos{0, 0};
+    b2Vec2 vel{0, 0};
+    // Pending MoveKinematic for the next Step.
+    b2Vec2 moveTarget{0, 0};
+    float angle = 0;
     int layer = 0;
+    std::vector<Touch> touching;
     bool enabled = true;
+    bool hasMove = false;
+    bool alive = false;
+    uint32_t generation = 0;
+    BodyType type = BodyType::Static;
     uint64_t userData = 0;
     std::vector<uint32_t> shapes;  // shape slots, in the order added
     b2Body* body = nullptr;        // Box2D path
     uint32_t xfStamp = 1;          // bumped whenever a static body's transform changes
-    // Swept path state (authoritative only while body is null).
-    b2Vec2 pos{0, 0};
-    float angle = 0;
-    b2Vec2 vel{0, 0};
-    std::vector<Touch> touching;
-    // Pending MoveKinematic for the next Step.
-    bool hasMove = false;
-    b2Vec2 moveTarget{0, 0};
 };
 
 // Uniform grid of the static shapes a ball may meet, so that a ball's look-up costs a few cells
@@ -175,7 +176,16 @@ struct WorldState {
     StepStats stats;
     float lastDt = 0.02f;
     // Rebuilt by Classify().
-    std::vector<uint32_t> swept;               // slots of bodies on the swept path, ascending
+    std::vector<uint32_t> swept;  // slots of bodies on the swept path, ascending
+    // What the step of each of `swept` needs of its body's own shape (the first), so that it reads
+    // no shape record: refreshed in every step that follows a change (see classifyDirty).
+    struct SweptOwn {
+        uint32_t shape = 0;  // 0: no shape
+        bool enabled = false;
+        float radius = 0;
+        b2Vec2 offset{0, 0};  // the circle's centre in the body's frame
+    };
+    std::vector<SweptOwn> sweptOwn;
     std::vector<uint32_t> nonDynamicTriggers;  // trigger shape slots on static/kinematic bodies
     int kinematicBodies = 0;
     int sweptPerLayer[LayerCount] = {};
@@ -258,7 +268,7 @@ struct WorldState {
     void MarkStaticDirty(uint32_t bodySlot);
     void AllStaticDirty();
     void SweptStep(float dt);
-    void SweepBody(uint32_t bodySlot, float dt);
+    void SweepBody(uint32_t bodySlot, const SweptOwn& own, float dt);
     void TouchShape(BodyRec& b, uint32_t ownSlot, uint32_t otherSlot, bool trigger, b2Vec2 point,
                     b2Vec2 normalToOwn);
     void RetouchShape(BodyRec& b, uint32_t ownSlot, uint32_t otherSlot, b2Vec2 point, b2Vec2 normalToOwn);
