@@ -283,15 +283,45 @@ void WorldState::GatherSweepCandidates(SweepBox& sweepBox, b2Vec2 centre, float 
     b2AABB box;
     box.lowerBound = centre - b2Vec2(wide, wide);
     box.upperBound = centre + b2Vec2(wide, wide);
+    GatherBox(sweepBox.mask, box);
+    sweepBox.centre = centre;
+    sweepBox.reach = reach;
+}
+
+void WorldState::GatherAlong(SweepBox& sweepBox, b2Vec2 from, b2Vec2 d, float reach) {
+    const float wide = reach + GatherMargin;
+    const b2Vec2 to = from + d;
+    b2AABB box;
+    box.lowerBound = b2Min(from, to) - b2Vec2(wide, wide);
+    box.upperBound = b2Max(from, to) + b2Vec2(wide, wide);
+    GatherBox(sweepBox.mask, box);
+    sweepBox.reach = -1;  // covers no square: a push gathers its own
+}
+
+void WorldState::GatherBox(uint32_t mask, const b2AABB& box) {
     sweepCandidates.clear();
-    if (grid.active) GridGather(box, sweepBox.mask);
+    if (grid.active) GridGather(box, mask);
     if (!grid.active || grid.inTree > 0) {
-        SweptCollector collector(*this, sweepBox.mask, box);
+        SweptCollector collector(*this, mask, box);
         world.QueryAABB(&collector, box);
     }
     ++stats.sweptQueries;
-    sweepBox.centre = centre;
-    sweepBox.reach = reach;
+}
+
+int WorldState::GatherAround(SweepBox& sweepBox, b2Vec2 centre, float reach, uint32_t slot) {
+    // The triggers met so far this step stay met.
+    doneTriggers.clear();
+    for (const Candidate& k : sweepCandidates) {
+        if (k.done) doneTriggers.push_back(k.slot);
+    }
+    GatherSweepCandidates(sweepBox, centre, reach);
+    int index = -1;
+    for (int i = 0; i < int(sweepCandidates.size()); ++i) {
+        Candidate& k = sweepCandidates[size_t(i)];
+        k.done = std::binary_search(doneTriggers.begin(), doneTriggers.end(), k.slot);
+        if (k.slot == slot) index = i;
+    }
+    return index;
 }
 
 bool WorldState::CoverSweep(SweepBox& sweepBox, b2Vec2 centre, float reach) {
@@ -461,12 +491,23 @@ void WorldState::SweepBody(uint32_t slot, const SweptOwn& own, float dt) {
     b2Vec2 c = b.pos + offset;
     SweepBox sweepBox;
     sweepBox.mask = mask;
-    GatherSweepCandidates(sweepBox, c, r + vel.Length() * dt + 0.01f);
+    // What the step may meet lies within `reach` of where it starts, whichever way it bounces. Most
+    // balls meet nothing, though, and a straight path cannot reach the shapes off it (no sweep,
+    // trigger or touch would find them), so only those along the path are gathered at first; the
+    // first hit or overlap gathers all of them, as the step then goes on or pushes out.
+    const b2Vec2 start = c;
+    const float reach = r + vel.Length() * dt + 0.01f;
+    GatherAlong(sweepBox, c, dt * vel, r + 0.01f);
+    bool along = true;
 
     float remaining = dt;
     int hits = 0;
     int pushes = 0;
     while (!sweepCandidates.empty()) {
+        if (along && hits > 0) {
+            GatherAround(sweepBox, start, reach, 0);
+            along = false;
+        }
         const b2Vec2 d = remaining * vel;
         const b2AABB path = PathBox(c, d, r);
         Sweep best;
@@ -496,6 +537,10 @@ void WorldState::SweepBody(uint32_t slot, const SweptOwn& own, float dt) {
             break;
         }
         if (best.kind == Sweep::Start) {
+            if (along) {
+                bestIndex = GatherAround(sweepBox, start, reach, sweepCandidates[size_t(bestIndex)].slot);
+                along = false;
+            }
             PushOut(b, ownSlot, sweepBox, c, r, vel, remaining, bestIndex, best);
             // A push takes none of the step's time, and the first one of a step is no bounce: the
             // ball goes on for the whole rest of its step from where it was put.

@@ -203,6 +203,7 @@ struct WorldState {
         bool done;  // trigger already touched during this step
     };
     std::vector<Candidate> sweepCandidates;
+    std::vector<uint32_t> doneTriggers;  // scratch of GatherAround
     // The broad-phase box sweepCandidates were gathered from: every shape within `reach` of `centre`
     // (a square of that half-size).
     struct SweepBox {
@@ -272,7 +273,14 @@ struct WorldState {
     void TouchShape(BodyRec& b, uint32_t ownSlot, uint32_t otherSlot, bool trigger, b2Vec2 point,
                     b2Vec2 normalToOwn);
     void RetouchShape(BodyRec& b, uint32_t ownSlot, uint32_t otherSlot, b2Vec2 point, b2Vec2 normalToOwn);
+    // The shapes within reach of centre (a square of that half-size), in sweepCandidates.
     void GatherSweepCandidates(SweepBox& box, b2Vec2 centre, float reach);
+    // The shapes within reach of the path from `from` by d.
+    void GatherAlong(SweepBox& box, b2Vec2 from, b2Vec2 d, float reach);
+    void GatherBox(uint32_t mask, const b2AABB& box);
+    // GatherSweepCandidates in place of the shapes along a path, keeping the triggers met; returns
+    // the new index of `slot`.
+    int GatherAround(SweepBox& box, b2Vec2 centre, float reach, uint32_t slot);
     // Adds a shape to sweepCandidates, kept in ascending slot order: the earliest hit wins, and of
     // hits at the same time (a ball on the seam of two bricks) the lowest shape id, whatever the
     // grid's or the tree's layout. A handful of shapes, mostly found in order: an insertion sort.
