@@ -51,12 +51,12 @@ int CellCeilLess(float v, int limit) {  // the largest cell index strictly below
 
 // The first and the last cell of the grid a look-up from v0 to v1 (in cell units) covers along one
 // axis: max(0, CellIndex(v0)) and min(limit - 1, CellIndex(v1)), without the floor.
-int FirstCell(float v0, int limit) {
-    return v0 > 0 ? (v0 < float(limit) ? int(v0) : limit) : 0;
+int FirstCell(float v0, int limit, float limitF) {
+    return v0 > 0 ? (v0 < limitF ? int(v0) : limit) : 0;
 }
 
-int LastCell(float v1, int limit) {
-    return v1 >= 0 ? (v1 < float(limit) ? int(v1) : limit - 1) : -1;  // NaN: none
+int LastCell(float v1, int limit, float limitF) {
+    return v1 >= 0 ? (v1 < limitF ? int(v1) : limit - 1) : -1;  // NaN: none
 }
 
 }  // namespace
@@ -72,6 +72,7 @@ void WorldState::SetGrid(b2Vec2 origin, b2Vec2 cell, int columns, int rows) {
     grid.upper = origin + b2Vec2(float(columns) * cell.x, float(rows) * cell.y);
     grid.columns = columns;
     grid.rows = rows;
+    grid.limits = b2Vec2(float(columns), float(rows));
     grid.cells.assign(size_t(columns) * size_t(rows), {});
     grid.cellStart.assign(grid.cells.size() + 1, 0);
     for (uint32_t slot = 1; slot < shapes.size(); ++slot) {
@@ -176,8 +177,9 @@ void WorldState::GridGather(const b2AABB& box, uint32_t mask) {
     const float qx1 = (box.upperBound.x - grid.origin.x) * grid.inverse.x + LookupReach;
     const float qy0 = (box.lowerBound.y - grid.origin.y) * grid.inverse.y - LookupReach;
     const float qy1 = (box.upperBound.y - grid.origin.y) * grid.inverse.y + LookupReach;
-    const int x0 = FirstCell(qx0, grid.columns), x1 = LastCell(qx1, grid.columns);
-    const int y0 = FirstCell(qy0, grid.rows), y1 = LastCell(qy1, grid.rows);
+    const int x0 = FirstCell(qx0, grid.columns, grid.limits.x),
+              x1 = LastCell(qx1, grid.columns, grid.limits.x);
+    const int y0 = FirstCell(qy0, grid.rows, grid.limits.y), y1 = LastCell(qy1, grid.rows, grid.limits.y);
     // A look-up within the grid meets the wide shapes in its cells; one reaching off it, in `wide`.
     const bool onGrid = box.lowerBound.x >= grid.origin.x && box.lowerBound.y >= grid.origin.y &&
                         box.upperBound.x <= grid.upper.x && box.upperBound.y <= grid.upper.y;

@@ -512,9 +512,14 @@ void WorldState::SweepBody(uint32_t slot, const SweptOwn& own, float dt) {
         const b2AABB path = PathBox(c, d, r);
         Sweep best;
         int bestIndex = -1;
+        nearTriggers.clear();
         for (int i = 0; i < int(sweepCandidates.size()); ++i) {
             const Candidate& k = sweepCandidates[i];
-            if (k.trigger || !b2TestOverlap(k.bounds, path)) continue;
+            if (!b2TestOverlap(k.bounds, path)) continue;
+            if (k.trigger) {
+                if (!k.done) nearTriggers.push_back(i);
+                continue;
+            }
             Sweep s = SweepCircle(*k.geom, c, d, r, StartSlop);
             if (s.kind == Sweep::Start) {
                 if (best.kind != Sweep::Start || s.separation < best.separation) best = s, bestIndex = i;
@@ -523,8 +528,8 @@ void WorldState::SweepBody(uint32_t slot, const SweptOwn& own, float dt) {
             }
         }
         const float tLimit = best.kind == Sweep::Hit ? best.t : (best.kind == Sweep::Start ? 0.0f : 1.0f);
-        for (Candidate& k : sweepCandidates) {
-            if (!k.trigger || k.done || !b2TestOverlap(k.bounds, path)) continue;
+        for (int i : nearTriggers) {
+            Candidate& k = sweepCandidates[size_t(i)];
             Sweep s = SweepCircle(*k.geom, c, d, r, 0.0f);
             if (s.kind == Sweep::Start || (s.kind == Sweep::Hit && s.t <= tLimit)) {
                 k.done = true;

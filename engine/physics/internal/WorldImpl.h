@@ -117,6 +117,7 @@ struct StaticGrid {
     b2Vec2 inverse{1, 1};  // 1 / cell
     b2Vec2 upper{0, 0};    // the far corner, origin + cells
     int columns = 0, rows = 0;
+    b2Vec2 limits{0, 0};                   // columns and rows as floats
     std::vector<std::vector<Item>> cells;  // row-major, columns x rows
     // The cell lists laid end to end, rebuilt whenever one changes, so that a look-up reads each row
     // of its cells as one run: cell i's shapes are flat[cellStart[i] .. cellStart[i + 1]).
@@ -204,6 +205,7 @@ struct WorldState {
     };
     std::vector<Candidate> sweepCandidates;
     std::vector<uint32_t> doneTriggers;  // scratch of GatherAround
+    std::vector<int> nearTriggers;       // scratch of SweepBody: triggers near the path this round
     // The broad-phase box sweepCandidates were gathered from: every shape within `reach` of `centre`
     // (a square of that half-size).
     struct SweepBox {
