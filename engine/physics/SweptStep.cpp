@@ -241,14 +241,8 @@ void WorldState::SweptStep(float dt) {
     for (size_t i = 0; i < swept.size(); ++i) SweepBody(swept[i], sweptOwn[i], dt);
 }
 
-void WorldState::TouchShape(BodyRec& b, uint32_t ownSlot, uint32_t otherSlot, bool trigger, b2Vec2 point,
+void WorldState::BeginTouch(BodyRec& b, uint32_t ownSlot, uint32_t otherSlot, bool trigger, b2Vec2 point,
                             b2Vec2 normalToOwn) {
-    for (Touch& t : b.touching) {
-        if (t.other.index == otherSlot) {
-            t.seen = true;
-            return;
-        }
-    }
     Touch t;
     t.other = ShapeHandle(otherSlot);
     t.otherEpoch = shapes[otherSlot].epoch;

@@ -272,7 +272,18 @@ struct WorldState {
     void AllStaticDirty();
     void SweptStep(float dt);
     void SweepBody(uint32_t bodySlot, const SweptOwn& own, float dt);
+    // A swept body touches a shape: renews the touch, or begins it with its Enter event.
     void TouchShape(BodyRec& b, uint32_t ownSlot, uint32_t otherSlot, bool trigger, b2Vec2 point,
+                    b2Vec2 normalToOwn) {
+        for (Touch& t : b.touching) {
+            if (t.other.index == otherSlot) {
+                t.seen = true;
+                return;
+            }
+        }
+        BeginTouch(b, ownSlot, otherSlot, trigger, point, normalToOwn);
+    }
+    void BeginTouch(BodyRec& b, uint32_t ownSlot, uint32_t otherSlot, bool trigger, b2Vec2 point,
                     b2Vec2 normalToOwn);
     void RetouchShape(BodyRec& b, uint32_t ownSlot, uint32_t otherSlot, b2Vec2 point, b2Vec2 normalToOwn);
     // The shapes within reach of centre (a square of that half-size), in sweepCandidates.
