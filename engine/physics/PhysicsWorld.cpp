@@ -733,6 +733,7 @@ void World::Step(float dt) {
     if (!(dt > 0)) return;
     w.inStep = true;
     w.lastDt = dt;
+    w.recheckTouches = w.classifyDirty;
     if (w.classifyDirty) w.Classify();
 
     // Kinematic moves of Box2D bodies become a velocity for this step only.

@@ -228,7 +228,8 @@ public:
     // over the static shapes, where swept bodies look up what they may meet instead of Box2D's tree.
     // Static shapes off the grid or larger than a few cells are checked by every ball; shapes of
     // moving bodies stay in the tree. It changes no result, only the cost: a board whose pieces sit
-    // on cells gives its own cells. Columns or rows <= 0 (or a cell size <= 0) remove the grid.
+    // on cells gives its own cells. Columns or rows <= 0 or above 65,535 (or a cell size <= 0) remove
+    // the grid.
     void SetStaticGrid(Vec2 origin, Vec2 cellSize, int columns, int rows);
 
     // Fast path switch (on by default). Off, every body is simulated by Box2D: the reference

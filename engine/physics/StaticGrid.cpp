@@ -19,6 +19,8 @@ constexpr int MaxCellsAcross = 4;
 // and a look-up reaches this much further so that it still finds a shape just touching its box.
 constexpr float ShapeInset = 1e-4f;
 constexpr float LookupReach = 1e-2f;
+// Columns and rows a grid may have at most (cell lists keep them in 16 bits).
+constexpr int MaxCells = 65535;
 
 using Item = StaticGrid::Item;
 
@@ -47,18 +49,32 @@ int CellCeilLess(float v, int limit) {  // the largest cell index strictly below
     return int(std::ceil(v)) - 1;
 }
 
+// The first and the last cell of the grid a look-up from v0 to v1 (in cell units) covers along one
+// axis: max(0, CellIndex(v0)) and min(limit - 1, CellIndex(v1)), without the floor.
+int FirstCell(float v0, int limit, float limitF) {
+    return v0 > 0 ? (v0 < limitF ? int(v0) : limit) : 0;
+}
+
+int LastCell(float v1, int limit, float limitF) {
+    return v1 >= 0 ? (v1 < limitF ? int(v1) : limit - 1) : -1;  // NaN: none
+}
+
 }  // namespace
 
 void WorldState::SetGrid(b2Vec2 origin, b2Vec2 cell, int columns, int rows) {
     grid = StaticGrid{};
-    if (columns <= 0 || rows <= 0 || !(cell.x > 0) || !(cell.y > 0)) return;
+    if (columns <= 0 || rows <= 0 || columns > MaxCells || rows > MaxCells || !(cell.x > 0) || !(cell.y > 0))
+        return;
     grid.active = true;
     grid.origin = origin;
     grid.cell = cell;
     grid.inverse = b2Vec2(1.0f / cell.x, 1.0f / cell.y);
+    grid.upper = origin + b2Vec2(float(columns) * cell.x, float(rows) * cell.y);
     grid.columns = columns;
     grid.rows = rows;
+    grid.limits = b2Vec2(float(columns), float(rows));
     grid.cells.assign(size_t(columns) * size_t(rows), {});
+    grid.cellStart.assign(grid.cells.size() + 1, 0);
     for (uint32_t slot = 1; slot < shapes.size(); ++slot) {
         if (shapes[slot].alive && shapes[slot].fixture) grid.dirty.push_back(slot);
     }
@@ -72,14 +88,15 @@ void WorldState::GridPlaceDirty() {
     for (uint32_t slot : grid.dirty) {
         StaticGrid::Entry& e = grid.entries[slot];
         switch (e.place) {
+            case StaticGrid::Place::Wide:
+                EraseSorted(grid.wide, slot);
+                [[fallthrough]];
             case StaticGrid::Place::Cells:
                 for (int y = e.y0; y <= e.y1; ++y) {
                     for (int x = e.x0; x <= e.x1; ++x)
                         EraseSorted(grid.cells[size_t(y * grid.columns + x)], slot);
                 }
-                break;
-            case StaticGrid::Place::Wide:
-                EraseSorted(grid.wide, slot);
+                grid.flatDirty = true;
                 break;
             case StaticGrid::Place::Tree:
                 --grid.inTree;
@@ -96,8 +113,11 @@ void WorldState::GridPlaceDirty() {
             continue;
         }
         const BodyRec& body = bodies[s.body];
-        const Item item{slot, body.enabled ? 1u << body.layer : 0u, s.def.isTrigger,
-                        GeomBounds(WorldGeom(slot))};
+        Item item;
+        item.bounds = GeomBounds(WorldGeom(slot));
+        item.slot = slot;
+        item.layerBit = body.enabled ? 1u << body.layer : 0u;
+        item.trigger = s.def.isTrigger;
         const b2AABB& bounds = item.bounds;
         const b2Vec2 lo((bounds.lowerBound.x - grid.origin.x) * grid.inverse.x,
                         (bounds.lowerBound.y - grid.origin.y) * grid.inverse.y);
@@ -109,40 +129,77 @@ void WorldState::GridPlaceDirty() {
         const int y1 = std::max(y0, CellCeilLess(hi.y - ShapeInset, grid.rows));
         const bool onGrid = x0 >= 0 && y0 >= 0 && x1 < grid.columns && y1 < grid.rows &&
                             x1 - x0 < MaxCellsAcross && y1 - y0 < MaxCellsAcross;
-        if (!onGrid) {
+        if (onGrid) {
+            e.place = StaticGrid::Place::Cells;
+            e.x0 = x0, e.y0 = y0, e.x1 = x1, e.y1 = y1;
+        } else {
+            // Listed for look-ups reaching off the grid, and copied into every cell it reaches (by
+            // the look-up's own reach, so a look-up on the grid that meets it visits one of them).
             e.place = StaticGrid::Place::Wide;
             InsertSorted(grid.wide, item);
-            continue;
+            e.x0 = std::max(0, CellIndex(lo.x - LookupReach, grid.columns));
+            e.x1 = std::min(grid.columns - 1, CellIndex(hi.x + LookupReach, grid.columns));
+            e.y0 = std::max(0, CellIndex(lo.y - LookupReach, grid.rows));
+            e.y1 = std::min(grid.rows - 1, CellIndex(hi.y + LookupReach, grid.rows));
+            item.wide = true;
         }
-        e.place = StaticGrid::Place::Cells;
-        e.x0 = x0, e.y0 = y0, e.x1 = x1, e.y1 = y1;
-        for (int y = y0; y <= y1; ++y) {
-            for (int x = x0; x <= x1; ++x) InsertSorted(grid.cells[size_t(y * grid.columns + x)], item);
+        for (int y = e.y0; y <= e.y1; ++y) {
+            for (int x = e.x0; x <= e.x1; ++x) {
+                item.column = uint16_t(x);
+                item.left = uint16_t(x - e.x0);
+                item.below = uint16_t(y - e.y0);
+                item.shared = item.left || item.below || item.wide;
+                InsertSorted(grid.cells[size_t(y * grid.columns + x)], item);
+            }
         }
+        grid.flatDirty = true;
     }
     grid.dirty.clear();
+    if (grid.flatDirty) {
+        grid.flatDirty = false;
+        grid.flat.clear();
+        grid.cellStart.resize(grid.cells.size() + 1);
+        for (size_t i = 0; i < grid.cells.size(); ++i) {
+            grid.cellStart[i] = uint32_t(grid.flat.size());
+            grid.flat.insert(grid.flat.end(), grid.cells[i].begin(), grid.cells[i].end());
+        }
+        grid.cellStart[grid.cells.size()] = uint32_t(grid.flat.size());
+    }
 }
 
 void WorldState::GridGather(const b2AABB& box, uint32_t mask) {
     auto consider = [&](const Item& item) {
         if (!(mask & item.layerBit) || !b2TestOverlap(item.bounds, box)) return;
         // The cached world geometry is current: every change to it places the shape again.
-        sweepCandidates.push_back({item.slot, item.trigger, false, &shapes[item.slot].geom});
+        AddCandidate(item.bounds, &shapes[item.slot].geom, item.slot, item.trigger);
     };
     const float qx0 = (box.lowerBound.x - grid.origin.x) * grid.inverse.x - LookupReach;
     const float qx1 = (box.upperBound.x - grid.origin.x) * grid.inverse.x + LookupReach;
     const float qy0 = (box.lowerBound.y - grid.origin.y) * grid.inverse.y - LookupReach;
     const float qy1 = (box.upperBound.y - grid.origin.y) * grid.inverse.y + LookupReach;
-    const int x0 = std::max(0, CellIndex(qx0, grid.columns)),
-              x1 = std::min(grid.columns - 1, CellIndex(qx1, grid.columns));
-    const int y0 = std::max(0, CellIndex(qy0, grid.rows)),
-              y1 = std::min(grid.rows - 1, CellIndex(qy1, grid.rows));
-    for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) {
-            for (const Item& item : grid.cells[size_t(y * grid.columns + x)]) consider(item);
+    const int x0 = FirstCell(qx0, grid.columns, grid.limits.x),
+              x1 = LastCell(qx1, grid.columns, grid.limits.x);
+    const int y0 = FirstCell(qy0, grid.rows, grid.limits.y), y1 = LastCell(qy1, grid.rows, grid.limits.y);
+    // A look-up within the grid meets the wide shapes in its cells; one reaching off it, in `wide`.
+    const bool onGrid = box.lowerBound.x >= grid.origin.x && box.lowerBound.y >= grid.origin.y &&
+                        box.upperBound.x <= grid.upper.x && box.upperBound.y <= grid.upper.y;
+    if (x0 <= x1) {
+        for (int y = y0; y <= y1; ++y) {
+            // The row's cells x0..x1 are one run of the flat list.
+            const uint32_t* row = grid.cellStart.data() + size_t(y) * size_t(grid.columns);
+            const Item* end = grid.flat.data() + row[x1 + 1];
+            for (const Item* item = grid.flat.data() + row[x0]; item != end; ++item) {
+                // A shape over several cells is taken in the first of them this look-up covers.
+                if (item->shared && ((item->left && item->column != x0) || (item->below && y != y0) ||
+                                     (item->wide && !onGrid)))
+                    continue;
+                consider(*item);
+            }
         }
     }
-    for (const Item& item : grid.wide) consider(item);
+    if (!onGrid) {
+        for (const Item& item : grid.wide) consider(item);
+    }
 }
 
 }  // namespace Engine::Physics::Detail

@@ -34,6 +34,24 @@ constexpr float ClearTolerance = 1e-5f;
 // The shapes a ball may meet are those whose bounds reach within this of its sweep box.
 constexpr float GatherMargin = 1e-3f;
 
+// A shape whose bounds stay further than a ball's radius from its path this round can neither be
+// hit nor overlap the ball, and its sweep is skipped. The margin lies far beyond the rounding of the
+// sweep itself (a few float steps of the coordinates; the relative part keeps that true far out),
+// so skipping changes no result.
+constexpr float CullMargin = 1e-3f;
+constexpr float CullRelative = 1e-5f;
+
+// The box a circle of radius r covers moving from p by d, grown by the margin above.
+b2AABB PathBox(b2Vec2 p, b2Vec2 d, float r) {
+    const b2Vec2 q = p + d;
+    const float grow =
+        r + CullMargin + CullRelative * (std::fabs(p.x) + std::fabs(p.y) + std::fabs(q.x) + std::fabs(q.y));
+    b2AABB box;
+    box.lowerBound = b2Min(p, q) - b2Vec2(grow, grow);
+    box.upperBound = b2Max(p, q) + b2Vec2(grow, grow);
+    return box;
+}
+
 class CollectShapes : public b2QueryCallback {
 public:
     explicit CollectShapes(std::vector<uint32_t>& out) : _out(out) {}
@@ -59,8 +77,9 @@ public:
         if (!((_mask >> b.layer) & 1u) || !b.enabled) return true;
         const Geom& g = _w.WorldGeom(slot);
         // The tree's boxes are fattened; what a ball sees must not depend on by how much.
-        if (!b2TestOverlap(GeomBounds(g), _box)) return true;
-        _w.sweepCandidates.push_back({slot, s.def.isTrigger, false, &g});
+        const b2AABB bounds = GeomBounds(g);
+        if (!b2TestOverlap(bounds, _box)) return true;
+        _w.AddCandidate(bounds, &g, slot, s.def.isTrigger);
         return true;
     }
 
@@ -205,17 +224,25 @@ void WorldState::NonDynamicTriggerPass() {
 
 void WorldState::SweptStep(float dt) {
     stats.sweptQueries = 0;
-    for (uint32_t slot : swept) SweepBody(slot, dt);
-}
-
-void WorldState::TouchShape(BodyRec& b, uint32_t ownSlot, uint32_t otherSlot, bool trigger, b2Vec2 point,
-                            b2Vec2 normalToOwn) {
-    for (Touch& t : b.touching) {
-        if (t.other.index == otherSlot) {
-            t.seen = true;
-            return;
+    if (recheckTouches || sweptOwn.size() != swept.size()) {
+        sweptOwn.resize(swept.size());
+        for (size_t i = 0; i < swept.size(); ++i) {
+            const BodyRec& b = bodies[swept[i]];
+            SweptOwn& own = sweptOwn[i];
+            own = SweptOwn{};
+            if (b.shapes.empty()) continue;
+            const ShapeRec& s = shapes[b.shapes[0]];
+            own.shape = b.shapes[0];
+            own.enabled = s.def.enabled;
+            own.radius = s.circle.m_radius;
+            own.offset = s.circle.m_p;
         }
     }
+    for (size_t i = 0; i < swept.size(); ++i) SweepBody(swept[i], sweptOwn[i], dt);
+}
+
+void WorldState::BeginTouch(BodyRec& b, uint32_t ownSlot, uint32_t otherSlot, bool trigger, b2Vec2 point,
+                            b2Vec2 normalToOwn) {
     Touch t;
     t.other = ShapeHandle(otherSlot);
     t.otherEpoch = shapes[otherSlot].epoch;
@@ -250,24 +277,45 @@ void WorldState::GatherSweepCandidates(SweepBox& sweepBox, b2Vec2 centre, float 
     b2AABB box;
     box.lowerBound = centre - b2Vec2(wide, wide);
     box.upperBound = centre + b2Vec2(wide, wide);
-    sweepCandidates.clear();
-    if (grid.active) GridGather(box, sweepBox.mask);
-    if (!grid.active || grid.inTree > 0) {
-        SweptCollector collector(*this, sweepBox.mask, box);
-        world.QueryAABB(&collector, box);
-    }
-    // In shape order, not the tree's: the earliest hit wins, and of hits at the same time (a ball on
-    // the seam of two bricks) the lowest shape id, whatever the broad phase's layout.
-    std::sort(sweepCandidates.begin(), sweepCandidates.end(),
-              [](const Candidate& a, const Candidate& b) { return a.slot < b.slot; });
-    // A shape over several cells is found once per cell.
-    sweepCandidates.erase(
-        std::unique(sweepCandidates.begin(), sweepCandidates.end(),
-                    [](const Candidate& a, const Candidate& b) { return a.slot == b.slot; }),
-        sweepCandidates.end());
-    ++stats.sweptQueries;
+    GatherBox(sweepBox.mask, box);
     sweepBox.centre = centre;
     sweepBox.reach = reach;
+}
+
+void WorldState::GatherAlong(SweepBox& sweepBox, b2Vec2 from, b2Vec2 d, float reach) {
+    const float wide = reach + GatherMargin;
+    const b2Vec2 to = from + d;
+    b2AABB box;
+    box.lowerBound = b2Min(from, to) - b2Vec2(wide, wide);
+    box.upperBound = b2Max(from, to) + b2Vec2(wide, wide);
+    GatherBox(sweepBox.mask, box);
+    sweepBox.reach = -1;  // covers no square: a push gathers its own
+}
+
+void WorldState::GatherBox(uint32_t mask, const b2AABB& box) {
+    sweepCandidates.clear();
+    if (grid.active) GridGather(box, mask);
+    if (!grid.active || grid.inTree > 0) {
+        SweptCollector collector(*this, mask, box);
+        world.QueryAABB(&collector, box);
+    }
+    ++stats.sweptQueries;
+}
+
+int WorldState::GatherAround(SweepBox& sweepBox, b2Vec2 centre, float reach, uint32_t slot) {
+    // The triggers met so far this step stay met.
+    doneTriggers.clear();
+    for (const Candidate& k : sweepCandidates) {
+        if (k.done) doneTriggers.push_back(k.slot);
+    }
+    GatherSweepCandidates(sweepBox, centre, reach);
+    int index = -1;
+    for (int i = 0; i < int(sweepCandidates.size()); ++i) {
+        Candidate& k = sweepCandidates[size_t(i)];
+        k.done = std::binary_search(doneTriggers.begin(), doneTriggers.end(), k.slot);
+        if (k.slot == slot) index = i;
+    }
+    return index;
 }
 
 bool WorldState::CoverSweep(SweepBox& sweepBox, b2Vec2 centre, float reach) {
@@ -387,7 +435,7 @@ void WorldState::PushOut(BodyRec& b, uint32_t ownSlot, SweepBox& sweepBox, b2Vec
     if (vn < 0) vel -= 2.0f * vn * way;
 }
 
-void WorldState::SweepBody(uint32_t slot, float dt) {
+void WorldState::SweepBody(uint32_t slot, const SweptOwn& own, float dt) {
     BodyRec& b = bodies[slot];
     if (!b.enabled) {
         b.hasMove = false;
@@ -396,18 +444,21 @@ void WorldState::SweepBody(uint32_t slot, float dt) {
     const bool moving = b.hasMove;
     b2Vec2 vel = moving ? (1.0f / dt) * (b.moveTarget - b.pos) : b.vel;
     b.hasMove = false;
-    ShapeRec* own = b.shapes.empty() ? nullptr : &shapes[b.shapes[0]];
-    if (!own || !own->def.enabled) {  // nothing to collide with: plain motion
+    if (!own.shape || !own.enabled) {  // nothing to collide with: plain motion
         if (!b.touching.empty()) EndSweptTouches(b);
         b.pos = moving ? b.moveTarget : b.pos + dt * vel;
         return;
     }
-    const uint32_t ownSlot = b.shapes[0];
+    const uint32_t ownSlot = own.shape;
     const uint32_t mask = table[b.layer];
 
     // Touches that can no longer hold (the other side is gone, disabled, switched between trigger
-    // and solid, or its layer pair was switched off) end before anything new begins.
-    for (size_t i = 0; i < b.touching.size();) {
+    // and solid, or its layer pair was switched off) end before anything new begins. Only a change
+    // to the world since the last step can do that; otherwise every touch still holds.
+    if (!recheckTouches) {
+        for (Touch& t : b.touching) t.seen = false;
+    }
+    for (size_t i = 0; recheckTouches && i < b.touching.size();) {
         Touch& t = b.touching[i];
         const ShapeRec* o = GetShape(t.other);
         bool keep = o && o->fixture && o->def.enabled && o->epoch == t.otherEpoch &&
@@ -422,23 +473,47 @@ void WorldState::SweepBody(uint32_t slot, float dt) {
         ++i;
     }
 
-    const b2Vec2 offset = b2Mul(b2Rot(b.angle), own->circle.m_p);
-    const float r = own->circle.m_radius;
+    // A ball that never turned (most do not) needs no sine: these are b2Rot(0)'s exact values.
+    b2Rot turn;
+    if (b.angle == 0) {
+        turn.s = b.angle, turn.c = 1;
+    } else {
+        turn.Set(b.angle);
+    }
+    const b2Vec2 offset = b2Mul(turn, own.offset);
+    const float r = own.radius;
     b2Vec2 c = b.pos + offset;
     SweepBox sweepBox;
     sweepBox.mask = mask;
-    GatherSweepCandidates(sweepBox, c, r + vel.Length() * dt + 0.01f);
+    // What the step may meet lies within `reach` of where it starts, whichever way it bounces. Most
+    // balls meet nothing, though, and a straight path cannot reach the shapes off it (no sweep,
+    // trigger or touch would find them), so only those along the path are gathered at first; the
+    // first hit or overlap gathers all of them, as the step then goes on or pushes out.
+    const b2Vec2 start = c;
+    const float reach = r + vel.Length() * dt + 0.01f;
+    GatherAlong(sweepBox, c, dt * vel, r + 0.01f);
+    bool along = true;
 
     float remaining = dt;
     int hits = 0;
     int pushes = 0;
     while (!sweepCandidates.empty()) {
+        if (along && hits > 0) {
+            GatherAround(sweepBox, start, reach, 0);
+            along = false;
+        }
         const b2Vec2 d = remaining * vel;
+        const b2AABB path = PathBox(c, d, r);
         Sweep best;
         int bestIndex = -1;
+        nearTriggers.clear();
         for (int i = 0; i < int(sweepCandidates.size()); ++i) {
             const Candidate& k = sweepCandidates[i];
-            if (k.trigger) continue;
+            if (!b2TestOverlap(k.bounds, path)) continue;
+            if (k.trigger) {
+                if (!k.done) nearTriggers.push_back(i);
+                continue;
+            }
             Sweep s = SweepCircle(*k.geom, c, d, r, StartSlop);
             if (s.kind == Sweep::Start) {
                 if (best.kind != Sweep::Start || s.separation < best.separation) best = s, bestIndex = i;
@@ -447,8 +522,8 @@ void WorldState::SweepBody(uint32_t slot, float dt) {
             }
         }
         const float tLimit = best.kind == Sweep::Hit ? best.t : (best.kind == Sweep::Start ? 0.0f : 1.0f);
-        for (Candidate& k : sweepCandidates) {
-            if (!k.trigger || k.done) continue;
+        for (int i : nearTriggers) {
+            Candidate& k = sweepCandidates[size_t(i)];
             Sweep s = SweepCircle(*k.geom, c, d, r, 0.0f);
             if (s.kind == Sweep::Start || (s.kind == Sweep::Hit && s.t <= tLimit)) {
                 k.done = true;
@@ -461,6 +536,10 @@ void WorldState::SweepBody(uint32_t slot, float dt) {
             break;
         }
         if (best.kind == Sweep::Start) {
+            if (along) {
+                bestIndex = GatherAround(sweepBox, start, reach, sweepCandidates[size_t(bestIndex)].slot);
+                along = false;
+            }
             PushOut(b, ownSlot, sweepBox, c, r, vel, remaining, bestIndex, best);
             // A push takes none of the step's time, and the first one of a step is no bounce: the
             // ball goes on for the whole rest of its step from where it was put.
@@ -473,9 +552,10 @@ void WorldState::SweepBody(uint32_t slot, float dt) {
         TouchShape(b, ownSlot, sweepCandidates[bestIndex].slot, false, contact - r * n, n);
         // Everything else within Box2D's contact skin at the same instant begins too: a ball hitting
         // the seam between two bricks touches both, as Box2D reports it.
+        const b2AABB skin = PathBox(contact, b2Vec2(0, 0), r + b2_polygonRadius);
         for (int i = 0; i < int(sweepCandidates.size()); ++i) {
             const Candidate& k = sweepCandidates[i];
-            if (k.trigger || i == bestIndex) continue;
+            if (k.trigger || i == bestIndex || !b2TestOverlap(k.bounds, skin)) continue;
             b2Vec2 n2(0, 0);
             if (PointSeparation(*k.geom, contact, &n2) - r <= b2_polygonRadius) {
                 TouchShape(b, ownSlot, k.slot, false, contact - r * n2, n2);

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "physics/PhysicsWorld.h"
@@ -63,50 +64,66 @@ struct ShapeRec {
     }
 };
 
-struct BodyRec {
-    uint32_t generation = 0;
-    bool alive = false;
-    BodyType type = BodyType::Static;
+// What a swept body's step reads comes first, in one cache line: a step walks a thousand of them.
+struct alignas(64) BodyRec {
+    // Swept path state (authoritative only while body is null).
+    b2Vec2 pos{0, 0};
+    b2Vec2 vel{0, 0};
+    // Pending MoveKinematic for the next Step.
+    b2Vec2 moveTarget{0, 0};
+    float angle = 0;
     int layer = 0;
+    std::vector<Touch> touching;
     bool enabled = true;
+    bool hasMove = false;
+    bool alive = false;
+    uint32_t generation = 0;
+    BodyType type = BodyType::Static;
     uint64_t userData = 0;
     std::vector<uint32_t> shapes;  // shape slots, in the order added
     b2Body* body = nullptr;        // Box2D path
     uint32_t xfStamp = 1;          // bumped whenever a static body's transform changes
-    // Swept path state (authoritative only while body is null).
-    b2Vec2 pos{0, 0};
-    float angle = 0;
-    b2Vec2 vel{0, 0};
-    std::vector<Touch> touching;
-    // Pending MoveKinematic for the next Step.
-    bool hasMove = false;
-    b2Vec2 moveTarget{0, 0};
 };
 
 // Uniform grid of the static shapes a ball may meet, so that a ball's look-up costs a few cells
 // instead of a walk down Box2D's tree. Shapes on static bodies sit in the cells their bounds cover;
-// those too large for a few cells or reaching off the grid (walls, floors) sit in `wide`; shapes of
+// those too large for a few cells or reaching off the grid (walls, floors) sit in `wide`, and a copy
+// of each sits in the cells it reaches, for look-ups that stay on the grid; shapes of
 // moving Box2D bodies (kinematic, dynamic) stay off the grid and are found in the tree. Lists hold
 // what a look-up needs of each shape, by ascending slot; a shape is placed again whenever any of it
 // changes (fixture, body type, transform, geometry, layer, enabled).
 struct StaticGrid {
     enum class Place : uint8_t { None, Cells, Wide, Tree };
     struct Item {
+        b2AABB bounds;  // the shape's world bounds
         uint32_t slot;
         uint32_t layerBit;  // 1 << the body's layer; 0 while the body is disabled
-        bool trigger;
-        b2AABB bounds;  // the shape's world bounds
+        // In a cell list: the cell's column, and how many cells the shape reaches left of and below
+        // this one (a shape over several cells is taken from the first of them a look-up covers).
+        uint16_t column = 0;
+        uint16_t left = 0, below = 0;
+        bool trigger : 1 = false;
+        bool wide : 1 = false;    // a copy of a shape of `wide` in the cells it reaches
+        bool shared : 1 = false;  // left, below or wide: some look-ups take it elsewhere or not at all
     };
+    static_assert(sizeof(Item) == 32, "one cell entry, half a cache line");
     struct Entry {
         Place place = Place::None;
-        int x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // cells covered (Place::Cells)
+        int x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // cells covered (Place::Cells) or reached (Place::Wide)
     };
     bool active = false;
     b2Vec2 origin{0, 0};
     b2Vec2 cell{1, 1};
     b2Vec2 inverse{1, 1};  // 1 / cell
+    b2Vec2 upper{0, 0};    // the far corner, origin + cells
     int columns = 0, rows = 0;
+    b2Vec2 limits{0, 0};                   // columns and rows as floats
     std::vector<std::vector<Item>> cells;  // row-major, columns x rows
+    // The cell lists laid end to end, rebuilt whenever one changes, so that a look-up reads each row
+    // of its cells as one run: cell i's shapes are flat[cellStart[i] .. cellStart[i + 1]).
+    std::vector<Item> flat;
+    std::vector<uint32_t> cellStart;
+    bool flatDirty = false;
     std::vector<Item> wide;
     std::vector<Entry> entries;   // by shape slot
     std::vector<uint32_t> dirty;  // shape slots to place again before the next sweep
@@ -152,11 +169,24 @@ struct WorldState {
     std::vector<ContactEvent> pending;  // caused between steps, reported at the next Step
     bool inStep = false;
     bool fastPath = true;
+    // Set by every change to bodies, shapes, layers or the table. Such a change is also the only
+    // thing that can end a swept body's touch without the two parting, so the swept step checks its
+    // bodies' touches only in a step that follows one (recheckTouches).
     bool classifyDirty = true;
+    bool recheckTouches = true;
     StepStats stats;
     float lastDt = 0.02f;
     // Rebuilt by Classify().
-    std::vector<uint32_t> swept;               // slots of bodies on the swept path, ascending
+    std::vector<uint32_t> swept;  // slots of bodies on the swept path, ascending
+    // What the step of each of `swept` needs of its body's own shape (the first), so that it reads
+    // no shape record: refreshed in every step that follows a change (see classifyDirty).
+    struct SweptOwn {
+        uint32_t shape = 0;  // 0: no shape
+        bool enabled = false;
+        float radius = 0;
+        b2Vec2 offset{0, 0};  // the circle's centre in the body's frame
+    };
+    std::vector<SweptOwn> sweptOwn;
     std::vector<uint32_t> nonDynamicTriggers;  // trigger shape slots on static/kinematic bodies
     int kinematicBodies = 0;
     int sweptPerLayer[LayerCount] = {};
@@ -167,12 +197,15 @@ struct WorldState {
     std::vector<SavedMove> moveSaved;
     // Scratch buffers reused by every step.
     struct Candidate {
+        b2AABB bounds;  // the shape's exact world bounds
+        const Geom* geom;
         uint32_t slot;
         bool trigger;
         bool done;  // trigger already touched during this step
-        const Geom* geom;
     };
     std::vector<Candidate> sweepCandidates;
+    std::vector<uint32_t> doneTriggers;  // scratch of GatherAround
+    std::vector<int> nearTriggers;       // scratch of SweepBody: triggers near the path this round
     // The broad-phase box sweepCandidates were gathered from: every shape within `reach` of `centre`
     // (a square of that half-size).
     struct SweepBox {
@@ -238,11 +271,38 @@ struct WorldState {
     void MarkStaticDirty(uint32_t bodySlot);
     void AllStaticDirty();
     void SweptStep(float dt);
-    void SweepBody(uint32_t bodySlot, float dt);
+    void SweepBody(uint32_t bodySlot, const SweptOwn& own, float dt);
+    // A swept body touches a shape: renews the touch, or begins it with its Enter event.
     void TouchShape(BodyRec& b, uint32_t ownSlot, uint32_t otherSlot, bool trigger, b2Vec2 point,
+                    b2Vec2 normalToOwn) {
+        for (Touch& t : b.touching) {
+            if (t.other.index == otherSlot) {
+                t.seen = true;
+                return;
+            }
+        }
+        BeginTouch(b, ownSlot, otherSlot, trigger, point, normalToOwn);
+    }
+    void BeginTouch(BodyRec& b, uint32_t ownSlot, uint32_t otherSlot, bool trigger, b2Vec2 point,
                     b2Vec2 normalToOwn);
     void RetouchShape(BodyRec& b, uint32_t ownSlot, uint32_t otherSlot, b2Vec2 point, b2Vec2 normalToOwn);
+    // The shapes within reach of centre (a square of that half-size), in sweepCandidates.
     void GatherSweepCandidates(SweepBox& box, b2Vec2 centre, float reach);
+    // The shapes within reach of the path from `from` by d.
+    void GatherAlong(SweepBox& box, b2Vec2 from, b2Vec2 d, float reach);
+    void GatherBox(uint32_t mask, const b2AABB& box);
+    // GatherSweepCandidates in place of the shapes along a path, keeping the triggers met; returns
+    // the new index of `slot`.
+    int GatherAround(SweepBox& box, b2Vec2 centre, float reach, uint32_t slot);
+    // Adds a shape to sweepCandidates, kept in ascending slot order: the earliest hit wins, and of
+    // hits at the same time (a ball on the seam of two bricks) the lowest shape id, whatever the
+    // grid's or the tree's layout. A handful of shapes, mostly found in order: an insertion sort.
+    void AddCandidate(const b2AABB& bounds, const Geom* geom, uint32_t slot, bool trigger) {
+        sweepCandidates.push_back({bounds, geom, slot, trigger, false});
+        Candidate* first = sweepCandidates.data();
+        for (Candidate* at = first + sweepCandidates.size() - 1; at != first && (at - 1)->slot > slot; --at)
+            std::swap(*at, *(at - 1));
+    }
     bool CoverSweep(SweepBox& box, b2Vec2 centre, float reach);
     bool ClearOfSolids(b2Vec2 c, float r) const;
     float ClearDistance(b2Vec2 c, b2Vec2 d, float r);
