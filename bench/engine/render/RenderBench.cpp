@@ -3,7 +3,8 @@
 // BM_RenderFrame/0 draws plain numbers, /1 outlines them the old way (four dark copies offset
 // diagonally under the fill), /2 with the outline baked into one cached text image.
 // BM_RawSdlBaseline draws the same copies with plain SDL_RenderCopy from textures already at their
-// drawn size, so the overhead of the sprite layer is visible as a ratio.
+// drawn size (the same disc for a ball), so the overhead of the sprite layer is visible as a ratio.
+// Goal: BM_RenderFrame/0 at most BM_RawSdlBaseline's time.
 // BM_ScrollingPreview: the two dotted aim segments, rotated, their dashes scrolling every frame.
 // BM_FirstPanelLook: the first frame of a result panel in the software path: a 9-sliced panel of
 // 430 × 410 px from a 128 px image drawn at a quarter of its border size, a sliced button and a
@@ -31,7 +32,8 @@ namespace {
 constexpr int Balls = 999, Columns = 12, Rows = 15;
 constexpr float Cell = 0.46875f, BallDiameter = 0.18f;
 
-std::shared_ptr<Sprite> Disc(int size, float ppu, Color c) {
+// Straight-alpha pixels of a disc with a one-pixel soft rim, `size` pixels across.
+std::vector<uint32_t> DiscPixels(int size, Color c) {
     std::vector<uint32_t> px(size_t(size) * size_t(size), 0);
     float r = float(size) / 2;
     for (int y = 0; y < size; ++y)
@@ -42,6 +44,11 @@ std::shared_ptr<Sprite> Disc(int size, float ppu, Color c) {
             px[size_t(y) * size_t(size) + size_t(x)] =
                 (a8 << 24) | (uint32_t(c.r * 255) << 16) | (uint32_t(c.g * 255) << 8) | uint32_t(c.b * 255);
         }
+    return px;
+}
+
+std::shared_ptr<Sprite> Disc(int size, float ppu, Color c) {
+    std::vector<uint32_t> px = DiscPixels(size, c);
     auto s = std::make_shared<Sprite>();
     s->texture = Texture::FromPixels(size, size, px);
     s->region = {0, 0, size, size};
@@ -197,17 +204,19 @@ void BM_RawSdlBaseline(benchmark::State& state) {
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
     TTF_Init();
     TTF_Font* font = TTF_OpenFont(BV_BENCH_FONT_DIR "/DejaVuSans-Bold.ttf", 20);
-    auto makeTex = [&](int w, int h, uint32_t argb) {
+    auto makeTex = [&](int w, int h, const std::vector<uint32_t>& px) {
         SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-        std::vector<uint32_t> px(size_t(w) * size_t(h), argb);
         SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         return t;
     };
-    SDL_Texture* ball = makeTex(17, 17, 0xC0FFFFFFu);
+    // The ball is the same white disc as ours, at its drawn size (17 px): clear outside the rim,
+    // opaque inside, blended only on the rim.
+    SDL_Texture* ball = makeTex(17, 17, DiscPixels(17, {1, 1, 1}));
     std::vector<SDL_Texture*> bricks;
     for (int k = 0; k < 10; ++k)
-        bricks.push_back(makeTex(45, 45, 0xFF000000u | uint32_t(k * 25) << 16 | 0x8080u));
+        bricks.push_back(
+            makeTex(45, 45, std::vector<uint32_t>(45 * 45, 0xFF000000u | uint32_t(k * 25) << 16 | 0x8080u)));
     Scene scene;
     std::vector<SDL_Texture*> numbers;
     std::vector<SDL_Rect> numberSize;
