@@ -10,9 +10,11 @@
 #include "AdInterstitialView.h"
 #include "AdPump.h"
 #include "AdRewardedView.h"
+#include "core/Resources.h"
 #include "core/Runtime.h"
 #include "io/Application.h"
 #include "platform/Log.h"
+#include "platform/ResourceFiles.h"
 
 namespace Ads {
 
@@ -70,6 +72,14 @@ float BannerHeightCanvasUnits(AdSize size, float viewHeightPixels) {
            viewHeightPixels;
 }
 
+Engine::SpritePtr LoadAdArt(const std::string& image) {
+    if (!Engine::ResourceExists("sprites/" + image + ".atlas")) return Engine::Resources::LoadSprite(image);
+    const std::string name = image.substr(image.rfind('/') + 1);
+    for (const Engine::SpritePtr& s : Engine::Resources::LoadAllSprites(image))
+        if (s->name == name) return s;
+    throw Engine::ResourceError("missing sprite '" + name + "' in atlas '" + image + "'");
+}
+
 std::shared_ptr<AdPresentation> PresentOverlay(const AdContent& ad, AdSize bannerSize,
                                                PresentCallbacks callbacks) {
     Engine::Transform* root = AdOverlayRoot();
@@ -78,7 +88,7 @@ std::shared_ptr<AdPresentation> PresentOverlay(const AdContent& ad, AdSize banne
                                                     callbacks);
     Engine::SpritePtr art;
     try {
-        art = Engine::Resources::LoadSprite(ad.image);
+        art = LoadAdArt(ad.image);
     } catch (const std::exception& e) {
         return std::make_shared<FailedPresentation>(
             "advert '" + ad.id + "' has no image '" + ad.image + "': " + e.what(), callbacks);

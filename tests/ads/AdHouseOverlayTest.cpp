@@ -37,7 +37,7 @@ TEST_F(AdsFixture, ThePackagedCatalogueIsValidAndEveryImageIsInTheArt) {
     for (auto format : {Ads::AdFormat::Banner, Ads::AdFormat::Interstitial, Ads::AdFormat::Rewarded})
         EXPECT_TRUE(catalogue.Next(format)) << Ads::FormatName(format);
     for (const Ads::AdContent& ad : catalogue.All()) {
-        EXPECT_NO_THROW(Engine::Resources::LoadSprite(ad.image)) << ad.id;
+        EXPECT_NO_THROW(Ads::LoadAdArt(ad.image)) << ad.id;
         // In every language the game speaks besides English.
         for (const char* language : {"espanol", "portugues"})
             EXPECT_TRUE(ad.translations.count(language)) << ad.id << " has no " << language << " words";
