@@ -26,6 +26,10 @@ namespace Ads {
 // so that only the adverts shown are ever decoded; any other name is a sprite of a shared atlas
 // (Resources::LoadSprite). Throws ResourceError naming what is missing.
 Engine::SpritePtr LoadAdArt(const std::string& image);
+// Starts decoding an advert's own image on a worker thread (any thread may call it), so that
+// LoadAdArt, when the advert shows, finds its pixels ready instead of decoding them in that
+// frame. Does nothing for art in a shared atlas (decoded with the rest of the art).
+void PrepareAdArt(const std::string& image);
 
 std::shared_ptr<AdPresentation> PresentOverlay(const AdContent& ad, AdSize bannerSize,
                                                PresentCallbacks callbacks);
