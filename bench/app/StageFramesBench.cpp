@@ -2,13 +2,17 @@
 // frame: BM_StageFrames plays a whole MultiStream stage 1 (every turn, the board scrolling, the
 // result panel's first appearance, the house banner), its "Next" and the first turn of stage 2;
 // BM_PlayerPath a new player's whole path from the main menu (stage select, stage 1 won, Next,
-// pause, back to the stage select and the main menu, options, the exit confirmation). Each iteration runs the
-// real program with BRICKVOLLEY_FRAME_TIMES and reads back the duration of every frame. Goal: no frame over
-// 33 ms, in the headless software path and, where a display is there (xvfb-run works), in the window path; a
-// window replay is paced at the display's rate, so that case takes about a minute.
+// pause, back to the stage select and the main menu, options, the exit confirmation), with adverts off and,
+// BM_PlayerPathHouseAds, with the house adverts. Each iteration runs the real program with
+// BRICKVOLLEY_FRAME_TIMES and reads back the duration of every frame, and the program's peak resident memory
+// (peak_rss_mb, VmHWM). Goals: no frame over 16.7 ms, in the headless software path and, where a display is
+// there (xvfb-run works), in the window path; a window replay is paced at the display's rate, so that case
+// takes about a minute. The new player's path with house adverts in a window on the software path
+// (BRICKVOLLEY_RENDERER=software) at most 60 MB peak resident.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,10 +32,13 @@ const std::vector<std::string> StageRun{"--mode", "MultiStream", "--stage", "1",
                                         "1",      "--frames",    "3700",    "--input", BV_STAGE_SCRIPT};
 const std::vector<std::string> PlayerPathRun{"--seed",   "1",    "--ads",   "off",
                                              "--frames", "3000", "--input", BV_PLAYER_PATH_SCRIPT};
+const std::vector<std::string> PlayerPathHouseRun{"--seed",   "1",    "--ads",   "house",
+                                                  "--frames", "3000", "--input", BV_PLAYER_PATH_SCRIPT};
 
-// Runs the game once; the frame durations in milliseconds (empty on failure, with error set).
+// Runs the game once; the frame durations in milliseconds (empty on failure, with error set) and
+// the most memory the program held resident (its peak RSS, as VmHWM reports it), in MB.
 std::vector<double> RunGame(bool window, const std::vector<std::string>& options,
-                            const std::filesystem::path& dir, std::string& error) {
+                            const std::filesystem::path& dir, std::string& error, double& peakMb) {
     const std::filesystem::path times = dir / "frames.txt";
     ::setenv("BRICKVOLLEY_FRAME_TIMES", times.c_str(), 1);
     std::vector<std::string> args{BV_GAME_EXE};
@@ -57,7 +64,9 @@ std::vector<double> RunGame(bool window, const std::vector<std::string>& options
         return {};
     }
     int status = 0;
-    waitpid(pid, &status, 0);
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    peakMb = double(usage.ru_maxrss) / 1024.0;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         error = "the scripted run failed (exit " + std::to_string(WEXITSTATUS(status)) + ")";
         return {};
@@ -77,14 +86,16 @@ void BM_Frames(benchmark::State& state, bool window, const std::vector<std::stri
     std::filesystem::create_directories(dir);
     ::setenv("BRICKVOLLEY_DATA_DIR", dir.c_str(), 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-    double worst = 0, p99 = 0, median = 0;
+    double worst = 0, p99 = 0, median = 0, peakMb = 0;
     size_t worstAt = 0;
     int runs = 0;
     for (auto _ : state) {
         std::string error;
         std::filesystem::remove_all(dir);  // every run from a fresh save
         std::filesystem::create_directories(dir);
-        std::vector<double> ms = RunGame(window, *options, dir, error);
+        double peak = 0;
+        std::vector<double> ms = RunGame(window, *options, dir, error, peak);
+        peakMb = std::max(peakMb, peak);
         if (ms.empty()) {
             state.SkipWithError(error.c_str());
             break;
@@ -104,6 +115,7 @@ void BM_Frames(benchmark::State& state, bool window, const std::vector<std::stri
         state.counters["worst_frame"] = double(worstAt);
         state.counters["p99_ms"] = p99 / runs;
         state.counters["median_ms"] = median / runs;
+        state.counters["peak_rss_mb"] = peakMb;
     }
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
@@ -112,7 +124,8 @@ void BM_Frames(benchmark::State& state, bool window, const std::vector<std::stri
 void Register() {
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     for (auto [name, options] :
-         {std::pair{"BM_StageFrames", &StageRun}, std::pair{"BM_PlayerPath", &PlayerPathRun}})
+         {std::pair{"BM_StageFrames", &StageRun}, std::pair{"BM_PlayerPath", &PlayerPathRun},
+          std::pair{"BM_PlayerPathHouseAds", &PlayerPathHouseRun}})
         for (bool window : {false, true}) {
             if (window && !display) continue;
             benchmark::RegisterBenchmark((std::string(name) + (window ? "/window" : "/headless")).c_str(),

@@ -11,12 +11,13 @@
 //                      (about 3.3 fixed steps of 0.02 s in each 1/60 s frame instead of 0.83)
 // The argument is the number of brick rows on the board, counted down from the top slot:
 // 10 leaves the five-cell band of the engine's physics benchmark, 14 fills every slot above the
-// end line (the balls fly in one cell). Goal: 999 balls, median at most 4 ms and p99 at most 6 ms
-// per frame on one core (run it under `taskset -c 3`); at x4 the frame must still fit a 60 Hz
-// frame (median and p99 under 16.7 ms). BV_GAME_BENCH_PNG=prefix saves the last rendered frame of
-// each benchmark as prefix<part>_<rows>.png.
+// end line (the balls fly in one cell). Goals: 999 balls at 14 rows, median at most 1.6 ms, and
+// at x4 at most 2.5 ms, on one core (run it under `taskset -c 3`; cpu_median_ms is the same in the
+// thread's CPU time, for a loaded machine); every frame inside a 60 Hz frame (16.7 ms).
+// BV_GAME_BENCH_PNG=prefix saves the last rendered frame of each benchmark as prefix<part>_<rows>.png.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -105,6 +106,13 @@ double Ms(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
+// CPU time this thread has used, in milliseconds.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 // Renderer counters summed over the measured frames.
 struct RenderTotals {
     double spriteDraws = 0, textDraws = 0, variantsBuilt = 0, textsBuilt = 0;
@@ -142,25 +150,28 @@ void Measure(benchmark::State& state, Part part, int speed = 1) {
         state.SkipWithError(e.what());
         return;
     }
-    std::vector<double> samples;
+    std::vector<double> samples, cpuSamples;
     samples.reserve(MeasuredFrames);
+    cpuSamples.reserve(MeasuredFrames);
     int minBalls = Balls;
     RenderTotals totals;
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
         Clock::time_point t0, t1;
+        double c0 = 0, c1 = 0;
         if (part == Part::Render) {
             turn->Frame(false);
-            t0 = Clock::now();
+            t0 = Clock::now(), c0 = ThreadCpuMs();
             turn->Render();
-            t1 = Clock::now();
+            t1 = Clock::now(), c1 = ThreadCpuMs();
         } else {
             turn->Prepare();
-            t0 = Clock::now();
+            t0 = Clock::now(), c0 = ThreadCpuMs();
             turn->Step(part == Part::Frame);
-            t1 = Clock::now();
+            t1 = Clock::now(), c1 = ThreadCpuMs();
         }
         samples.push_back(Ms(t1 - t0));
+        cpuSamples.push_back(c1 - c0);
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         minBalls = std::min(minBalls, PlayTurn::BallsAlive());
         if (GameControl::instance && GameControl::instance->PlaySpeed() != speed) {
@@ -170,6 +181,11 @@ void Measure(benchmark::State& state, Part part, int speed = 1) {
         if (part != Part::Simulation) totals.Add(turn->RenderStats());
     }
     Report(state, std::move(samples), minBalls, *turn, totals);
+    // The same frames in this thread's CPU time: on a loaded machine, without the time the frame
+    // waited for the core.
+    std::sort(cpuSamples.begin(), cpuSamples.end());
+    state.counters["cpu_median_ms"] = cpuSamples[cpuSamples.size() / 2];
+    state.counters["cpu_p99_ms"] = cpuSamples[std::min(cpuSamples.size() - 1, cpuSamples.size() * 99 / 100)];
     // A look at what was measured (see the top of the file).
     if (const char* prefix = std::getenv("BV_GAME_BENCH_PNG"); prefix && part != Part::Simulation) {
         std::string name =

@@ -280,6 +280,7 @@ struct FrameStats {
     int spriteDraws = 0;     // sprite copies issued
     int textDraws = 0;       // text copies issued
     int variantsBuilt = 0;   // sprite variants built this frame (cache misses)
+    int looksReused = 0;     // sprite draws that reused the look their sprite was last drawn with
     int textsBuilt = 0;      // text images rendered this frame (cache misses)
     int prepared = 0;        // images baked ahead for draws of later frames (see BeginPrepare)
     size_t cacheBytes = 0;   // pixel bytes held by the variant and text caches
@@ -351,8 +352,11 @@ public:
     // Output pixel (top-left origin) of the last finished frame; transparent black if unavailable.
     Color ReadPixel(int x, int y) const;
     // Size in output pixels of the text as it would be drawn unwrapped (lines split at "\n").
-    // Throws naming the font file if the font cannot be opened.
+    // Throws naming the font file if the font cannot be opened. Sizes measured are kept (until
+    // the font folder changes), so measuring a text again at the same pixel size costs a look-up.
     Vec2 MeasureText(std::string_view utf8, const std::string& font, float pixelSize);
+    // How many texts MeasureText has measured with the font so far (not counting those it kept).
+    uint64_t TextMeasurements() const;
 
     // Counters of the last finished frame.
     const FrameStats& Stats() const { return _stats; }
@@ -390,6 +394,7 @@ private:
     void DrawFrame(const std::vector<SDL_Rect>* only);
     void DrawItems(const SDL_Rect* only);
     void DrawText(uint32_t index);
+    Vec2 MeasureNow(std::string_view utf8, const std::string& font, int px);
     void PlaceItems();
     bool DirtyRects(std::vector<SDL_Rect>& out) const;
     // Baking ahead.

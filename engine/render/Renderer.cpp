@@ -8,10 +8,13 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <unordered_map>
 
 #include "platform/AppIdentity.h"
 #include "platform/FileWrite.h"
@@ -82,6 +85,21 @@ struct SpriteLook {
     }
 };
 
+// Exact equality of two looks before quantising (bit for bit where it matters: a look resolved
+// once is reused only for the very same inputs).
+bool SameSpec(const Internal::VariantSpec& a, const Internal::VariantSpec& b) {
+    const MaterialParams &ma = a.material, &mb = b.material;
+    return a.w == b.w && a.h == b.h && a.texture == b.texture && a.region == b.region &&
+           Same(a.pivot, b.pivot) && a.rotationDeg == b.rotationDeg && a.mode == b.mode && a.kx == b.kx &&
+           a.ky == b.ky && a.border.left == b.border.left && a.border.bottom == b.border.bottom &&
+           a.border.right == b.border.right && a.border.top == b.border.top && a.tint == b.tint &&
+           ma.hsvBright == mb.hsvBright && ma.hitEffectColor == mb.hitEffectColor &&
+           ma.hitEffectBlend == mb.hitEffectBlend && ma.clipUvRight == mb.clipUvRight &&
+           Same(ma.mainTexOffset, mb.mainTexOffset) && ma.rotateUvAmount == mb.rotateUvAmount &&
+           a.fill == b.fill && a.fillAmount == b.fillAmount && a.fillOrigin == b.fillOrigin &&
+           a.fillClockwise == b.fillClockwise;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -134,8 +152,47 @@ struct Renderer::Impl {
     RectI lastOutput;
     bool haveLast = false;
 
-    Internal::ImageCache<Internal::VariantKey, Internal::VariantKeyHash> variants;
+    using VariantCache = Internal::ImageCache<Internal::VariantKey, Internal::VariantKeyHash>;
+    VariantCache variants;
     Internal::ImageCache<Internal::TextKey, Internal::TextKeyHash> textImages;
+
+    // The look a sprite was last drawn with, resolved to its cached image: a draw whose look did
+    // not change since (999 balls of one sprite, a board of bricks) reuses it instead of
+    // quantising, hashing and looking the look up again. Kept in a small table by the sprite's
+    // address; a sprite drawn with several looks in turn just resolves them the long way. The
+    // reference goes stale by itself when the cache drops any image, and the texture's id
+    // tells a freed sprite's successor at the same address from it.
+    struct ResolvedLook {
+        const Sprite* sprite = nullptr;
+        uint64_t texture = 0;
+        Internal::VariantSpec input;  // the look before quantising
+        VariantCache::Ref image;
+    };
+    std::array<ResolvedLook, 256> resolved;
+
+    // Texts measured (MeasureText), by font, pixel size and text; and how many were measured.
+    std::unordered_map<std::string, Vec2> measured;
+    uint64_t measurements = 0;
+
+    ResolvedLook& ResolvedSlot(const Sprite* s) {
+        const uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(s)) * 0x9e3779b97f4a7c15ull;
+        return resolved[size_t(h >> 56)];
+    }
+    // The cached image of the look this sprite was last resolved to, if `look` is that look still.
+    CachedImage* Reuse(const Sprite* s, const Internal::VariantSpec& look) {
+        ResolvedLook& r = ResolvedSlot(s);
+        if (r.sprite != s || r.texture != look.texture->Id() || !SameSpec(r.input, look)) return nullptr;
+        return variants.Use(r.image, frame);
+    }
+    void Remember(const Sprite* s, const Internal::VariantSpec& look, const VariantCache::Ref& image) {
+        ResolvedLook& r = ResolvedSlot(s);
+        r.sprite = s;
+        r.texture = look.texture->Id();
+        r.input = look;
+        r.image = image;
+    }
+    CachedImage* Resolve(const SpriteDraw& d, Internal::VariantSpec look, int ax, int ay, RectI vp, RectI out,
+                         FrameStats& stats);
 
     void StartBake(const Internal::VariantKey& key, const Internal::VariantSpec& look,
                    std::shared_ptr<Texture> texture, RectI bounds) {
@@ -240,6 +297,7 @@ std::unique_ptr<Renderer> Renderer::Offscreen(int w, int h) {
 void Renderer::SetFontFolder(std::filesystem::path folder) {
     _impl->fonts.SetFolder(std::move(folder));
     _impl->textImages.Clear();
+    _impl->measured.clear();
 }
 
 RectI Renderer::OutputRect() const {
@@ -755,30 +813,13 @@ void Renderer::DrawItems(const SDL_Rect* only) {
             ++_stats.spriteDraws;
             continue;
         }
-        Internal::VariantKey key = Internal::Quantise(look);
-        if (look.w == 0 || look.h == 0) continue;
         const int ax = int(std::floor(anchor.x + 0.5f)), ay = int(std::floor(anchor.y + 0.5f));
-
-        CachedImage* img = m.variants.Find(key, m.frame);
-        if (!img) {
-            RectI bounds = Internal::VariantBounds(look);
-            // A rectangle far larger than the output (a huge zoom) is built clipped to the view and
-            // not cached: its pixels then depend on the position.
-            bool huge = double(bounds.w) * double(bounds.h) > 4.0 * double(out.w) * double(out.h);
-            if (huge) {
-                int x0 = std::max(bounds.x, vp.x - ax), y0 = std::max(bounds.y, vp.y - ay);
-                int x1 = std::min(bounds.x + bounds.w, vp.x + vp.w - ax);
-                int y1 = std::min(bounds.y + bounds.h, vp.y + vp.h - ay);
-                bounds = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-            }
-            CachedImage ci = m.MakeVariant(Internal::BuildVariant(look, bounds));
-            ++_stats.variantsBuilt;
-            if (huge) {
-                m.transient.push_back(std::move(ci));
-                img = &m.transient.back();
-            } else {
-                img = m.variants.Insert(key, std::move(ci));
-            }
+        CachedImage* img = m.Reuse(d.sprite, look);
+        if (img) {
+            ++_stats.looksReused;
+        } else {
+            img = m.Resolve(d, look, ax, ay, vp, out, _stats);
+            if (!img) continue;
         }
         if (!img->Drawable()) continue;
         SDL_Rect dst{ax + img->x0, ay + img->y0, img->w, img->h};
@@ -786,6 +827,40 @@ void Renderer::DrawItems(const SDL_Rect* only) {
         m.backend->Blit(*img, dst.x, dst.y);
         ++_stats.spriteDraws;
     }
+}
+
+// The long way from a look to its image: quantised, looked up, built on a miss; null for a look
+// that shows nothing. Remembered for the sprite's next draw (a huge one, built per frame, is not).
+CachedImage* Renderer::Impl::Resolve(const SpriteDraw& d, Internal::VariantSpec look, int ax, int ay,
+                                     RectI vp, RectI out, FrameStats& stats) {
+    Impl& m = *this;
+    const Internal::VariantSpec input = look;
+    Internal::VariantKey key = Internal::Quantise(look);
+    if (look.w == 0 || look.h == 0) return nullptr;
+    Impl::VariantCache::Ref ref;
+    if (CachedImage* img = m.variants.Find(key, m.frame, &ref)) {
+        m.Remember(d.sprite, input, ref);
+        return img;
+    }
+    RectI bounds = Internal::VariantBounds(look);
+    // A rectangle far larger than the output (a huge zoom) is built clipped to the view and not
+    // cached: its pixels then depend on the position.
+    const bool huge = double(bounds.w) * double(bounds.h) > 4.0 * double(out.w) * double(out.h);
+    if (huge) {
+        int x0 = std::max(bounds.x, vp.x - ax), y0 = std::max(bounds.y, vp.y - ay);
+        int x1 = std::min(bounds.x + bounds.w, vp.x + vp.w - ax);
+        int y1 = std::min(bounds.y + bounds.h, vp.y + vp.h - ay);
+        bounds = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    CachedImage ci = m.MakeVariant(Internal::BuildVariant(look, bounds));
+    ++stats.variantsBuilt;
+    if (huge) {
+        m.transient.push_back(std::move(ci));
+        return &m.transient.back();
+    }
+    CachedImage* img = m.variants.Insert(key, std::move(ci), &ref);
+    m.Remember(d.sprite, input, ref);
+    return img;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -829,7 +904,28 @@ void Renderer::DrawText(uint32_t index) {
 }
 
 Vec2 Renderer::MeasureText(std::string_view utf8, const std::string& font, float pixelSize) {
-    TTF_Font* f = _impl->fonts.Font(font, std::max(1, int(std::lround(pixelSize))));
+    Impl& m = *_impl;
+    const int px = std::max(1, int(std::lround(pixelSize)));
+    // Labels fitting themselves measure the same texts at the same sizes scene after scene.
+    std::string key = font;
+    key += '\0';
+    key += std::to_string(px);
+    key += '\0';
+    key += utf8;
+    if (auto it = m.measured.find(key); it != m.measured.end()) return it->second;
+    const Vec2 size = MeasureNow(utf8, font, px);
+    if (m.measured.size() >= 4096) m.measured.clear();
+    m.measured.emplace(std::move(key), size);
+    ++m.measurements;
+    return size;
+}
+
+uint64_t Renderer::TextMeasurements() const {
+    return _impl->measurements;
+}
+
+Vec2 Renderer::MeasureNow(std::string_view utf8, const std::string& font, int px) {
+    TTF_Font* f = _impl->fonts.Font(font, px);
     float w = 0;
     int lines = 0;
     size_t start = 0;

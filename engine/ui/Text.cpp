@@ -41,10 +41,13 @@ float Text::FitSize(Render::Renderer& renderer, float pxPerUnit, Vec2 box) {
     FitKey key{_text, _font, _fontSize, _bestFitMin, box.x, box.y, pxPerUnit, _wrap};
     if (_fitValid && key == _fitKey) return _fitSize;
     // Text grows about linearly with its size, so one measurement gives a first guess; a few
-    // re-measurements then shave it down where glyph rounding or wrapping make it too big.
+    // re-measurements then shave it down where glyph rounding or wrapping make it too big. Each
+    // size is measured once (the renderer keeps what it measured, for the next label too).
     float minSize = std::min(_bestFitMin, _fontSize);
-    auto fits = [&](float size) {
-        Vec2 m = renderer.MeasureText(_text, _font, size * pxPerUnit) / pxPerUnit;
+    auto measure = [&](float size) {
+        return renderer.MeasureText(_text, _font, size * pxPerUnit) / pxPerUnit;
+    };
+    auto fits = [&](Vec2 m) {
         if (!_wrap) return m.x <= box.x && m.y <= box.y;
         if (m.x <= box.x) return m.y <= box.y;
         // Wrapped: each line holds at most the box width; word breaks waste some of it.
@@ -54,12 +57,15 @@ float Text::FitSize(Render::Renderer& renderer, float pxPerUnit, Vec2 box) {
         return std::max(lines, float(hardLines)) * lineH <= box.y;
     };
     float size = _fontSize;
-    if (!_text.empty() && !fits(size)) {
-        Vec2 m = renderer.MeasureText(_text, _font, size * pxPerUnit) / pxPerUnit;
-        float k = 1;
-        if (!_wrap && m.x > 0 && m.y > 0) k = std::min(box.x / m.x, box.y / m.y);
-        size = std::clamp(size * std::min(k, 1.f), minSize, _fontSize);
-        for (int i = 0; i < 24 && size > minSize && !fits(size); ++i) size = std::max(minSize, size * 0.93f);
+    if (!_text.empty()) {
+        const Vec2 m = measure(size);
+        if (!fits(m)) {
+            float k = 1;
+            if (!_wrap && m.x > 0 && m.y > 0) k = std::min(box.x / m.x, box.y / m.y);
+            size = std::clamp(size * std::min(k, 1.f), minSize, _fontSize);
+            for (int i = 0; i < 24 && size > minSize && !fits(measure(size)); ++i)
+                size = std::max(minSize, size * 0.93f);
+        }
     }
     _fitKey = std::move(key);
     _fitSize = size;

@@ -4,15 +4,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <set>
 #include <vector>
 
 #include "AdBannerStrip.h"
 #include "AdInterstitialView.h"
 #include "AdPump.h"
 #include "AdRewardedView.h"
+#include "core/Resources.h"
 #include "core/Runtime.h"
 #include "io/Application.h"
 #include "platform/Log.h"
+#include "platform/Paths.h"
+#include "platform/ResourceFiles.h"
+#include "render/Render.h"
 
 namespace Ads {
 
@@ -70,6 +76,43 @@ float BannerHeightCanvasUnits(AdSize size, float viewHeightPixels) {
            viewHeightPixels;
 }
 
+namespace {
+// The adverts' own atlases loaded so far: the resources keep them, so their images are not
+// decoded ahead again (a decoded image nobody takes would stay in memory).
+struct LoadedArt {
+    std::mutex mutex;
+    std::set<std::string> images;
+};
+LoadedArt& TheLoadedArt() {
+    static LoadedArt art;
+    return art;
+}
+}  // namespace
+
+Engine::SpritePtr LoadAdArt(const std::string& image) {
+    if (!Engine::ResourceExists("sprites/" + image + ".atlas")) return Engine::Resources::LoadSprite(image);
+    {
+        LoadedArt& loaded = TheLoadedArt();
+        std::lock_guard lock(loaded.mutex);
+        loaded.images.insert(image);
+    }
+    const std::string name = image.substr(image.rfind('/') + 1);
+    for (const Engine::SpritePtr& s : Engine::Resources::LoadAllSprites(image))
+        if (s->name == name) return s;
+    throw Engine::ResourceError("missing sprite '" + name + "' in atlas '" + image + "'");
+}
+
+void PrepareAdArt(const std::string& image) {
+    {
+        LoadedArt& loaded = TheLoadedArt();
+        std::lock_guard lock(loaded.mutex);
+        if (loaded.images.count(image)) return;
+    }
+    const std::string base = "sprites/" + image;
+    if (!Engine::ResourceExists(base + ".atlas") || !Engine::ResourceExists(base + ".png")) return;
+    Engine::Render::PreloadImages({Engine::ResourceRoot() / (base + ".png")}, 1);
+}
+
 std::shared_ptr<AdPresentation> PresentOverlay(const AdContent& ad, AdSize bannerSize,
                                                PresentCallbacks callbacks) {
     Engine::Transform* root = AdOverlayRoot();
@@ -78,7 +121,7 @@ std::shared_ptr<AdPresentation> PresentOverlay(const AdContent& ad, AdSize banne
                                                     callbacks);
     Engine::SpritePtr art;
     try {
-        art = Engine::Resources::LoadSprite(ad.image);
+        art = LoadAdArt(ad.image);
     } catch (const std::exception& e) {
         return std::make_shared<FailedPresentation>(
             "advert '" + ad.id + "' has no image '" + ad.image + "': " + e.what(), callbacks);

@@ -21,6 +21,16 @@
 namespace Ads {
 
 // The overlay presentation of an advert.
+// An advert's art by its catalogue name. The game's own adverts each have an atlas of their own
+// ("AdHouse/banner_rate" is sprites/AdHouse/banner_rate.atlas, holding the sprite "banner_rate"),
+// so that only the adverts shown are ever decoded; any other name is a sprite of a shared atlas
+// (Resources::LoadSprite). Throws ResourceError naming what is missing.
+Engine::SpritePtr LoadAdArt(const std::string& image);
+// Starts decoding an advert's own image on a worker thread (any thread may call it), so that
+// LoadAdArt, when the advert shows, finds its pixels ready instead of decoding them in that
+// frame. Does nothing for art in a shared atlas (decoded with the rest of the art).
+void PrepareAdArt(const std::string& image);
+
 std::shared_ptr<AdPresentation> PresentOverlay(const AdContent& ad, AdSize bannerSize,
                                                PresentCallbacks callbacks);
 

@@ -45,6 +45,8 @@ LoadResult HouseProvider::Load(const AdRequest& request, const LoadStop&) {
     if (!ad)
         return {std::nullopt,
                 AdError{"no fill: the catalogue has no " + std::string(FormatName(request.format))}, delay};
+    // Its art is decoded meanwhile, off the main thread, not in the frame it shows.
+    PrepareAdArt(ad->image);
     return {std::move(ad), std::nullopt, delay};
 }
 

@@ -8,7 +8,9 @@
 #include "AdRewardedView.h"
 #include "AdsTestSupport.h"
 #include "HouseProvider.h"
+#include "platform/Paths.h"
 #include "platform/ResourceFiles.h"
+#include "render/Render.h"
 
 using Ads::AdManager;
 using Status = Ads::AdManager::RewardedStatusType;
@@ -30,6 +32,34 @@ T* FindView(const char* name) {
 
 }  // namespace
 
+// An advert's image decoded ahead on a worker thread (as the house provider does when it picks
+// the advert) is the very image a load on the spot gives, and the advert's own atlas holds it
+// alone.
+TEST_F(AdsFixture, AnAdvertsArtDecodedAheadIsTheArtDecodedOnTheSpot) {
+    const std::string image = "AdHouse/rewarded_balls";
+    Ads::PrepareAdArt(image);
+    Engine::SpritePtr ahead = Ads::LoadAdArt(image);
+    ASSERT_TRUE(ahead && ahead->texture);
+    EXPECT_EQ(ahead->name, "rewarded_balls");
+    Engine::Render::DropPreloadedImages();
+    auto spot = Engine::Render::LoadTexture(Engine::ResourceRoot() / "sprites" / (image + ".png"));
+    ASSERT_EQ(ahead->texture->Width(), spot->Width());
+    ASSERT_EQ(ahead->texture->Height(), spot->Height());
+    // The 750 x 1000 card and its padding, nothing else.
+    EXPECT_EQ(ahead->region.w, 750);
+    EXPECT_EQ(ahead->region.h, 1000);
+    EXPECT_LE(spot->Width(), ahead->region.w + 2 * ahead->region.x);
+    EXPECT_LE(spot->Height(), ahead->region.h + 2 * ahead->region.y);
+    int differ = 0;
+    for (int y = 0; y < spot->Height(); y += 7)
+        for (int x = 0; x < spot->Width(); x += 3)
+            differ += ahead->texture->Premultiplied(x, y) != spot->Premultiplied(x, y);
+    EXPECT_EQ(differ, 0);
+    // Loaded once, it is not decoded ahead again: the same sprite comes back.
+    Ads::PrepareAdArt(image);
+    EXPECT_EQ(Ads::LoadAdArt(image), ahead);
+}
+
 TEST_F(AdsFixture, ThePackagedCatalogueIsValidAndEveryImageIsInTheArt) {
     auto bytes = Engine::ReadResourceBytes(Ads::AdCatalogue::PackagedPath);
     Ads::AdCatalogue catalogue = Ads::AdCatalogue::Parse(std::string(bytes.begin(), bytes.end()), "packaged");
@@ -37,7 +67,7 @@ TEST_F(AdsFixture, ThePackagedCatalogueIsValidAndEveryImageIsInTheArt) {
     for (auto format : {Ads::AdFormat::Banner, Ads::AdFormat::Interstitial, Ads::AdFormat::Rewarded})
         EXPECT_TRUE(catalogue.Next(format)) << Ads::FormatName(format);
     for (const Ads::AdContent& ad : catalogue.All()) {
-        EXPECT_NO_THROW(Engine::Resources::LoadSprite(ad.image)) << ad.id;
+        EXPECT_NO_THROW(Ads::LoadAdArt(ad.image)) << ad.id;
         // In every language the game speaks besides English.
         for (const char* language : {"espanol", "portugues"})
             EXPECT_TRUE(ad.translations.count(language)) << ad.id << " has no " << language << " words";

@@ -3,7 +3,9 @@
 // BM_RenderFrame/0 draws plain numbers, /1 outlines them the old way (four dark copies offset
 // diagonally under the fill), /2 with the outline baked into one cached text image.
 // BM_RawSdlBaseline draws the same copies with plain SDL_RenderCopy from textures already at their
-// drawn size, so the overhead of the sprite layer is visible as a ratio.
+// drawn size (the same disc for a ball), so the overhead of the sprite layer is visible as a ratio.
+// BM_RenderVsRawSdl draws a frame of each in turn and reports the median ratio of the pairs.
+// Goal: BM_RenderFrame/0 at most BM_RawSdlBaseline's time (a ratio of at most 1).
 // BM_ScrollingPreview: the two dotted aim segments, rotated, their dashes scrolling every frame.
 // BM_FirstPanelLook: the first frame of a result panel in the software path: a 9-sliced panel of
 // 430 × 410 px from a 128 px image drawn at a quarter of its border size, a sliced button and a
@@ -17,9 +19,13 @@
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "render/Render.h"
 
@@ -31,7 +37,8 @@ namespace {
 constexpr int Balls = 999, Columns = 12, Rows = 15;
 constexpr float Cell = 0.46875f, BallDiameter = 0.18f;
 
-std::shared_ptr<Sprite> Disc(int size, float ppu, Color c) {
+// Straight-alpha pixels of a disc with a one-pixel soft rim, `size` pixels across.
+std::vector<uint32_t> DiscPixels(int size, Color c) {
     std::vector<uint32_t> px(size_t(size) * size_t(size), 0);
     float r = float(size) / 2;
     for (int y = 0; y < size; ++y)
@@ -42,6 +49,11 @@ std::shared_ptr<Sprite> Disc(int size, float ppu, Color c) {
             px[size_t(y) * size_t(size) + size_t(x)] =
                 (a8 << 24) | (uint32_t(c.r * 255) << 16) | (uint32_t(c.g * 255) << 8) | uint32_t(c.b * 255);
         }
+    return px;
+}
+
+std::shared_ptr<Sprite> Disc(int size, float ppu, Color c) {
+    std::vector<uint32_t> px = DiscPixels(size, c);
     auto s = std::make_shared<Sprite>();
     s->texture = Texture::FromPixels(size, size, px);
     s->region = {0, 0, size, size};
@@ -81,68 +93,80 @@ struct Scene {
 
 enum NumberStyle { Plain = 0, FourCopies = 1, Baked = 2 };
 
-void BM_RenderFrame(benchmark::State& state) {
-    const auto style = NumberStyle(state.range(0));
-    const Color outline{0.05f, 0.06f, 0.16f, 0.9f};
-    const float outlinePx = 1.5f;  // the brick labels' rim at this output size
-    auto r = Renderer::Offscreen(540, 960);
-    r->SetFontFolder(BV_BENCH_FONT_DIR);
-    // Ball art 64 px drawn at 17 px; brick art 96 px drawn at 45 px: the renderer pre-scales.
-    auto ball = Disc(64, 64 / BallDiameter, {1, 1, 1});
-    std::vector<std::shared_ptr<Sprite>> bricks;
-    for (int k = 0; k < 10; ++k) {
-        auto s = MakeSolidSprite(*r, Color{0.1f * float(k), 0.5f, 1 - 0.1f * float(k)}, 96, 96, 96 / Cell);
-        bricks.push_back(s);
+// Our pass: the scene through the Renderer into its 540 x 960 offscreen surface.
+class OurPass {
+public:
+    explicit OurPass(NumberStyle style) : _style(style), _r(Renderer::Offscreen(540, 960)) {
+        _r->SetFontFolder(BV_BENCH_FONT_DIR);
+        // Ball art 64 px drawn at 17 px; brick art 96 px drawn at 45 px: the renderer pre-scales.
+        _ball = Disc(64, 64 / BallDiameter, {1, 1, 1});
+        for (int k = 0; k < 10; ++k)
+            _bricks.push_back(
+                MakeSolidSprite(*_r, Color{0.1f * float(k), 0.5f, 1 - 0.1f * float(k)}, 96, 96, 96 / Cell));
+        Frame();  // warm the variant and text caches
     }
-    Scene scene;
-    auto frame = [&] {
-        r->BeginFrame({0.05f, 0.05f, 0.1f});
+    void Frame() {
+        const Color outline{0.05f, 0.06f, 0.16f, 0.9f};
+        const float outlinePx = 1.5f;  // the brick labels' rim at this output size
+        _r->BeginFrame({0.05f, 0.05f, 0.1f});
         uint64_t seq = 0;
-        for (size_t i = 0; i < scene.bricks.size(); ++i) {
+        for (size_t i = 0; i < _scene.bricks.size(); ++i) {
             SpriteDraw d;
-            d.sprite = bricks[size_t(scene.brickKind[i])].get();
-            d.position = scene.bricks[i];
+            d.sprite = _bricks[size_t(_scene.brickKind[i])].get();
+            d.position = _scene.bricks[i];
             d.sortingOrder = 1;
             d.sequence = seq++;
-            r->Submit(d);
+            _r->Submit(d);
             TextDraw t;
-            t.utf8 = scene.numbers[i];
+            t.utf8 = _scene.numbers[i];
             t.pixelSize = 20;
-            t.position = scene.bricks[i];
+            t.position = _scene.bricks[i];
             t.boxSize = {Cell, Cell};
             t.sortingOrder = 2;
             t.sequence = seq++;
-            if (style == FourCopies) {
+            if (_style == FourCopies) {
                 TextDraw c = t;
                 c.color = outline;
                 const float o = outlinePx / 1.41421356f / 96.f;
                 for (Vec2 off : {Vec2{-o, -o}, Vec2{o, -o}, Vec2{-o, o}, Vec2{o, o}}) {
-                    c.position = scene.bricks[i] + off;
-                    r->Submit(c);
+                    c.position = _scene.bricks[i] + off;
+                    _r->Submit(c);
                 }
-            } else if (style == Baked) {
+            } else if (_style == Baked) {
                 t.outlineWidth = outlinePx;
                 t.outlineColor = outline;
             }
-            r->Submit(t);
+            _r->Submit(t);
         }
-        for (Vec2 p : scene.balls) {
+        for (Vec2 p : _scene.balls) {
             SpriteDraw d;
-            d.sprite = ball.get();
+            d.sprite = _ball.get();
             d.position = p;
             d.color = {1, 1, 1, 1};
             d.sortingOrder = 3;
             d.sequence = seq++;
-            r->Submit(d);
+            _r->Submit(d);
         }
-        r->EndFrame();
-        scene.Step();
-    };
-    frame();  // warm the variant and text caches
-    for (auto _ : state) frame();
-    state.counters["sprites"] = double(r->Stats().spriteDraws);
-    state.counters["texts"] = double(r->Stats().textDraws);
-    state.counters["built"] = double(r->Stats().variantsBuilt + r->Stats().textsBuilt);
+        _r->EndFrame();
+        _scene.Step();
+    }
+    const FrameStats& Stats() const { return _r->Stats(); }
+
+private:
+    NumberStyle _style;
+    std::unique_ptr<Renderer> _r;
+    std::shared_ptr<Sprite> _ball;
+    std::vector<std::shared_ptr<Sprite>> _bricks;
+    Scene _scene;
+};
+
+void BM_RenderFrame(benchmark::State& state) {
+    OurPass pass(NumberStyle(state.range(0)));
+    for (auto _ : state) pass.Frame();
+    state.counters["sprites"] = double(pass.Stats().spriteDraws);
+    state.counters["texts"] = double(pass.Stats().textDraws);
+    state.counters["built"] = double(pass.Stats().variantsBuilt + pass.Stats().textsBuilt);
+    state.counters["reused"] = double(pass.Stats().looksReused);
 }
 
 void BM_ScrollingPreview(benchmark::State& state) {
@@ -192,59 +216,107 @@ void BM_ScrollingPreview(benchmark::State& state) {
     state.counters["builtPerFrame"] = double(built) / double(std::max(frames, 1));
 }
 
-void BM_RawSdlBaseline(benchmark::State& state) {
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
-    TTF_Init();
-    TTF_Font* font = TTF_OpenFont(BV_BENCH_FONT_DIR "/DejaVuSans-Bold.ttf", 20);
-    auto makeTex = [&](int w, int h, uint32_t argb) {
-        SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-        std::vector<uint32_t> px(size_t(w) * size_t(h), argb);
-        SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        return t;
-    };
-    SDL_Texture* ball = makeTex(17, 17, 0xC0FFFFFFu);
-    std::vector<SDL_Texture*> bricks;
-    for (int k = 0; k < 10; ++k)
-        bricks.push_back(makeTex(45, 45, 0xFF000000u | uint32_t(k * 25) << 16 | 0x8080u));
-    Scene scene;
-    std::vector<SDL_Texture*> numbers;
-    std::vector<SDL_Rect> numberSize;
-    for (const std::string& n : scene.numbers) {
-        SDL_Surface* s = TTF_RenderUTF8_Blended(font, n.c_str(), SDL_Color{255, 255, 255, 255});
-        SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
-        numbers.push_back(t);
-        numberSize.push_back({0, 0, s->w, s->h});
-        SDL_FreeSurface(s);
-    }
-    auto toOut = [](Vec2 w) { return Vec2{270 + 96 * w.x, 480 - 96 * w.y}; };
-    for (auto _ : state) {
-        SDL_SetRenderDrawColor(r, 12, 12, 25, 255);
-        SDL_RenderClear(r);
-        for (size_t i = 0; i < scene.bricks.size(); ++i) {
-            Vec2 o = toOut(scene.bricks[i]);
-            SDL_Rect d{int(o.x) - 22, int(o.y) - 22, 45, 45};
-            SDL_RenderCopy(r, bricks[size_t(scene.brickKind[i])], nullptr, &d);
-            SDL_Rect t{int(o.x) - numberSize[i].w / 2, int(o.y) - numberSize[i].h / 2, numberSize[i].w,
-                       numberSize[i].h};
-            SDL_RenderCopy(r, numbers[i], nullptr, &t);
+// Raw SDL: the same scene by SDL_RenderCopy of textures already at their drawn size, on SDL's
+// software renderer over a 540 x 960 surface.
+class RawPass {
+public:
+    RawPass() {
+        _target = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+        _r = SDL_CreateSoftwareRenderer(_target);
+        TTF_Init();
+        _font = TTF_OpenFont(BV_BENCH_FONT_DIR "/DejaVuSans-Bold.ttf", 20);
+        auto makeTex = [&](int w, int h, const std::vector<uint32_t>& px) {
+            SDL_Texture* t = SDL_CreateTexture(_r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+            SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            return t;
+        };
+        // The ball is the same white disc as ours, at its drawn size (17 px): clear outside the
+        // rim, opaque inside, blended only on the rim.
+        _ball = makeTex(17, 17, DiscPixels(17, {1, 1, 1}));
+        for (int k = 0; k < 10; ++k)
+            _bricks.push_back(makeTex(
+                45, 45, std::vector<uint32_t>(45 * 45, 0xFF000000u | uint32_t(k * 25) << 16 | 0x8080u)));
+        for (const std::string& n : _scene.numbers) {
+            SDL_Surface* s = TTF_RenderUTF8_Blended(_font, n.c_str(), SDL_Color{255, 255, 255, 255});
+            _numbers.push_back(SDL_CreateTextureFromSurface(_r, s));
+            _numberSize.push_back({0, 0, s->w, s->h});
+            SDL_FreeSurface(s);
         }
-        for (Vec2 p : scene.balls) {
+    }
+    ~RawPass() {
+        for (SDL_Texture* t : _numbers) SDL_DestroyTexture(t);
+        for (SDL_Texture* t : _bricks) SDL_DestroyTexture(t);
+        SDL_DestroyTexture(_ball);
+        TTF_CloseFont(_font);
+        TTF_Quit();
+        SDL_DestroyRenderer(_r);
+        SDL_FreeSurface(_target);
+    }
+    RawPass(const RawPass&) = delete;
+    RawPass& operator=(const RawPass&) = delete;
+    void Frame() {
+        auto toOut = [](Vec2 w) { return Vec2{270 + 96 * w.x, 480 - 96 * w.y}; };
+        SDL_SetRenderDrawColor(_r, 12, 12, 25, 255);
+        SDL_RenderClear(_r);
+        for (size_t i = 0; i < _scene.bricks.size(); ++i) {
+            Vec2 o = toOut(_scene.bricks[i]);
+            SDL_Rect d{int(o.x) - 22, int(o.y) - 22, 45, 45};
+            SDL_RenderCopy(_r, _bricks[size_t(_scene.brickKind[i])], nullptr, &d);
+            SDL_Rect t{int(o.x) - _numberSize[i].w / 2, int(o.y) - _numberSize[i].h / 2, _numberSize[i].w,
+                       _numberSize[i].h};
+            SDL_RenderCopy(_r, _numbers[i], nullptr, &t);
+        }
+        for (Vec2 p : _scene.balls) {
             Vec2 o = toOut(p);
             SDL_Rect d{int(o.x) - 8, int(o.y) - 8, 17, 17};
-            SDL_RenderCopy(r, ball, nullptr, &d);
+            SDL_RenderCopy(_r, _ball, nullptr, &d);
         }
-        SDL_RenderFlush(r);
-        scene.Step();
+        SDL_RenderFlush(_r);
+        _scene.Step();
     }
-    for (SDL_Texture* t : numbers) SDL_DestroyTexture(t);
-    for (SDL_Texture* t : bricks) SDL_DestroyTexture(t);
-    SDL_DestroyTexture(ball);
-    TTF_CloseFont(font);
-    TTF_Quit();
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(target);
+
+private:
+    SDL_Surface* _target = nullptr;
+    SDL_Renderer* _r = nullptr;
+    TTF_Font* _font = nullptr;
+    SDL_Texture* _ball = nullptr;
+    std::vector<SDL_Texture*> _bricks, _numbers;
+    std::vector<SDL_Rect> _numberSize;
+    Scene _scene;
+};
+
+void BM_RawSdlBaseline(benchmark::State& state) {
+    RawPass pass;
+    for (auto _ : state) pass.Frame();
+}
+
+// Ours and raw SDL frame by frame in turn, so that both see the same machine: on a loaded one the
+// ratio of the two (ratio, the median of each pair's ours / raw) holds where separate runs drift.
+// The time reported is ours.
+void BM_RenderVsRawSdl(benchmark::State& state) {
+    OurPass ours(Plain);
+    RawPass raw;
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> ourMs, rawMs, ratio;
+    for (auto _ : state) {
+        const Clock::time_point t0 = Clock::now();
+        ours.Frame();
+        const Clock::time_point t1 = Clock::now();
+        raw.Frame();
+        const Clock::time_point t2 = Clock::now();
+        const double a = std::chrono::duration<double, std::milli>(t1 - t0).count();
+        const double b = std::chrono::duration<double, std::milli>(t2 - t1).count();
+        ourMs.push_back(a), rawMs.push_back(b), ratio.push_back(a / b);
+        state.SetIterationTime(a / 1000);
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["ours_ms"] = median(ourMs);
+    state.counters["raw_ms"] = median(rawMs);
+    state.counters["ratio"] = median(ratio);
 }
 
 }  // namespace
@@ -258,6 +330,12 @@ BENCHMARK(BM_RenderFrame)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_ScrollingPreview)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RawSdlBaseline)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderVsRawSdl)
+    ->Iterations(400)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 void BM_FirstPanelLook(benchmark::State& state) {
     auto r = Renderer::Offscreen(540, 960);
     // A panel image with a soft rounded frame and a flat inside, like the game's.

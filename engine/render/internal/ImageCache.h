@@ -37,18 +37,25 @@ public:
     ImageCache() = default;
     ImageCache(const ImageCache&) = delete;
     ImageCache& operator=(const ImageCache&) = delete;
-    CachedImage* Find(const Key& key, uint64_t frame) {
+
+    struct Entry;  // below
+    // A held reference to one cached image, to use it again without its key (Use): it stays good
+    // until the cache next drops any image.
+    struct Ref {
+        Entry* entry = nullptr;
+        uint64_t epoch = 0;
+    };
+
+    // The image of `key` (marked used in `frame`), or null; `ref`, when given, is set to refer to it.
+    CachedImage* Find(const Key& key, uint64_t frame, Ref* ref = nullptr) {
         auto it = _map.find(key);
         if (it == _map.end()) return nullptr;
         Entry& e = it->second;
-        if (e.image.lastFrame != frame) {
-            e.image.lastFrame = frame;
-            Unlink(e);
-            LinkFront(e);
-        }
+        Touch(e, frame);
+        if (ref) *ref = {&e, _epoch};
         return &e.image;
     }
-    CachedImage* Insert(const Key& key, CachedImage image) {
+    CachedImage* Insert(const Key& key, CachedImage image, Ref* ref = nullptr) {
         if (auto old = _map.find(key); old != _map.end()) Erase(old->second);
         auto [it, fresh] = _map.try_emplace(key);
         (void)fresh;
@@ -57,7 +64,15 @@ public:
         e.key = &it->first;
         _bytes += e.image.bytes;
         LinkFront(e);
+        if (ref) *ref = {&e, _epoch};
         return &e.image;
+    }
+    // The image a Ref refers to, marked used as Find would, or null once the cache has dropped any
+    // image since the Ref was made.
+    CachedImage* Use(const Ref& ref, uint64_t frame) {
+        if (!ref.entry || ref.epoch != _epoch) return nullptr;
+        Touch(*ref.entry, frame);
+        return &ref.entry->image;
     }
     // Drops images unused for `maxAge` frames, then the oldest until at most `budget` bytes.
     void Trim(uint64_t frame, uint64_t maxAge, size_t budget) {
@@ -66,13 +81,13 @@ public:
         while (_oldest && _oldest->image.lastFrame != frame && _bytes > budget * 3 / 4) Erase(*_oldest);
     }
     void Clear() {
+        ++_epoch;
         _map.clear();
         _newest = _oldest = nullptr;
         _bytes = 0;
     }
     size_t Bytes() const { return _bytes; }
 
-private:
     // A cached image in the recency list (newest first). Map nodes never move, so the links and
     // the key pointer stay valid until the entry is erased.
     struct Entry {
@@ -81,6 +96,14 @@ private:
         Entry* newer = nullptr;
         Entry* older = nullptr;
     };
+
+private:
+    void Touch(Entry& e, uint64_t frame) {
+        if (e.image.lastFrame == frame) return;
+        e.image.lastFrame = frame;
+        Unlink(e);
+        LinkFront(e);
+    }
     void LinkFront(Entry& e) {
         e.newer = nullptr;
         e.older = _newest;
@@ -94,6 +117,7 @@ private:
         e.newer = e.older = nullptr;
     }
     void Erase(Entry& e) {
+        ++_epoch;
         Unlink(e);
         _bytes -= e.image.bytes;
         _map.erase(_map.find(*e.key));
@@ -102,6 +126,7 @@ private:
     Entry* _newest = nullptr;
     Entry* _oldest = nullptr;
     size_t _bytes = 0;
+    uint64_t _epoch = 0;  // counts the drops: a Ref made before one may point at a freed entry
 };
 
 }  // namespace Engine::Render::Internal

@@ -1,5 +1,7 @@
 // Offscreen frames checked pixel by pixel: placement, letterbox, sorting, flips and rotation, and
 // every material effect and image fill the game relies on.
+#include <tuple>
+
 #include "RenderTestUtil.h"
 
 namespace RenderTest {
@@ -477,6 +479,101 @@ TEST_F(RenderFrame, ShrunkSpritesAverageAndFlatColoursStayExact) {
         EXPECT_LT(Diff(AtView(int(at.x), int(at.y)), dim.color), 0.01f) << at.x << "," << at.y;
     EXPECT_LT(Diff(AtView(301, 200), Grey), 0.01f);
     EXPECT_LT(Diff(AtView(99, 200), Grey), 0.01f);
+}
+
+}  // namespace
+}  // namespace RenderTest
+
+namespace RenderTest {
+namespace {
+
+// A sprite drawn again with the look it had reuses the image it resolved to last time; any change
+// of what decides the look (the draw's values, the sprite's own, the camera) resolves it afresh,
+// and an image the cache dropped meanwhile is built again, never reused.
+TEST_F(RenderFrame, ADrawWhoseLookDidNotChangeReusesItsImage) {
+    auto white = MakeSolidSprite(*r, White, 24, 24, Ppu);
+    auto redArt = MakeSolidSprite(*r, Red, 24, 24, Ppu);
+    auto blueArt = MakeSolidSprite(*r, Blue, 24, 24, Ppu);
+    const Vec2 spots[3] = {{-1, 0}, {0, 1}, {1, 2}};
+    auto frame = [&](const SpriteDraw& base) {
+        r->BeginFrame(Grey);
+        for (Vec2 at : spots) {
+            SpriteDraw d = base;
+            d.position = at;
+            r->Submit(d);
+        }
+        r->EndFrame();
+    };
+    SpriteDraw base;
+    base.sprite = white.get();
+    frame(base);
+    EXPECT_EQ(r->Stats().variantsBuilt, 1);
+    EXPECT_EQ(r->Stats().looksReused, 2) << "three balls of one look: resolved once";
+    frame(base);
+    EXPECT_EQ(r->Stats().looksReused, 3) << "and the next frame reuses it for all three";
+    for (Vec2 at : spots) EXPECT_LT(Diff(AtWorld(at), White), 0.01f);
+
+    struct Case {
+        const char* what;
+        std::function<void(SpriteDraw&)> change;
+        Color expected;
+    };
+    const Case cases[] = {
+        {"a new tint", [](SpriteDraw& d) { d.color = Blue; }, Blue},
+        {"a darker material", [](SpriteDraw& d) { d.material.hsvBright = 0.5f; }, Color{0.5f, 0.5f, 0.5f, 1}},
+        {"a hit flash", [](SpriteDraw& d) { d.material.hitEffectBlend = 1, d.material.hitEffectColor = Red; },
+         Red},
+        {"the sprite's texture swapped in place", [&](SpriteDraw&) { white->texture = redArt->texture; },
+         Red},
+        {"and swapped again", [&](SpriteDraw&) { white->texture = blueArt->texture; }, Blue},
+    };
+    for (const Case& c : cases) {
+        SpriteDraw d = base;
+        c.change(d);
+        frame(d);
+        EXPECT_EQ(r->Stats().looksReused, 2) << c.what << ": resolved afresh once";
+        EXPECT_EQ(r->Stats().variantsBuilt, 1) << c.what;
+        for (Vec2 at : spots) EXPECT_LT(Diff(AtWorld(at), c.expected), 0.01f) << c.what;
+    }
+    white->texture = MakeSolidSprite(*r, White, 24, 24, Ppu)->texture;
+
+    // A bigger view of the world: the same draw, another look.
+    r->Camera().halfHeight = 2.5f;
+    frame(base);
+    EXPECT_EQ(r->Stats().variantsBuilt, 1);
+    EXPECT_EQ(r->Stats().looksReused, 2);
+    r->Camera().halfHeight = 5;
+
+    // The reused image dropped meanwhile: in a tiny cache, a frame of another look pushes it out,
+    // so that each frame of the first look builds it again.
+    r->ClearCaches();
+    r->SetCacheBudget(3000);
+    for (int i = 0; i < 40; ++i) {
+        SpriteDraw d = base;
+        if (i % 2 == 1) d.sprite = redArt.get(), d.color = Color{float(i % 10) / 10.f, 1, 1, 1};
+        d.position = spots[0];
+        Frame({d});
+        ASSERT_EQ(r->Stats().variantsBuilt, 1) << "frame " << i;
+        ASSERT_LT(Diff(AtWorld(spots[0]), i % 2 == 1 ? Color{d.color.r, 0, 0, 1} : White), 0.01f)
+            << "frame " << i;
+    }
+    r->SetCacheBudget(64u << 20);
+    r->ClearCaches();
+    frame(base);
+    EXPECT_EQ(r->Stats().variantsBuilt, 1) << "after the caches were cleared, built again";
+    for (Vec2 at : spots) EXPECT_LT(Diff(AtWorld(at), White), 0.01f);
+}
+
+// The letterbox above and below a view narrower than the output's aspect is black, the view its
+// colour, right to the edges between them.
+TEST_F(RenderFrame, LetterboxBarsAboveAndBelowAreBlack) {
+    r = Renderer::Offscreen(540, 1160);  // the 960 px view starts at y = 100
+    Frame({});
+    EXPECT_EQ(r->Camera().viewport, (RectI{0, 100, 540, 960}));
+    for (auto [x, y, expected] :
+         {std::tuple{0, 0, Black}, std::tuple{539, 99, Black}, std::tuple{0, 100, Grey},
+          std::tuple{539, 1059, Grey}, std::tuple{270, 1060, Black}, std::tuple{539, 1159, Black}})
+        EXPECT_LT(Diff(r->ReadPixel(x, y), expected), 0.01f) << x << ", " << y;
 }
 
 }  // namespace

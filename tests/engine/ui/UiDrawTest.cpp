@@ -164,6 +164,47 @@ TEST_F(UiDraw, ALabelDrawsItsUtf8GlyphsInsideItsBox) {
     EXPECT_EQ(Count(0, 350, 68, 450, Bright) + Count(472, 350, 540, 450, Bright), 0) << "fits the box";
 }
 
+// Fitting measures each size it tries once, and a label like one fitted before (the same text in
+// the same box, as a scene opened again has) measures nothing new: the first frame of a scene
+// full of fitted labels is not spent measuring text.
+TEST_F(UiDraw, FittingMeasuresEachSizeOnceAndALikeLabelMeasuresNothing) {
+    auto label = [&](const std::string& name, float y) -> UI::Text& {
+        auto& rt =
+            AddRect(name, CanvasTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 120}, {0, y});
+        auto& t = rt.GetGameObject().AddComponent<UI::Text>();
+        t.SetText("A sentence far too long for this box");
+        t.SetFontSize(60);
+        t.SetWrap(false);
+        t.SetBestFit(true);
+        t.SetBestFitMinSize(10);
+        return t;
+    };
+    UI::Text& first = label("First", 300);
+    const uint64_t before = renderer->TextMeasurements();
+    Frame(renderer.get());
+    const uint64_t measured = renderer->TextMeasurements() - before;
+    ASSERT_LT(first.DrawnFontSize(), 60.f);
+    // The full size, then the scaled guess: two sizes (and a few shaved ones at most).
+    EXPECT_GE(measured, 2u);
+    EXPECT_LE(measured, 4u);
+    // Each size once: measuring the sizes again by hand finds them all kept.
+    const float pxPerUnit = 960.f / 1920.f;
+    const uint64_t kept = renderer->TextMeasurements();
+    renderer->MeasureText(first.GetText(), first.Font(), 60 * pxPerUnit);
+    renderer->MeasureText(first.GetText(), first.Font(), first.DrawnFontSize() * pxPerUnit);
+    EXPECT_EQ(renderer->TextMeasurements(), kept);
+
+    UI::Text& second = label("Second", -300);
+    Frame(renderer.get());
+    EXPECT_EQ(renderer->TextMeasurements(), kept) << "the same fit again";
+    EXPECT_EQ(second.DrawnFontSize(), first.DrawnFontSize());
+
+    // A new font folder may hold other fonts: what was measured is measured again.
+    renderer->SetFontFolder(BV_TEST_FONT_DIR);
+    renderer->MeasureText(first.GetText(), first.Font(), 60 * pxPerUnit);
+    EXPECT_EQ(renderer->TextMeasurements(), kept + 1);
+}
+
 TEST_F(UiDraw, WorldTextDrawsOverItsBrickAtItsTransform) {
     auto solid = Render::MakeSolidSprite(*renderer, Gray, 47, 47, 100);
     GameObject& brick = CreateObject("Brick");

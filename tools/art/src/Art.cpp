@@ -56,7 +56,7 @@ ArtSet BuildArt() {
     art.atlases.push_back(BuildGridMenuStar());
     for (Atlas& a : BuildSingles()) art.atlases.push_back(std::move(a));
     art.atlases.push_back(BuildScene());
-    art.atlases.push_back(BuildAdHouse());
+    for (Atlas& a : BuildAdHouse()) art.atlases.push_back(std::move(a));
     art.icon = PaintAppIcon(256);
     return art;
 }
@@ -155,7 +155,15 @@ void WriteArt(const ArtSet& art, const std::string& dir) {
     namespace fs = std::filesystem;
     fs::create_directories(fs::path(dir) / "sprites");
     fs::create_directories(fs::path(dir) / "shapes");
-    for (const Atlas& a : art.atlases) a.Write((fs::path(dir) / "sprites").string());
+    const fs::path sprites = fs::path(dir) / "sprites";
+    for (const Atlas& a : art.atlases) {
+        fs::create_directories((sprites / a.Name()).parent_path());
+        a.Write(sprites.string());
+    }
+    // The adverts were once one atlas: a folder written before keeps it, and the game would still
+    // load it with the rest of the art.
+    for (const char* ext : {".atlas", ".png", ".pix"})
+        fs::remove(sprites / (std::string(AdHouseFolder) + ext));
     std::string prefabs = (fs::path(dir) / "shapes" / "BrickPrefabs.xml").string();
     std::ofstream out(prefabs, std::ios::binary);
     out << BrickPrefabsXml(art.templates);

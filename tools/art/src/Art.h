@@ -64,8 +64,10 @@ Atlas BuildGridMenuStar();
 std::vector<Atlas> BuildSingles();
 // "Scene": the named board, effect and interface sprites.
 Atlas BuildScene();
-// "AdHouse": the art of the game's own adverts, named as data/ads/catalogue.xml names them.
-Atlas BuildAdHouse();
+// The art of the game's own adverts, named as data/ads/catalogue.xml names them: one atlas
+// "AdHouse/<name>" per advert (sprites/AdHouse/<name>.atlas) holding the sprite <name>.
+inline constexpr const char* AdHouseFolder = "AdHouse";
+std::vector<Atlas> BuildAdHouse();
 // The app icon at the given size in pixels.
 Surface PaintAppIcon(int size);
 

@@ -1,5 +1,6 @@
-// ArtAds.cpp — "AdHouse": the art of the game's own adverts (data/ads/catalogue.xml names these
-// sprites): 1080 x 135 banner strips and 750 x 1000 full-screen cards, one per catalogue advert.
+// ArtAds.cpp — "AdHouse/<name>": the art of the game's own adverts (data/ads/catalogue.xml names
+// these sprites): 1080 x 135 banner strips and 750 x 1000 full-screen cards, one per catalogue
+// advert, each an atlas of its own in sprites/AdHouse/.
 //
 // The pictures carry no words: headlines come from the catalogue and are drawn by the game, so
 // an advert can be reworded without new art.
@@ -131,19 +132,24 @@ Surface Card(Emblem e, const Rgb& top, const Rgb& bottom) {
 
 }  // namespace
 
-Atlas BuildAdHouse() {
-    // Interface density, like the menu art: 1 px = 1 canvas unit.
-    Atlas a("AdHouse", BoardPixelsPerUnit);
+std::vector<Atlas> BuildAdHouse() {
+    // Interface density, like the menu art: 1 px = 1 canvas unit. One atlas per advert, so that
+    // the game decodes only the adverts it shows (all of them in one image were 17 MB of pixels).
     const Rgb deep = Style::BoardDeep, navy = Style::Navy;
-    a.Add("banner_endless", Banner(Emblem::Endless, Style::NavyLight, deep));
-    a.Add("banner_rate", Banner(Emblem::Stars, navy, deep));
-    a.Add("banner_multistream", Banner(Emblem::Stream, Style::NavyLight, navy));
-    a.Add("interstitial_endless", Card(Emblem::Endless, Style::NavyLight, deep));
-    a.Add("interstitial_multistream", Card(Emblem::Stream, navy, deep));
-    a.Add("interstitial_privacy", Card(Emblem::Shield, navy, Style::Board));
-    a.Add("interstitial_rate", Card(Emblem::Stars, Style::NavyLight, Style::Board));
-    a.Add("rewarded_balls", Card(Emblem::Balls, Style::NavyLight, deep));
-    return a;
+    std::vector<Atlas> ads;
+    auto add = [&](const std::string& name, Surface art) {
+        Atlas& a = ads.emplace_back(std::string(AdHouseFolder) + "/" + name, BoardPixelsPerUnit);
+        a.Add(name, std::move(art));
+    };
+    add("banner_endless", Banner(Emblem::Endless, Style::NavyLight, deep));
+    add("banner_rate", Banner(Emblem::Stars, navy, deep));
+    add("banner_multistream", Banner(Emblem::Stream, Style::NavyLight, navy));
+    add("interstitial_endless", Card(Emblem::Endless, Style::NavyLight, deep));
+    add("interstitial_multistream", Card(Emblem::Stream, navy, deep));
+    add("interstitial_privacy", Card(Emblem::Shield, navy, Style::Board));
+    add("interstitial_rate", Card(Emblem::Stars, Style::NavyLight, Style::Board));
+    add("rewarded_balls", Card(Emblem::Balls, Style::NavyLight, deep));
+    return ads;
 }
 
 }  // namespace Art
