@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "platform/Random.h"
@@ -181,6 +182,19 @@ const std::vector<Idea>& Ideas() {
     return list;
 }
 
+// An open idea's ease in MultiStream: a stream of thirty balls finds its lanes, climbs above the
+// bricks and rattles there, so such a layout at a stage's hits was won by nearly everyone (the
+// human policy won MultiStream Rain, Dots, Crosses and Braid 97-100 % of the time, some with
+// every brick at the stage's number). The stage holds that many times the rows instead: more
+// bricks to break with the same balls, the numbers unchanged. 1 for the others and in OneBall,
+// where a single ball gets no such help.
+float StreamRows(const std::string& idea) {
+    static const std::map<std::string, float> ease = {
+        {"Rain", 2.0f}, {"Dots", 2.3f}, {"Crosses", 1.5f}, {"Braid", 1.15f}, {"Lightning", 1.3f}};
+    auto it = ease.find(idea);
+    return it == ease.end() ? 1.f : it->second;
+}
+
 int MirrorShape(int v) {
     if (v == 13) return 14;
     if (v == 14) return 13;
@@ -221,31 +235,35 @@ std::vector<char> Reachable(const Stage& s) {
 const std::map<int, float>& Scales(StageSetKind set) {
     // BEGIN STAGE SCALES
     static const std::map<int, float> oneBall = {
-        {2, 0.65f},  {3, 0.68f},  {4, 0.69f},  {5, 0.70f},  {6, 1.03f},  {7, 0.79f},  {8, 1.46f},
-        {9, 1.30f},  {12, 1.45f}, {13, 0.72f}, {14, 1.33f}, {15, 0.93f}, {16, 0.65f}, {17, 0.67f},
-        {18, 1.02f}, {19, 0.93f}, {20, 0.97f}, {21, 0.79f}, {22, 0.80f}, {23, 0.85f}, {24, 1.20f},
-        {25, 0.68f}, {26, 1.04f}, {27, 0.77f}, {28, 1.18f}, {29, 1.10f}, {30, 1.44f}, {31, 1.38f},
-        {32, 0.88f}, {33, 0.89f}, {34, 0.89f}, {35, 0.91f}, {36, 1.20f}, {37, 0.73f}, {38, 0.75f},
-        {39, 0.68f}, {40, 0.81f}, {41, 0.68f}, {42, 0.93f}, {44, 1.36f}, {45, 0.65f}, {46, 1.06f},
-        {47, 0.91f}, {48, 1.07f}, {49, 1.50f}, {50, 1.49f}, {51, 0.71f}, {53, 0.88f}, {54, 1.25f},
-        {55, 0.97f}, {56, 1.11f}, {57, 0.68f}, {58, 0.87f}, {59, 0.95f}, {60, 0.95f}, {62, 1.38f},
-        {63, 1.09f}, {64, 1.05f}, {65, 1.50f}, {66, 1.45f}, {67, 0.89f}, {68, 0.92f}, {69, 1.22f},
-        {70, 1.02f}, {71, 1.23f}, {72, 0.81f}, {73, 0.87f}, {74, 0.90f}, {75, 0.69f}, {76, 1.20f},
-        {77, 0.65f}, {78, 0.76f}, {79, 0.65f}, {80, 0.65f}, {81, 1.05f}, {82, 1.50f}, {83, 1.28f},
-        {84, 1.32f}, {85, 1.09f}, {86, 1.09f}, {87, 0.65f}, {88, 0.67f}, {89, 0.72f}, {90, 0.65f},
-        {91, 1.04f}, {92, 0.88f}, {94, 0.79f}, {95, 0.88f}, {98, 0.75f}, {99, 1.16f}};
+        {2, 0.60f},  {3, 0.68f},  {4, 0.69f},  {5, 0.71f},  {6, 1.08f},  {7, 0.79f},  {8, 1.56f},
+        {9, 1.28f},  {11, 1.01f}, {12, 1.60f}, {13, 0.69f}, {14, 1.43f}, {15, 0.99f}, {16, 0.62f},
+        {17, 0.68f}, {18, 1.09f}, {19, 1.03f}, {20, 1.05f}, {21, 0.82f}, {22, 0.85f}, {23, 0.90f},
+        {24, 1.31f}, {25, 0.64f}, {26, 1.12f}, {27, 0.83f}, {28, 1.27f}, {29, 1.07f}, {30, 1.47f},
+        {31, 1.43f}, {32, 0.93f}, {33, 0.89f}, {34, 0.88f}, {35, 0.94f}, {36, 1.30f}, {37, 0.64f},
+        {38, 0.81f}, {39, 0.68f}, {40, 0.84f}, {41, 0.67f}, {42, 0.95f}, {43, 0.85f}, {44, 1.45f},
+        {45, 0.60f}, {46, 0.93f}, {47, 0.95f}, {48, 0.98f}, {49, 1.20f}, {50, 1.54f}, {51, 0.76f},
+        {52, 1.23f}, {53, 0.92f}, {54, 1.51f}, {55, 1.06f}, {56, 1.01f}, {57, 0.60f}, {58, 0.79f},
+        {59, 0.93f}, {60, 0.76f}, {61, 0.80f}, {62, 1.15f}, {63, 0.91f}, {64, 0.98f}, {65, 1.60f},
+        {66, 1.60f}, {67, 0.88f}, {68, 0.85f}, {69, 1.23f}, {70, 0.96f}, {71, 1.29f}, {72, 0.80f},
+        {73, 0.82f}, {74, 1.03f}, {75, 0.65f}, {76, 1.19f}, {77, 0.60f}, {78, 0.61f}, {79, 0.60f},
+        {80, 0.60f}, {81, 0.93f}, {82, 1.58f}, {83, 1.19f}, {84, 1.14f}, {85, 0.89f}, {86, 1.14f},
+        {87, 0.75f}, {88, 0.81f}, {89, 0.85f}, {90, 0.61f}, {91, 1.03f}, {92, 0.82f}, {93, 1.02f},
+        {94, 0.79f}, {95, 0.70f}, {96, 0.80f}, {97, 1.01f}, {98, 0.75f}, {99, 1.26f}, {100, 1.25f}};
     static const std::map<int, float> multi = {
-        {2, 0.92f},  {4, 1.50f},  {5, 1.53f},  {7, 0.93f},  {8, 0.88f},  {9, 0.70f},  {10, 1.60f},
-        {11, 1.60f}, {12, 1.46f}, {13, 1.60f}, {14, 1.38f}, {15, 1.60f}, {16, 1.08f}, {17, 0.74f},
-        {18, 1.24f}, {19, 1.11f}, {20, 1.44f}, {21, 1.37f}, {23, 1.22f}, {24, 0.89f}, {25, 1.10f},
-        {26, 1.48f}, {28, 1.25f}, {31, 0.79f}, {32, 0.89f}, {33, 1.23f}, {35, 1.37f}, {38, 1.58f}};
+        {4, 0.99f},  {5, 1.15f},  {6, 0.97f},  {7, 1.10f},  {8, 1.10f},  {9, 0.66f},  {10, 1.54f},
+        {11, 1.60f}, {12, 0.95f}, {13, 1.15f}, {14, 1.09f}, {15, 1.60f}, {16, 0.96f}, {17, 0.81f},
+        {18, 1.23f}, {19, 0.93f}, {20, 1.41f}, {21, 1.36f}, {22, 0.83f}, {23, 1.27f}, {24, 1.06f},
+        {25, 1.06f}, {26, 1.34f}, {27, 1.17f}, {28, 1.20f}, {29, 1.35f}, {30, 1.14f}, {31, 1.60f},
+        {32, 1.12f}, {33, 1.10f}, {34, 1.25f}, {35, 1.24f}, {36, 1.05f}, {37, 0.77f}, {38, 1.41f},
+        {39, 0.93f}, {40, 0.86f}};
     // END STAGE SCALES
     return set == StageSetKind::OneBall ? oneBall : multi;
 }
 
 // Stages drawn again: a layout that played far off the curve even at the scale's limit is
 // replaced by another draw (another idea, another thinning), the number of draws here (0 when
-// absent). Rewritten by scripts/calibrate.sh (FIT=1) with the scales.
+// absent). Kept from the rounds that drew them: the fit no longer redraws (a redrawn stage landed
+// anywhere from 10 to 100 %), it reworks counts.
 int Redraws(StageSetKind set, int number) {
     // BEGIN STAGE REDRAWS
     static const std::map<int, int> oneBall = {
@@ -331,8 +349,10 @@ DesignedStage Design(StageSetKind set, int number, const std::vector<std::string
 
     // Measured with the human policy: a person clears about a dozen rows with the balls a stage
     // gives, so the sets grow in hits (the numbers people read) more than in rows.
-    const int height = 8 + int(std::lround(t * 4.f)) + rnd.Range(0, 2);
-    const float density = one ? 0.55f + 0.12f * t : 0.62f + 0.12f * t;
+    const int rows = 8 + int(std::lround(t * 4.f)) + rnd.Range(0, 2);
+    const int height = one ? rows : int(std::lround(float(rows) * StreamRows(idea->name)));
+    const float density =
+        one ? 0.55f + 0.12f * t : std::min(1.f, (0.62f + 0.12f * t) * StreamRows(idea->name));
     DesignedStage out;
     out.idea = idea->name;
     out.title = idea->name;
