@@ -184,10 +184,14 @@ def fit_scales():
     gain = {"OneBall": 2.0, "MultiStream": 1.0}
     step = 1.25  # the most a round moves a scale, either way
     lo, hi = 0.6, 1.6  # the tool's MinScale..MaxScale; the hardest brick is never scaled
-    scales = {}
+    scales, pickups = {}, {}
     for mode, name in (("OneBall", "oneBall"), ("MultiStream", "multi")):
         m = re.search(r"static const std::map<int, float> " + name + r" = \{(.*?)\};", text, re.S)
         old = {int(k): float(v) for k, v in re.findall(r"\{(\d+), ([0-9.]+)f\}", m.group(1))}
+        m = re.search(r"static const std::map<int, int> " + name + r" = \{(.*?)\};",
+                      text[text.index("// BEGIN STAGE PICKUPS"):], re.S)
+        extra = {int(k): int(v) for k, v in re.findall(r"\{(\d+), (-?\d+)\}", m.group(1))}
+        hand = os.path.join(root, "data", "stages", "hand", mode)
         count = dict((s[0], s[2]) for s in SETS)[mode]
         new = {}
         for first, last, mean in windows(mode, count):
@@ -198,15 +202,25 @@ def fit_scales():
                 if (mode, s) not in keep and r is not None and mean is not None:
                     miss = 0.5 * (r - target(mode, s)) + 0.5 * (mean - tmean)
                     want = min(k * step, max(k / step, k * math.exp(gain[mode] * miss)))
+                    # At the scale's limit and still well off: a pickup more (too hard) or less
+                    # (too easy) in a generated stage, at most three either way.
+                    by_hand = os.path.exists(os.path.join(hand, f"{s:03d}.tmx"))
+                    if not by_hand and want < lo and k <= lo + 0.005 and miss < -0.05:
+                        extra[s] = min(3, extra.get(s, 0) + 1)
+                    if not by_hand and want > hi and k >= hi - 0.005 and miss > 0.05:
+                        extra[s] = max(-3, extra.get(s, 0) - 1)
                     k = min(hi, max(lo, want))
                 if abs(k - 1.0) >= 0.005:
                     new[s] = k
-        scales[name] = new
+        scales[name], pickups[name] = new, {s: v for s, v in extra.items() if v}
     def cpp(name, table, kind, fmt):
         items = ", ".join("{" + f"{k}, " + fmt(v) + "}" for k, v in sorted(table.items()))
         return f"    static const std::map<int, {kind}> {name} = {{{items}}};"
     block = "\n".join([cpp(n, scales[n], "float", lambda v: f"{v:.2f}f") for n in ("oneBall", "multi")])
     text = re.sub(r"(// BEGIN STAGE SCALES\n).*?(\n\s*// END STAGE SCALES)", lambda m: m.group(1) + block + m.group(2),
+                  text, flags=re.S)
+    block = "\n".join([cpp(n, pickups[n], "int", str) for n in ("oneBall", "multi")])
+    text = re.sub(r"(// BEGIN STAGE PICKUPS\n).*?(\n\s*// END STAGE PICKUPS)", lambda m: m.group(1) + block + m.group(2),
                   text, flags=re.S)
     open(path, "w", encoding="utf-8").write(text)
     print("calibrate: stage scales moved toward the curve in tools/stagedesign/src/StageDesigner.cpp")

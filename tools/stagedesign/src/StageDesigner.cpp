@@ -184,13 +184,15 @@ const std::vector<Idea>& Ideas() {
 
 // An open idea's ease in MultiStream: a stream of thirty balls finds its lanes, climbs above the
 // bricks and rattles there, so such a layout at a stage's hits was won by nearly everyone (the
-// human policy won MultiStream Rain, Dots, Crosses and Braid 97-100 % of the time, some with
-// every brick at the stage's number). The stage holds that many times the rows instead: more
-// bricks to break with the same balls, the numbers unchanged. 1 for the others and in OneBall,
-// where a single ball gets no such help.
+// human policy won MultiStream Rain, Dots, Crosses, Braid and Keep 97-100 % of the time, some
+// with every brick at the stage's number). The stage holds that many times the rows and the
+// density instead: more bricks to break with the same balls, the numbers unchanged (rows alone
+// left Rain and Dots won every time). 1 for the others and in OneBall, where a single ball gets
+// no such help.
 float StreamRows(const std::string& idea) {
-    static const std::map<std::string, float> ease = {
-        {"Rain", 2.0f}, {"Dots", 2.3f}, {"Crosses", 1.5f}, {"Braid", 1.15f}, {"Lightning", 1.3f}};
+    static const std::map<std::string, float> ease = {{"Rain", 2.0f},      {"Dots", 2.3f},
+                                                      {"Crosses", 1.5f},   {"Braid", 1.25f},
+                                                      {"Lightning", 1.3f}, {"Keep", 1.15f}};
     auto it = ease.find(idea);
     return it == ease.end() ? 1.f : it->second;
 }
@@ -235,29 +237,43 @@ std::vector<char> Reachable(const Stage& s) {
 const std::map<int, float>& Scales(StageSetKind set) {
     // BEGIN STAGE SCALES
     static const std::map<int, float> oneBall = {
-        {2, 0.60f},  {3, 0.68f},  {4, 0.69f},  {5, 0.71f},  {6, 1.08f},  {7, 0.79f},  {8, 1.56f},
-        {9, 1.28f},  {11, 1.01f}, {12, 1.60f}, {13, 0.69f}, {14, 1.43f}, {15, 0.99f}, {16, 0.62f},
-        {17, 0.68f}, {18, 1.09f}, {19, 1.03f}, {20, 1.05f}, {21, 0.82f}, {22, 0.85f}, {23, 0.90f},
-        {24, 1.31f}, {25, 0.64f}, {26, 1.12f}, {27, 0.83f}, {28, 1.27f}, {29, 1.07f}, {30, 1.47f},
-        {31, 1.43f}, {32, 0.93f}, {33, 0.89f}, {34, 0.88f}, {35, 0.94f}, {36, 1.30f}, {37, 0.64f},
-        {38, 0.81f}, {39, 0.68f}, {40, 0.84f}, {41, 0.67f}, {42, 0.95f}, {43, 0.85f}, {44, 1.45f},
-        {45, 0.60f}, {46, 0.93f}, {47, 0.95f}, {48, 0.98f}, {49, 1.20f}, {50, 1.54f}, {51, 0.76f},
-        {52, 1.23f}, {53, 0.92f}, {54, 1.51f}, {55, 1.06f}, {56, 1.01f}, {57, 0.60f}, {58, 0.79f},
-        {59, 0.93f}, {60, 0.76f}, {61, 0.80f}, {62, 1.15f}, {63, 0.91f}, {64, 0.98f}, {65, 1.60f},
-        {66, 1.60f}, {67, 0.88f}, {68, 0.85f}, {69, 1.23f}, {70, 0.96f}, {71, 1.29f}, {72, 0.80f},
-        {73, 0.82f}, {74, 1.03f}, {75, 0.65f}, {76, 1.19f}, {77, 0.60f}, {78, 0.61f}, {79, 0.60f},
-        {80, 0.60f}, {81, 0.93f}, {82, 1.58f}, {83, 1.19f}, {84, 1.14f}, {85, 0.89f}, {86, 1.14f},
-        {87, 0.75f}, {88, 0.81f}, {89, 0.85f}, {90, 0.61f}, {91, 1.03f}, {92, 0.82f}, {93, 1.02f},
-        {94, 0.79f}, {95, 0.70f}, {96, 0.80f}, {97, 1.01f}, {98, 0.75f}, {99, 1.26f}, {100, 1.25f}};
+        {2, 0.60f},  {3, 0.69f},  {4, 0.70f},  {5, 0.73f},  {6, 1.11f},  {7, 0.79f},  {8, 1.60f},
+        {9, 1.28f},  {11, 1.01f}, {12, 1.60f}, {13, 0.65f}, {14, 1.54f}, {15, 1.05f}, {16, 0.65f},
+        {17, 0.70f}, {18, 1.17f}, {19, 1.15f}, {20, 1.12f}, {21, 0.84f}, {22, 0.89f}, {23, 0.90f},
+        {24, 1.25f}, {25, 0.62f}, {26, 1.16f}, {27, 0.81f}, {28, 1.38f}, {29, 1.08f}, {30, 1.52f},
+        {31, 1.39f}, {32, 0.84f}, {33, 0.85f}, {34, 0.83f}, {35, 0.86f}, {36, 1.42f}, {37, 0.60f},
+        {38, 0.76f}, {39, 0.66f}, {40, 0.79f}, {41, 0.69f}, {42, 1.01f}, {43, 0.80f}, {44, 1.60f},
+        {45, 0.60f}, {46, 0.99f}, {47, 1.06f}, {48, 0.95f}, {49, 1.32f}, {50, 1.60f}, {51, 0.82f},
+        {52, 1.53f}, {53, 0.99f}, {54, 1.60f}, {55, 1.15f}, {56, 1.04f}, {57, 0.60f}, {58, 0.78f},
+        {59, 0.99f}, {60, 0.61f}, {61, 0.67f}, {62, 1.25f}, {63, 0.96f}, {64, 1.12f}, {65, 1.60f},
+        {66, 1.60f}, {67, 0.91f}, {68, 0.86f}, {69, 1.28f}, {70, 1.03f}, {71, 1.27f}, {72, 0.78f},
+        {73, 0.74f}, {74, 0.97f}, {75, 0.60f}, {76, 1.22f}, {77, 0.60f}, {78, 0.60f}, {79, 0.60f},
+        {80, 0.60f}, {81, 0.92f}, {82, 1.60f}, {83, 1.19f}, {84, 1.01f}, {85, 0.87f}, {86, 1.14f},
+        {87, 0.77f}, {88, 0.95f}, {89, 0.91f}, {90, 0.60f}, {91, 1.09f}, {92, 0.86f}, {93, 1.08f},
+        {94, 0.82f}, {95, 0.61f}, {96, 0.77f}, {97, 1.04f}, {98, 0.75f}, {99, 1.28f}, {100, 1.43f}};
     static const std::map<int, float> multi = {
-        {4, 0.99f},  {5, 1.15f},  {6, 0.97f},  {7, 1.10f},  {8, 1.10f},  {9, 0.66f},  {10, 1.54f},
-        {11, 1.60f}, {12, 0.95f}, {13, 1.15f}, {14, 1.09f}, {15, 1.60f}, {16, 0.96f}, {17, 0.81f},
-        {18, 1.23f}, {19, 0.93f}, {20, 1.41f}, {21, 1.36f}, {22, 0.83f}, {23, 1.27f}, {24, 1.06f},
-        {25, 1.06f}, {26, 1.34f}, {27, 1.17f}, {28, 1.20f}, {29, 1.35f}, {30, 1.14f}, {31, 1.60f},
-        {32, 1.12f}, {33, 1.10f}, {34, 1.25f}, {35, 1.24f}, {36, 1.05f}, {37, 0.77f}, {38, 1.41f},
-        {39, 0.93f}, {40, 0.86f}};
+        {2, 0.95f},  {4, 0.96f},  {5, 1.12f},  {6, 0.96f},  {7, 1.04f},  {8, 1.12f},  {9, 0.66f},
+        {10, 1.53f}, {11, 1.60f}, {12, 0.93f}, {13, 1.10f}, {14, 1.09f}, {15, 1.60f}, {16, 0.96f},
+        {17, 0.85f}, {18, 1.24f}, {19, 0.91f}, {20, 1.45f}, {21, 1.35f}, {22, 0.81f}, {23, 1.26f},
+        {24, 1.06f}, {25, 1.04f}, {26, 1.22f}, {27, 1.11f}, {28, 1.09f}, {29, 1.16f}, {30, 1.10f},
+        {31, 0.90f}, {32, 1.09f}, {33, 1.12f}, {34, 1.30f}, {35, 1.23f}, {36, 1.04f}, {37, 0.75f},
+        {38, 1.30f}, {39, 0.88f}, {40, 0.85f}};
     // END STAGE SCALES
     return set == StageSetKind::OneBall ? oneBall : multi;
+}
+
+// Extra-ball pickups a stage holds beyond the rule's (fewer when negative, 0 when absent): a stage
+// still far off the curve with its scale at the limit gets a pickup more or less a round (with
+// one ball, a pickup is a turn's worth of hits), its layout and numbers unchanged. Rewritten by
+// scripts/calibrate.sh (FIT=1) with the scales.
+int ExtraPickups(StageSetKind set, int number) {
+    // BEGIN STAGE PICKUPS
+    static const std::map<int, int> oneBall = {};
+    static const std::map<int, int> multi = {};
+    // END STAGE PICKUPS
+    const auto& table = set == StageSetKind::OneBall ? oneBall : multi;
+    auto it = table.find(number);
+    return it == table.end() ? 0 : it->second;
 }
 
 // Stages drawn again: a layout that played far off the curve even at the scale's limit is
@@ -484,7 +500,7 @@ DesignedStage Design(StageSetKind set, int number, const std::vector<std::string
     std::vector<int> extra, power;
     for (int id : unlocked) (IsExtraBall(id) ? extra : power).push_back(id);
     for (int id : fresh) (IsExtraBall(id) ? extra : power).push_back(id);
-    const int extraCount = one ? 2 + height / 3 : 1 + height / 6;
+    const int extraCount = std::max(1, (one ? 2 + height / 3 : 1 + height / 6) + ExtraPickups(set, number));
     const int powerCount = power.empty() ? 0 : (one ? 1 + int(t * 5.f) : 2 + int(t * 5.f));
     const std::vector<char> reach = Reachable(s);
     std::vector<std::pair<int, int>> free, spare;  // reachable: beside a brick, anywhere
