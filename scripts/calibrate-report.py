@@ -202,9 +202,9 @@ def fit_scales():
                 if (mode, s) not in keep and r is not None and mean is not None:
                     aim = target(mode, s)
                     if mode == "MultiStream" and 4 <= s <= 10:
-                        # Each of these must stay at most 95 %: aimed lower, so that one round's
-                        # noise (3 points at 100 seeds) does not lift it over.
-                        aim = min(aim, 0.87)
+                        # Each of these must stay at most 95 %: aimed at 89 % at most, so that
+                        # one round's noise (3 points at 100 seeds) does not lift it over.
+                        aim = min(aim, 0.89)
                     miss = 0.5 * (r - aim) + 0.5 * (mean - tmean)
                     want = min(k * step, max(k / step, k * math.exp(gain[mode] * miss)))
                     # At the scale's limit and still well off: a pickup more (too hard) or less
