@@ -102,6 +102,8 @@ def checks(mode, count):
     w = windows(mode, count)
     out = []
     first5 = w[0][2]
+    if first5 is None:
+        return out  # a run that left the set out (a partial measurement, to fit a few stages)
     out.append(("first five stages, mean win rate", f"{100 * first5:.1f} %", ">= 90 %", first5 >= 0.90))
     steps = [abs(b[2] - a[2]) for a, b in zip(w, w[1:]) if a[2] is not None and b[2] is not None]
     worst = max(steps) if steps else 0
@@ -168,52 +170,62 @@ def report_checks():
 
 
 def fit_scales():
-    """Moves each stage's scale toward the target: half the stage's own miss, half its window's.
-    A stage still far off at the scale's limit is drawn again (another layout) at scale 1."""
+    """Moves each stage's scale toward the target: half the stage's own miss, half its window's,
+    by a gain that suits the set, never by more than a step a round. The layouts stay: a stage
+    far off the curve at the scale's limit needs its counts reworked (a hand map's numbers, an
+    idea's ease), not a lucky draw."""
     path = os.path.join(root, "tools", "stagedesign", "src", "StageDesigner.cpp")
     text = open(path, encoding="utf-8").read()
     # Their hits are the scripted clears' and the README pictures' (KeepsItsHits in the tool).
     keep = {("OneBall", 1), ("OneBall", 10), ("MultiStream", 1), ("MultiStream", 3)}
-    scales, redraws = {}, {}
+    # How far a miss moves the scale: exp(gain * miss). A MultiStream stage turns from won by all
+    # to lost by most within a scale step of 1.5 (stage 12 of the second round: 100 % at 0.89, 25 %
+    # at 1.46), a OneBall stage about a third as fast; larger gains swung the stages past the curve.
+    gain = {"OneBall": 2.0, "MultiStream": 1.0}
+    step = 1.25  # the most a round moves a scale, either way
+    lo, hi = 0.6, 1.6  # the tool's MinScale..MaxScale; the hardest brick is never scaled
+    scales, pickups = {}, {}
     for mode, name in (("OneBall", "oneBall"), ("MultiStream", "multi")):
         m = re.search(r"static const std::map<int, float> " + name + r" = \{(.*?)\};", text, re.S)
         old = {int(k): float(v) for k, v in re.findall(r"\{(\d+), ([0-9.]+)f\}", m.group(1))}
-        m = re.search(r"static const std::map<int, int> " + name + r" = \{(.*?)\};", text, re.S)
-        old_draws = {int(k): int(v) for k, v in re.findall(r"\{(\d+), (\d+)\}", m.group(1))}
+        m = re.search(r"static const std::map<int, int> " + name + r" = \{(.*?)\};",
+                      text[text.index("// BEGIN STAGE PICKUPS"):], re.S)
+        extra = {int(k): int(v) for k, v in re.findall(r"\{(\d+), (-?\d+)\}", m.group(1))}
         hand = os.path.join(root, "data", "stages", "hand", mode)
         count = dict((s[0], s[2]) for s in SETS)[mode]
-        new, draws = {}, dict(old_draws)
+        new = {}
         for first, last, mean in windows(mode, count):
             tmean = statistics.mean(target(mode, s) for s in range(first, last + 1))
             for s in range(first, last + 1):
                 r = rate(mode, s)
                 k = old.get(s, 1.0)
-                if (mode, s) not in keep and r is not None:
-                    miss = 0.5 * (r - target(mode, s)) + 0.5 * (mean - tmean)
-                    want = k * math.exp(3.0 * miss)
-                    # The scale stays inside 0.6..1.6. It moves every brick but the hardest (the
-                    # stage's number, its place along the set), so a wide scale leaves the numbers'
-                    # order alone; MultiStream's early stages, won by nearly everyone at 1.25,
-                    # need the top of the range.
-                    lo, hi = (0.65, 1.5) if mode == "OneBall" else (0.7, 1.6)
-                    far = abs(r - target(mode, s)) > 0.22
+                if (mode, s) not in keep and r is not None and mean is not None:
+                    aim = target(mode, s)
+                    if mode == "MultiStream" and 4 <= s <= 10:
+                        # Each of these must stay at most 95 %: aimed at 89 % at most, so that
+                        # one round's noise (3 points at 100 seeds) does not lift it over.
+                        aim = min(aim, 0.89)
+                    miss = 0.5 * (r - aim) + 0.5 * (mean - tmean)
+                    want = min(k * step, max(k / step, k * math.exp(gain[mode] * miss)))
+                    # At the scale's limit and still well off: a pickup more (too hard) or less
+                    # (too easy) in a generated stage, at most three either way.
                     by_hand = os.path.exists(os.path.join(hand, f"{s:03d}.tmx"))
-                    if far and not by_hand and (want < lo or want > hi):
-                        # Off the curve beyond what the scale may do: another layout, at scale 1.
-                        draws[s] = draws.get(s, 0) + 1
-                        want = 1.0
+                    if not by_hand and want < lo and k <= lo + 0.005 and miss < -0.05:
+                        extra[s] = min(3, extra.get(s, 0) + 1)
+                    if not by_hand and want > hi and k >= hi - 0.005 and miss > 0.05:
+                        extra[s] = max(-3, extra.get(s, 0) - 1)
                     k = min(hi, max(lo, want))
                 if abs(k - 1.0) >= 0.005:
                     new[s] = k
-        scales[name], redraws[name] = new, draws
+        scales[name], pickups[name] = new, {s: v for s, v in extra.items() if v}
     def cpp(name, table, kind, fmt):
         items = ", ".join("{" + f"{k}, " + fmt(v) + "}" for k, v in sorted(table.items()))
         return f"    static const std::map<int, {kind}> {name} = {{{items}}};"
     block = "\n".join([cpp(n, scales[n], "float", lambda v: f"{v:.2f}f") for n in ("oneBall", "multi")])
     text = re.sub(r"(// BEGIN STAGE SCALES\n).*?(\n\s*// END STAGE SCALES)", lambda m: m.group(1) + block + m.group(2),
                   text, flags=re.S)
-    block = "\n".join([cpp(n, redraws[n], "int", str) for n in ("oneBall", "multi")])
-    text = re.sub(r"(// BEGIN STAGE REDRAWS\n).*?(\n\s*// END STAGE REDRAWS)", lambda m: m.group(1) + block + m.group(2),
+    block = "\n".join([cpp(n, pickups[n], "int", str) for n in ("oneBall", "multi")])
+    text = re.sub(r"(// BEGIN STAGE PICKUPS\n).*?(\n\s*// END STAGE PICKUPS)", lambda m: m.group(1) + block + m.group(2),
                   text, flags=re.S)
     open(path, "w", encoding="utf-8").write(text)
     print("calibrate: stage scales moved toward the curve in tools/stagedesign/src/StageDesigner.cpp")

@@ -12,7 +12,9 @@
 #   ENDLESS_SEEDS=N   endless games (default 30; 0: none)
 #   ONLY_MEASURE=1    print the tables and the checks, write nothing
 #   FIT=1             also move each stage's scale (tools/stagedesign, StageScale) toward the
-#                     target curve, within 0.6..1.6; rebuild the sets and run again afterwards
+#                     target curve, within 0.6..1.6, by at most x/÷1.25, and a pickup more or
+#                     less where the scale sat at its limit (ExtraPickups); rebuild the sets and
+#                     run again afterwards
 #
 # Thresholds: score_1 is the 35th percentile of the human policy's winning scores, score_1 +
 # score_2 the 85th, both rounded to tens: about two winners in three earn a second star and one in

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "platform/Random.h"
@@ -181,6 +182,21 @@ const std::vector<Idea>& Ideas() {
     return list;
 }
 
+// An open idea's ease in MultiStream: a stream of thirty balls finds its lanes, climbs above the
+// bricks and rattles there, so such a layout at a stage's hits was won by nearly everyone (the
+// human policy won MultiStream Rain, Dots, Crosses, Braid and Keep 97-100 % of the time, some
+// with every brick at the stage's number). The stage holds that many times the rows and the
+// density instead: more bricks to break with the same balls, the numbers unchanged (rows alone
+// left Rain and Dots won every time). 1 for the others and in OneBall, where a single ball gets
+// no such help.
+float StreamRows(const std::string& idea) {
+    static const std::map<std::string, float> ease = {{"Rain", 2.0f},      {"Dots", 2.3f},
+                                                      {"Crosses", 1.5f},   {"Braid", 1.25f},
+                                                      {"Lightning", 1.3f}, {"Keep", 1.15f}};
+    auto it = ease.find(idea);
+    return it == ease.end() ? 1.f : it->second;
+}
+
 int MirrorShape(int v) {
     if (v == 13) return 14;
     if (v == 14) return 13;
@@ -221,31 +237,51 @@ std::vector<char> Reachable(const Stage& s) {
 const std::map<int, float>& Scales(StageSetKind set) {
     // BEGIN STAGE SCALES
     static const std::map<int, float> oneBall = {
-        {2, 0.65f},  {3, 0.68f},  {4, 0.69f},  {5, 0.70f},  {6, 1.03f},  {7, 0.79f},  {8, 1.46f},
-        {9, 1.30f},  {12, 1.45f}, {13, 0.72f}, {14, 1.33f}, {15, 0.93f}, {16, 0.65f}, {17, 0.67f},
-        {18, 1.02f}, {19, 0.93f}, {20, 0.97f}, {21, 0.79f}, {22, 0.80f}, {23, 0.85f}, {24, 1.20f},
-        {25, 0.68f}, {26, 1.04f}, {27, 0.77f}, {28, 1.18f}, {29, 1.10f}, {30, 1.44f}, {31, 1.38f},
-        {32, 0.88f}, {33, 0.89f}, {34, 0.89f}, {35, 0.91f}, {36, 1.20f}, {37, 0.73f}, {38, 0.75f},
-        {39, 0.68f}, {40, 0.81f}, {41, 0.68f}, {42, 0.93f}, {44, 1.36f}, {45, 0.65f}, {46, 1.06f},
-        {47, 0.91f}, {48, 1.07f}, {49, 1.50f}, {50, 1.49f}, {51, 0.71f}, {53, 0.88f}, {54, 1.25f},
-        {55, 0.97f}, {56, 1.11f}, {57, 0.68f}, {58, 0.87f}, {59, 0.95f}, {60, 0.95f}, {62, 1.38f},
-        {63, 1.09f}, {64, 1.05f}, {65, 1.50f}, {66, 1.45f}, {67, 0.89f}, {68, 0.92f}, {69, 1.22f},
-        {70, 1.02f}, {71, 1.23f}, {72, 0.81f}, {73, 0.87f}, {74, 0.90f}, {75, 0.69f}, {76, 1.20f},
-        {77, 0.65f}, {78, 0.76f}, {79, 0.65f}, {80, 0.65f}, {81, 1.05f}, {82, 1.50f}, {83, 1.28f},
-        {84, 1.32f}, {85, 1.09f}, {86, 1.09f}, {87, 0.65f}, {88, 0.67f}, {89, 0.72f}, {90, 0.65f},
-        {91, 1.04f}, {92, 0.88f}, {94, 0.79f}, {95, 0.88f}, {98, 0.75f}, {99, 1.16f}};
+        {2, 0.60f},  {3, 0.70f},  {4, 0.71f},  {5, 0.77f},  {6, 1.12f},  {7, 0.79f},  {8, 1.60f},
+        {9, 1.29f},  {11, 1.02f}, {12, 1.60f}, {13, 0.64f}, {14, 1.60f}, {15, 1.06f}, {16, 0.63f},
+        {17, 0.65f}, {18, 1.21f}, {19, 1.11f}, {20, 1.07f}, {21, 0.84f}, {22, 0.87f}, {23, 0.94f},
+        {24, 1.24f}, {25, 0.60f}, {26, 1.17f}, {27, 0.76f}, {28, 1.40f}, {29, 1.07f}, {30, 1.51f},
+        {31, 1.43f}, {32, 0.94f}, {33, 0.89f}, {34, 0.84f}, {35, 0.87f}, {36, 1.60f}, {37, 0.61f},
+        {38, 0.84f}, {39, 0.67f}, {40, 0.80f}, {41, 0.70f}, {42, 1.03f}, {43, 0.69f}, {44, 1.59f},
+        {45, 0.60f}, {46, 1.10f}, {47, 1.21f}, {49, 1.35f}, {50, 1.60f}, {51, 0.84f}, {52, 1.60f},
+        {53, 1.05f}, {54, 1.60f}, {55, 1.15f}, {56, 1.01f}, {57, 0.60f}, {58, 0.78f}, {60, 0.60f},
+        {61, 0.60f}, {62, 1.21f}, {63, 0.97f}, {64, 1.35f}, {65, 1.48f}, {66, 1.60f}, {67, 0.85f},
+        {68, 0.85f}, {69, 1.18f}, {70, 0.94f}, {71, 1.34f}, {72, 0.81f}, {73, 0.78f}, {74, 1.04f},
+        {75, 0.68f}, {76, 1.34f}, {77, 0.60f}, {78, 0.60f}, {79, 0.60f}, {80, 0.60f}, {81, 0.97f},
+        {82, 1.60f}, {83, 1.22f}, {84, 1.01f}, {85, 0.90f}, {86, 1.11f}, {87, 0.75f}, {88, 0.93f},
+        {89, 0.92f}, {90, 0.60f}, {92, 0.91f}, {93, 1.15f}, {94, 0.83f}, {95, 0.60f}, {96, 0.66f},
+        {97, 0.97f}, {98, 0.73f}, {99, 1.34f}, {100, 1.60f}};
     static const std::map<int, float> multi = {
-        {2, 0.92f},  {4, 1.50f},  {5, 1.53f},  {7, 0.93f},  {8, 0.88f},  {9, 0.70f},  {10, 1.60f},
-        {11, 1.60f}, {12, 1.46f}, {13, 1.60f}, {14, 1.38f}, {15, 1.60f}, {16, 1.08f}, {17, 0.74f},
-        {18, 1.24f}, {19, 1.11f}, {20, 1.44f}, {21, 1.37f}, {23, 1.22f}, {24, 0.89f}, {25, 1.10f},
-        {26, 1.48f}, {28, 1.25f}, {31, 0.79f}, {32, 0.89f}, {33, 1.23f}, {35, 1.37f}, {38, 1.58f}};
+        {2, 0.99f},  {4, 0.97f},  {5, 1.19f},  {6, 1.01f},  {7, 1.06f},  {8, 1.13f},  {9, 0.65f},
+        {10, 1.53f}, {11, 1.60f}, {12, 0.95f}, {13, 1.13f}, {14, 1.10f}, {15, 1.60f}, {16, 0.95f},
+        {17, 0.85f}, {18, 1.32f}, {19, 0.91f}, {20, 1.49f}, {21, 1.36f}, {22, 0.83f}, {23, 1.27f},
+        {24, 1.07f}, {25, 0.98f}, {26, 1.21f}, {27, 1.16f}, {28, 1.06f}, {29, 1.11f}, {30, 1.09f},
+        {31, 0.92f}, {32, 1.09f}, {33, 1.07f}, {34, 1.47f}, {35, 1.18f}, {36, 1.08f}, {37, 0.81f},
+        {38, 1.26f}, {39, 0.93f}, {40, 0.87f}};
     // END STAGE SCALES
     return set == StageSetKind::OneBall ? oneBall : multi;
 }
 
+// Extra-ball pickups a stage holds beyond the rule's (fewer when negative, 0 when absent): a stage
+// still far off the curve with its scale at the limit gets a pickup more or less a round (with
+// one ball, a pickup is a turn's worth of hits), its layout and numbers unchanged. Rewritten by
+// scripts/calibrate.sh (FIT=1) with the scales.
+int ExtraPickups(StageSetKind set, int number) {
+    // BEGIN STAGE PICKUPS
+    static const std::map<int, int> oneBall = {{12, -1}, {37, 1}, {45, 1},  {52, -1}, {54, -2},
+                                               {60, 1},  {61, 1}, {65, -1}, {66, -1}, {77, 2},
+                                               {78, 2},  {79, 2}, {82, -1}, {95, 1},  {100, -1}};
+    static const std::map<int, int> multi = {{11, -2}, {15, -1}};
+    // END STAGE PICKUPS
+    const auto& table = set == StageSetKind::OneBall ? oneBall : multi;
+    auto it = table.find(number);
+    return it == table.end() ? 0 : it->second;
+}
+
 // Stages drawn again: a layout that played far off the curve even at the scale's limit is
 // replaced by another draw (another idea, another thinning), the number of draws here (0 when
-// absent). Rewritten by scripts/calibrate.sh (FIT=1) with the scales.
+// absent). Kept from the rounds that drew them: the fit no longer redraws (a redrawn stage landed
+// anywhere from 10 to 100 %), it reworks counts.
 int Redraws(StageSetKind set, int number) {
     // BEGIN STAGE REDRAWS
     static const std::map<int, int> oneBall = {
@@ -331,8 +367,10 @@ DesignedStage Design(StageSetKind set, int number, const std::vector<std::string
 
     // Measured with the human policy: a person clears about a dozen rows with the balls a stage
     // gives, so the sets grow in hits (the numbers people read) more than in rows.
-    const int height = 8 + int(std::lround(t * 4.f)) + rnd.Range(0, 2);
-    const float density = one ? 0.55f + 0.12f * t : 0.62f + 0.12f * t;
+    const int rows = 8 + int(std::lround(t * 4.f)) + rnd.Range(0, 2);
+    const int height = one ? rows : int(std::lround(float(rows) * StreamRows(idea->name)));
+    const float density =
+        one ? 0.55f + 0.12f * t : std::min(1.f, (0.62f + 0.12f * t) * StreamRows(idea->name));
     DesignedStage out;
     out.idea = idea->name;
     out.title = idea->name;
@@ -464,7 +502,7 @@ DesignedStage Design(StageSetKind set, int number, const std::vector<std::string
     std::vector<int> extra, power;
     for (int id : unlocked) (IsExtraBall(id) ? extra : power).push_back(id);
     for (int id : fresh) (IsExtraBall(id) ? extra : power).push_back(id);
-    const int extraCount = one ? 2 + height / 3 : 1 + height / 6;
+    const int extraCount = std::max(1, (one ? 2 + height / 3 : 1 + height / 6) + ExtraPickups(set, number));
     const int powerCount = power.empty() ? 0 : (one ? 1 + int(t * 5.f) : 2 + int(t * 5.f));
     const std::vector<char> reach = Reachable(s);
     std::vector<std::pair<int, int>> free, spare;  // reachable: beside a brick, anywhere

@@ -8,7 +8,9 @@
 //   - The curve: the hardest brick of a stage (BaseHits times the layout's load: a sparse layout
 //     hits harder, a dense one softer) rises with the stage; the other bricks' hits follow the
 //     rows (later rows harder) and StageScale(), the only per-stage fit, within 0.6..1.6, never
-//     above the hardest brick.
+//     above the hardest brick. A MultiStream stage drawn with an open idea (lanes a stream
+//     climbs through) holds more rows, the idea's ease. A stage the scale could not bring onto
+//     the curve holds an extra-ball pickup or more (or fewer) than the rule's, also fitted.
 //     Item kinds and shaped bricks come in one at a time (a stage that brings a kind in features
 //     it alone); items sit where an empty path from below reaches them; a OneBall stage has at
 //     most two full-width rows.

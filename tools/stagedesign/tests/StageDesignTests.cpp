@@ -133,6 +133,14 @@ TEST(StageDesign, DesignedStagesFollowTheirCurveAndKeepTheirRules) {
             if (set == StageSetKind::OneBall) {
                 EXPECT_LE(FullWidthRows(d.stage), 2);
             }
+            // A stream finds an open idea's lanes: such a MultiStream stage holds more rows than
+            // any other idea's at its place (8 to 13 rows along the set).
+            static const std::set<std::string> open = {"Rain",  "Dots",      "Crosses",
+                                                       "Braid", "Lightning", "Keep"};
+            if (set == StageSetKind::MultiStream && open.count(d.idea)) {
+                const int most = 9 + int(std::lround(4.f * float(i - 1) / float(n - 1)));
+                EXPECT_GT(d.stage.height, most);
+            }
             // The hardest brick is the curve's (times the layout's load).
             const float base = BaseHits(set, i);
             EXPECT_GE(HighestHits(d.stage), int(std::floor(base * 0.8f)));
