@@ -134,10 +134,11 @@ async function pageScreenshot(page, name) {
   return png;
 }
 
-// Compares two PNG files pixel by pixel (decoded by the browser): the same picture when at most
-// 0.5 % of the pixels differ by more than 2 levels in a channel.
-async function comparePictures(page, a, b) {
-  const r = await page.evaluate(async (a64, b64) => {
+// Compares two PNG files pixel by pixel (decoded by the browser), or only the part `area`
+// ({ x0, y0, x1, y1 }, pixels, y down) of them: the same picture when at most 0.5 % of the pixels
+// differ by more than 2 levels in a channel.
+async function comparePictures(page, a, b, area = null) {
+  const r = await page.evaluate(async (a64, b64, area) => {
     const pixels = async (s) => {
       const bytes = Uint8Array.from(atob(s), (c) => c.charCodeAt(0));
       const bmp = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
@@ -148,20 +149,29 @@ async function comparePictures(page, a, b) {
     };
     const x = await pixels(a64), y = await pixels(b64);
     if (x.w !== y.w || x.h !== y.h) return { size: `${x.w}x${x.h} against ${y.w}x${y.h}` };
-    let differ = 0, any = 0, max = 0;
+    let differ = 0, any = 0, max = 0, total = 0;
+    const box = { x0: x.w, y0: x.h, x1: -1, y1: -1 };
     for (let i = 0; i < x.d.length; i += 4) {
+      const px = (i / 4) % x.w, py = Math.floor(i / 4 / x.w);
+      if (area && (px < area.x0 || px > area.x1 || py < area.y0 || py > area.y1)) continue;
+      total++;
       let m = 0;
       for (let k = 0; k < 3; k++) m = Math.max(m, Math.abs(x.d[i + k] - y.d[i + k]));
       if (m > 0) any++;
-      if (m > 2) differ++;
+      if (m > 2) {
+        differ++;
+        box.x0 = Math.min(box.x0, px); box.x1 = Math.max(box.x1, px);
+        box.y0 = Math.min(box.y0, py); box.y1 = Math.max(box.y1, py);
+      }
       max = Math.max(max, m);
     }
-    return { total: x.w * x.h, differ, any, max };
-  }, a.toString('base64'), b.toString('base64'));
+    return { total, differ, any, max, box };
+  }, a.toString('base64'), b.toString('base64'), area);
   if (r.size) return { same: false, differ: Infinity, text: 'picture sizes differ: ' + r.size };
   const share = (100 * r.differ) / r.total;
   return { same: share <= 0.5, differ: r.differ,
-           text: `${r.any} of ${r.total} pixels differ at all, ${r.differ} (${share.toFixed(3)} %) by more than 2 levels (largest ${r.max})` };
+           text: `${r.any} of ${r.total} pixels differ at all, ${r.differ} (${share.toFixed(3)} %) by more than 2 levels (largest ${r.max})` +
+                 (r.differ ? `, within x ${r.box.x0}..${r.box.x1}, y ${r.box.y0}..${r.box.y1}` : '') };
 }
 
 const checks = {
@@ -172,10 +182,13 @@ const checks = {
     const first = await page.evaluate(() => window.bvStarted);
     const firstFrame = log.at[log.lines.findIndex((l) => l.includes('start: first frame shown'))];
     await new Promise((r) => setTimeout(r, 1000));
+    const memory = await page.evaluate(() => ({ wasm: HEAP8.length, js: performance.memory ? performance.memory.usedJSHeapSize : 0 }));
     await page.browserContext().close();
     if (log.errors.length) throw new Error('console errors: ' + log.errors.join(' | '));
     if (firstFrame === undefined) throw new Error('no first frame line on the console');
-    return `after navigation: runtime ready ${Math.round(first)} ms, first frame ${firstFrame} ms, main menu ${elapsed} ms`;
+    const mb = (n) => (n / 1048576).toFixed(0) + ' MB';
+    return `after navigation: runtime ready ${Math.round(first)} ms, first frame ${firstFrame} ms, main menu ${elapsed} ms; ` +
+           `memory: wasm heap ${mb(memory.wasm)}, JavaScript heap ${mb(memory.js)}`;
   },
 
   // The main menu's picture is the desktop's headless one of the same frame.
@@ -238,13 +251,17 @@ const checks = {
       runNative(['--headless', '--scene', 'StageMenu', '--frames', '30', '--screenshot', file, '--report'], dir);
       return fs.readFileSync(file);
     };
-    const withStar = await comparePictures(page, nativeShot(wonDir, 'stages-won.png'), pagePng);
-    const fresh = await comparePictures(page, nativeShot(path.join(tmp, 'save-fresh'), 'stages-fresh.png'), pagePng);
+    // Stage 1's cell, bottom left; the next cell's pulse follows the page's own clock, so it is
+    // left out.
+    const cell = { x0: 20, y0: 775, x1: 122, y1: 875 };
+    const withStar = await comparePictures(page, nativeShot(wonDir, 'stages-won.png'), pagePng, cell);
+    const fresh = await comparePictures(page, nativeShot(path.join(tmp, 'save-fresh'), 'stages-fresh.png'), pagePng, cell);
     await context.close();
-    if (!withStar.same) throw new Error(`the stage select after the reload is not the desktop's with the win: ${withStar.text}; pictures in ${tmp}`);
-    if (fresh.differ < 50) throw new Error(`the stage select after the reload looks like a fresh save's: ${fresh.text}`);
+    if (!withStar.same) throw new Error(`stage 1's cell after the reload is not the desktop's with the win: ${withStar.text}; pictures in ${tmp}`);
+    if (fresh.same) throw new Error(`stage 1's cell after the reload looks like a fresh save's: ${fresh.text}`);
     return `stage 1 won with ${won.stars} star(s), the desktop's report field for field (${Object.keys(won).length} fields); ` +
-           `reloaded, the stage select is the desktop's with that win (${withStar.differ} pixels off), ${fresh.differ} pixels unlike a fresh save's`;
+           `reloaded, stage 1's cell on the stage select is the desktop's with that win (${withStar.text}), ` +
+           `not a fresh save's (${fresh.text})`;
   },
 
   // A second tab of the same browser profile is told the game is open elsewhere, loads nothing
