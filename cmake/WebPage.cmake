@@ -11,6 +11,8 @@ file(WRITE ${BV_WEB_LIBRARY_FUNCS} "[\"$autoResumeAudioContext\",\"$dynCall\"]\n
 set_target_properties(brickvolley PROPERTIES SUFFIX ".js")
 # The save's write-back hook (a static constructor: part of the program, so always linked).
 target_sources(brickvolley PRIVATE ${PROJECT_SOURCE_DIR}/game/common/WebSaveSync.cpp)
+# The play report on demand, for the page's checks (exported from the program itself).
+target_sources(brickvolley PRIVATE ${PROJECT_SOURCE_DIR}/app/brickvolley/PlayReportWeb.cpp)
 target_link_libraries(brickvolley PRIVATE SQLite::SQLite3)
 target_link_options(brickvolley PRIVATE
   -fexceptions

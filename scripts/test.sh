@@ -7,12 +7,15 @@
 #   5. the sanitizer build (ASan + UBSan) with warnings as errors, and its tests
 #   6. the thread sanitizer build of the threaded modules (advert worker, art decoders, audio):
 #      only their test targets are built, and only the tests labelled "threaded" run (ctest -L)
-#   7. with BV_TEST_WEB=1: the browser build (scripts/web.sh) and its checks in headless chromium
-#      (web/test/run.mjs); its libraries are cached outside the clone, see scripts/web/deps.sh
+#   7. the browser build (scripts/web.sh, its resources from the debug build of step 3) and its
+#      checks in headless chromium (web/test/run.mjs); its libraries are cached outside the clone
+#      (scripts/web/deps.sh). BV_TEST_WEB=0 leaves it out; the default is WEB_STAGE_BY_DEFAULT.
 # Usage: scripts/test.sh            everything
 #        scripts/test.sh debug|asan|tsan|release   only that build and its tests
 #        scripts/test.sh web        only the browser build and its checks
 set -euo pipefail
+# Whether the whole check runs the browser stage when BV_TEST_WEB does not say (1 runs it).
+WEB_STAGE_BY_DEFAULT=1
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc)
@@ -28,10 +31,12 @@ build_and_test() {
   ctest --preset "$preset" -j "$jobs"
 }
 
-# The browser build and its checks in a real browser.
+# The browser build and its checks in a real browser; web_stage DIR takes the resources from the
+# desktop build DIR (by default the web build's own, build/web-host).
 web_stage() {
   echo "== web: build, then the checks in headless chromium"
   local t=$SECONDS
+  if [ -n "${1:-}" ]; then export BRICKVOLLEY_WEB_HOST=$1; fi
   bash scripts/web.sh
   node web/test/run.mjs
   echo "== web: $((SECONDS - t)) s"
@@ -57,5 +62,5 @@ bash scripts/bench-smoke.sh build/debug
 build_and_test asan -DBV_BUILD_BENCH=OFF
 # The tsan presets build and run the threaded modules' tests only (see CMakePresets.json).
 build_and_test tsan
-if [ "${BV_TEST_WEB:-0}" = 1 ]; then web_stage; fi
+if [ "${BV_TEST_WEB:-$WEB_STAGE_BY_DEFAULT}" = 1 ]; then web_stage build/debug; fi
 echo "test.sh: every check passed in $((SECONDS - start)) s"

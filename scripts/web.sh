@@ -5,8 +5,10 @@
 #   1. the toolchain and the tools (scripts/web/setup.sh: Debian's emscripten, chromium, ...)
 #   2. the libraries, from Debian's source packages, into a cache outside the clone
 #      (scripts/web/deps.sh; ${BRICKVOLLEY_WEB_CACHE:-$HOME/.cache/brickvolley-web})
-#   3. the resources from the desktop build (build/web-host: art, sounds, stages made on the host),
-#      the sounds recoded as Ogg Vorbis and the fonts cut down to the three languages' characters
+#   3. the resources from a desktop build (art, sounds, stages made on the host), the sounds
+#      recoded as Ogg Vorbis and the fonts cut down to the three languages' characters: its own
+#      release build build/web-host, or BRICKVOLLEY_WEB_HOST=DIR, a desktop build already
+#      configured (the whole check passes its debug build, which has them made already)
 #   4. the program compiled for the page (preset wasm, build/wasm), then build/web/ assembled
 # Usage: scripts/web.sh          build
 #        scripts/web.sh serve    build, then serve build/web on 127.0.0.1 (prints the address;
@@ -29,17 +31,23 @@ echo "== web: libraries"
 prefix=$(bash scripts/web/deps.sh | tail -1)
 
 echo "== web: resources (desktop build)"
-cmake -S . -B build/web-host -DCMAKE_BUILD_TYPE=Release -DBV_BUILD_TESTS=OFF -DBV_BUILD_BENCH=OFF \
-  "${launcher[@]}" >/dev/null
-if ! cmake --build build/web-host -j "$jobs" --target bv_resources brickvolley >build/web-host/web-build.log 2>&1; then
-  tail -40 build/web-host/web-build.log
-  echo "web: the desktop build of the resources failed (build/web-host/web-build.log)" >&2
+host=${BRICKVOLLEY_WEB_HOST:-build/web-host}
+if [ "$host" = build/web-host ]; then
+  cmake -S . -B build/web-host -DCMAKE_BUILD_TYPE=Release -DBV_BUILD_TESTS=OFF -DBV_BUILD_BENCH=OFF \
+    "${launcher[@]}" >/dev/null
+elif [ ! -f "$host/CMakeCache.txt" ]; then
+  echo "web: BRICKVOLLEY_WEB_HOST=$host is not a configured desktop build" >&2
   exit 1
 fi
-python3 scripts/web/resources.py build/web-host/bin/resources build/web-resources --ogg
+if ! cmake --build "$host" -j "$jobs" --target bv_resources brickvolley >"$host/web-build.log" 2>&1; then
+  tail -40 "$host/web-build.log"
+  echo "web: the desktop build of the resources failed ($host/web-build.log)" >&2
+  exit 1
+fi
+python3 scripts/web/resources.py "$host/bin/resources" build/web-resources --ogg
 
 echo "== web: the page"
-cmake --preset wasm -DBV_WEB_PREFIX="$prefix" -DBV_WEB_HOST_BUILD="$root/build/web-host" \
+cmake --preset wasm -DBV_WEB_PREFIX="$prefix" -DBV_WEB_HOST_BUILD="$(cd "$host" && pwd)" \
   -DBV_WEB_RESOURCES="$root/build/web-resources" "${launcher[@]}" >/dev/null
 log=build/wasm/web-build.log
 if ! cmake --build --preset wasm -j "$jobs" --target brickvolley >"$log" 2>&1; then

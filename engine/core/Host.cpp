@@ -338,9 +338,16 @@ WindowHost::WindowHost(EngineOptions options) : _impl(std::make_unique<Impl>()) 
     SDL_Rect usable;
     if (!_impl->replay && SDL_GetDisplayUsableBounds(0, &usable) == 0)
         size = FirstWindowSize(usable.w, usable.h);
-    _impl->window =
-        SDL_CreateWindow(std::string(App().title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         int(size.x), int(size.y), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __EMSCRIPTEN__
+    // In a page SDL's software frame is the canvas's size in CSS pixels, while a high-density
+    // canvas holds pixel-ratio times as many: the picture would fill only its top left corner. The
+    // software path keeps one canvas pixel per CSS pixel, and the browser scales it to the screen.
+    if (ResolveRendererPreference(_impl->options) != Render::RendererPreference::Gpu)
+        flags &= ~Uint32(SDL_WINDOW_ALLOW_HIGHDPI);
+#endif
+    _impl->window = SDL_CreateWindow(std::string(App().title).c_str(), SDL_WINDOWPOS_CENTERED,
+                                     SDL_WINDOWPOS_CENTERED, int(size.x), int(size.y), flags);
     if (!_impl->window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     SetWindowIcon(_impl->window, _impl->options.windowIcon);
     SDL_DisplayMode mode;
@@ -548,6 +555,14 @@ int WindowHost::Run(std::string_view firstScene) {
                 return;
             }
             l.Frame();
+            // What the page's own checks follow the game by: the frames run and the scene shown.
+            const std::string& scene = l.rt.ActiveScene().Name();
+            EM_ASM(
+                {
+                    Module.bvFrame = $0;
+                    Module.bvScene = UTF8ToString($1);
+                },
+                double(l.f), scene.c_str());
             if (const auto budget = l.Budget()) l.LoadArtAhead(*budget);
         },
         &loop, 0, 1);

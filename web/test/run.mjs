@@ -1,7 +1,9 @@
 // run.mjs — the browser build's checks in Debian's headless chromium (scripts/test.sh web).
 // Serves build/web (and the desktop tests' input scripts) from a local server of its own, runs
-// the page, and compares it with the desktop program built beside it (build/web-host).
-//   node run.mjs [NAME...]     the named checks only (load, picture, replay, save, clicks, taps;
+// the page, and compares it with the desktop program built beside it (build/web-host, or the
+// desktop build BRICKVOLLEY_WEB_HOST names, as for scripts/web.sh).
+//   node run.mjs [NAME...]     the named checks only (load, picture, replay, save, secondTab, sound,
+//                              fullScreen, clicks, taps;
 //                              bench, by name only: the play frame in a page, after
 //                              cmake --build --preset wasm --target bv_play_page)
 import { spawnSync } from 'node:child_process';
@@ -15,7 +17,7 @@ import puppeteer from 'puppeteer-core';
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const webDir = path.join(root, 'build/web');
 const scriptsDir = path.join(root, 'tests/e2e/scripts');
-const native = path.join(root, 'build/web-host/bin/brickvolley');
+const native = path.resolve(root, process.env.BRICKVOLLEY_WEB_HOST || 'build/web-host', 'bin/brickvolley');
 const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'bv-web-test-'));
 fs.writeFileSync(path.join(tmp, 'empty.txt'), '# no input: the frames alone\n');
 
@@ -70,17 +72,19 @@ async function open(url, { viewport = { width: 540, height: 960, deviceScaleFact
                           page: reuse, touch = false } = {}) {
   // Each check gets a browser context of its own: its own storage, its own one-copy lock.
   const page = reuse || await (await browser.createBrowserContext()).newPage();
-  const log = { lines: [], errors: [] };
+  const log = { lines: [], errors: [], at: [] };  // at: ms after navigation of each line
+  let t0 = Date.now();
   page.removeAllListeners('console');
   page.removeAllListeners('pageerror');
   page.on('console', (m) => {
     log.lines.push(m.text());
+    log.at.push(Date.now() - t0);
     if (m.type() === 'error') log.errors.push(m.text());
   });
   page.on('pageerror', (e) => log.errors.push('page error: ' + e.message));
   if (!reuse) await page.emulate({ viewport: { ...viewport, hasTouch: touch, isMobile: touch },
                                    userAgent: await browser.userAgent() });
-  const t0 = Date.now();
+  t0 = Date.now();
   await page.goto(url);
   if (until) {
     while (!log.lines.some((l) => until.test(l))) {
@@ -122,16 +126,69 @@ async function saveConfirmed(page) {
   }, { timeout: 30000 });
 }
 
+// The PNG the page wrote to its own /shot.png (kept in the temporary folder as NAME).
+async function pageScreenshot(page, name) {
+  const b64 = await page.evaluate(() => btoa(String.fromCharCode(...FS.readFile('/shot.png'))));
+  const png = Buffer.from(b64, 'base64');
+  fs.writeFileSync(path.join(tmp, name), png);
+  return png;
+}
+
+// Compares two PNG files pixel by pixel (decoded by the browser), or only the part `area`
+// ({ x0, y0, x1, y1 }, pixels, y down) of them: the same picture when at most 0.5 % of the pixels
+// differ by more than 2 levels in a channel.
+async function comparePictures(page, a, b, area = null) {
+  const r = await page.evaluate(async (a64, b64, area) => {
+    const pixels = async (s) => {
+      const bytes = Uint8Array.from(atob(s), (c) => c.charCodeAt(0));
+      const bmp = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+      const c = new OffscreenCanvas(bmp.width, bmp.height);
+      const g = c.getContext('2d');
+      g.drawImage(bmp, 0, 0);
+      return { w: bmp.width, h: bmp.height, d: g.getImageData(0, 0, bmp.width, bmp.height).data };
+    };
+    const x = await pixels(a64), y = await pixels(b64);
+    if (x.w !== y.w || x.h !== y.h) return { size: `${x.w}x${x.h} against ${y.w}x${y.h}` };
+    let differ = 0, any = 0, max = 0, total = 0;
+    const box = { x0: x.w, y0: x.h, x1: -1, y1: -1 };
+    for (let i = 0; i < x.d.length; i += 4) {
+      const px = (i / 4) % x.w, py = Math.floor(i / 4 / x.w);
+      if (area && (px < area.x0 || px > area.x1 || py < area.y0 || py > area.y1)) continue;
+      total++;
+      let m = 0;
+      for (let k = 0; k < 3; k++) m = Math.max(m, Math.abs(x.d[i + k] - y.d[i + k]));
+      if (m > 0) any++;
+      if (m > 2) {
+        differ++;
+        box.x0 = Math.min(box.x0, px); box.x1 = Math.max(box.x1, px);
+        box.y0 = Math.min(box.y0, py); box.y1 = Math.max(box.y1, py);
+      }
+      max = Math.max(max, m);
+    }
+    return { total, differ, any, max, box };
+  }, a.toString('base64'), b.toString('base64'), area);
+  if (r.size) return { same: false, differ: Infinity, text: 'picture sizes differ: ' + r.size };
+  const share = (100 * r.differ) / r.total;
+  return { same: share <= 0.5, differ: r.differ,
+           text: `${r.any} of ${r.total} pixels differ at all, ${r.differ} (${share.toFixed(3)} %) by more than 2 levels (largest ${r.max})` +
+                 (r.differ ? `, within x ${r.box.x0}..${r.box.x1}, y ${r.box.y0}..${r.box.y1}` : '') };
+}
+
 const checks = {
-  // The page loads, shows the main menu, and logs no error on the way.
+  // The page loads, shows the main menu, and logs no error on the way; the launch's times.
   async load() {
     const { page, log, elapsed } = await open(pageUrl([], { 'env.BRICKVOLLEY_TRACE_START': '1' }),
                                               { until: /start: first scene frame shown/ });
     const first = await page.evaluate(() => window.bvStarted);
+    const firstFrame = log.at[log.lines.findIndex((l) => l.includes('start: first frame shown'))];
     await new Promise((r) => setTimeout(r, 1000));
+    const memory = await page.evaluate(() => ({ wasm: HEAP8.length, js: performance.memory ? performance.memory.usedJSHeapSize : 0 }));
     await page.browserContext().close();
     if (log.errors.length) throw new Error('console errors: ' + log.errors.join(' | '));
-    return `main menu ${elapsed} ms after navigation (runtime ready at ${Math.round(first)} ms)`;
+    if (firstFrame === undefined) throw new Error('no first frame line on the console');
+    const mb = (n) => (n / 1048576).toFixed(0) + ' MB';
+    return `after navigation: runtime ready ${Math.round(first)} ms, first frame ${firstFrame} ms, main menu ${elapsed} ms; ` +
+           `memory: wasm heap ${mb(memory.wasm)}, JavaScript heap ${mb(memory.js)}`;
   },
 
   // The main menu's picture is the desktop's headless one of the same frame.
@@ -141,37 +198,12 @@ const checks = {
     spawnSync(native, ['--headless', '--input', path.join(tmp, 'empty.txt'), '--frames', '90', '--screenshot', shot],
               { env: { ...process.env, BRICKVOLLEY_DATA_DIR: path.join(tmp, 'picture') } });
     const { page, log } = await open(pageUrl(args, { input: '/tmp/empty.txt' }), { until: /screenshot of frame 89/ });
-    const pagePng = await page.evaluate(() => btoa(String.fromCharCode(...FS.readFile('/shot.png'))));
-    fs.writeFileSync(path.join(tmp, 'page.png'), Buffer.from(pagePng, 'base64'));
-    const nativePng = fs.readFileSync(shot).toString('base64');
-    const result = await page.evaluate(async (a, b) => {
-      const pixels = async (b64) => {
-        const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
-        const bmp = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
-        const c = new OffscreenCanvas(bmp.width, bmp.height);
-        const g = c.getContext('2d');
-        g.drawImage(bmp, 0, 0);
-        return { w: bmp.width, h: bmp.height, d: g.getImageData(0, 0, bmp.width, bmp.height).data };
-      };
-      const x = await pixels(a), y = await pixels(b);
-      if (x.w !== y.w || x.h !== y.h) return { size: `${x.w}x${x.h} against ${y.w}x${y.h}` };
-      let differ = 0, any = 0, max = 0;
-      for (let i = 0; i < x.d.length; i += 4) {
-        let m = 0;
-        for (let k = 0; k < 3; k++) m = Math.max(m, Math.abs(x.d[i + k] - y.d[i + k]));
-        if (m > 0) any++;
-        if (m > 2) differ++;
-        max = Math.max(max, m);
-      }
-      return { total: x.w * x.h, differ, any, max };
-    }, nativePng, pagePng);
+    const pagePng = await pageScreenshot(page, 'page.png');
+    const result = await comparePictures(page, fs.readFileSync(shot), pagePng);
     await page.browserContext().close();
     if (log.errors.length) throw new Error('console errors: ' + log.errors.join(' | '));
-    if (result.size) throw new Error('picture sizes differ: ' + result.size);
-    const share = (100 * result.differ) / result.total;
-    const text = `${result.any} of ${result.total} pixels differ at all, ${result.differ} (${share.toFixed(3)} %) by more than 2 levels (largest ${result.max})`;
-    if (share > 0.5) throw new Error(text + `; pictures in ${tmp}`);
-    return text;
+    if (!result.same) throw new Error(result.text + `; pictures in ${tmp}`);
+    return result.text;
   },
 
   // A scripted replay in the page gives the desktop's report: the new player's path up to frame
@@ -189,7 +221,8 @@ const checks = {
     return `the new player's path: the same report (${Object.keys(got).length} fields, frame ${got.frame})`;
   },
 
-  // A stage won is on the stage select after a reload.
+  // A stage won is on the stage select after a reload: its star is drawn there, as the desktop
+  // draws it from the same save.
   async save() {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
@@ -200,70 +233,243 @@ const checks = {
     const won = reportOf(first.log.lines);
     if (!won || won.won !== true) throw new Error('stage 1 was not won: ' + JSON.stringify(won));
     // The same stage as the desktop plays it: every field of the play report.
+    const wonDir = path.join(tmp, 'save');
     const want = runNative(['--headless', ...win.map((a) => (a === '/input.txt' ? path.join(scriptsDir, 'oneball_stage1_clear.txt') : a))],
-                           path.join(tmp, 'save'));
+                           wonDir);
     const diff = differences(want, won);
     if (diff.length) throw new Error('the stage 1 reports differ: ' + diff.join('; '));
     await saveConfirmed(page);
-    const again = await open(pageUrl(['--scene', 'StageMenu', '--frames', '3', '--report']),
-                             { page, until: /^\{"scene"/ });
+    // Reloaded: the stage select, drawn, as the desktop draws it from its own save of the same
+    // win, and unlike the one of a fresh save (whose stage 1 has no star).
+    const shotArgs = ['--scene', 'StageMenu', '--frames', '30', '--screenshot', '/shot.png', '--report'];
+    const again = await open(pageUrl(shotArgs), { page, until: /^\{"scene"/ });
     const menu = reportOf(again.log.lines);
-    await context.close();
     if (!menu || menu.playable !== 2) throw new Error('after the reload: ' + JSON.stringify(menu));
-    return `stage 1 won with ${won.stars} star(s), the desktop's report field for field (${Object.keys(won).length} fields); after the reload stage 2 is playable`;
+    const pagePng = await pageScreenshot(page, 'stages-page.png');
+    const nativeShot = (dir, name) => {
+      const file = path.join(tmp, name);
+      runNative(['--headless', '--scene', 'StageMenu', '--frames', '30', '--screenshot', file, '--report'], dir);
+      return fs.readFileSync(file);
+    };
+    // Stage 1's cell, bottom left; the next cell's pulse follows the page's own clock, so it is
+    // left out.
+    const cell = { x0: 20, y0: 775, x1: 122, y1: 875 };
+    const withStar = await comparePictures(page, nativeShot(wonDir, 'stages-won.png'), pagePng, cell);
+    const fresh = await comparePictures(page, nativeShot(path.join(tmp, 'save-fresh'), 'stages-fresh.png'), pagePng, cell);
+    await context.close();
+    if (!withStar.same) throw new Error(`stage 1's cell after the reload is not the desktop's with the win: ${withStar.text}; pictures in ${tmp}`);
+    if (fresh.same) throw new Error(`stage 1's cell after the reload looks like a fresh save's: ${fresh.text}`);
+    return `stage 1 won with ${won.stars} star(s), the desktop's report field for field (${Object.keys(won).length} fields); ` +
+           `reloaded, stage 1's cell on the stage select is the desktop's with that win (${withStar.text}), ` +
+           `not a fresh save's (${fresh.text})`;
+  },
+
+  // A second tab of the same browser profile is told the game is open elsewhere, loads nothing
+  // of the game and writes nothing; the first plays on.
+  async secondTab() {
+    const { page: first } = await open(pageUrl([], { 'env.BRICKVOLLEY_TRACE_START': '1' }),
+                                       { until: /start: first scene frame shown/ });
+    const context = first.browserContext();
+    const second = await context.newPage();
+    await second.goto(base);
+    await second.waitForFunction(() => window.bvElsewhere === true, { timeout: 20000 });
+    const seen = await second.evaluate(() => ({
+      message: getComputedStyle(document.getElementById('message')).display !== 'none' ? document.getElementById('message').textContent : '',
+      game: performance.getEntriesByType('resource').filter((e) => /brickvolley\.(js|wasm|data)/.test(e.name)).length,
+      fs: typeof FS !== 'undefined', writes: Module.bvSave.requested,
+    }));
+    await first.bringToFront();  // a tab in the background gets no frames
+    const before = await first.evaluate(() => Module.bvFrame);
+    await new Promise((r) => setTimeout(r, 500));
+    const after = await first.evaluate(() => Module.bvFrame);
+    await context.close();
+    if (!/already open in another tab/.test(seen.message)) throw new Error('the second tab was not told: ' + JSON.stringify(seen));
+    if (seen.game || seen.fs || seen.writes) throw new Error('the second tab loaded or wrote something: ' + JSON.stringify(seen));
+    if (!(after > before)) throw new Error('the first tab stopped');
+    return `the second tab says "${seen.message.slice(0, 40)}…", loaded none of the game, wrote nothing; the first ran on`;
+  },
+
+  // Sound starts at the first click, as browsers require: the audio context waits until then.
+  // (The other checks run with autoplay allowed; this one in a browser of its own that is not.)
+  async sound() {
+    const strict = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true,
+      args: [...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []), '--enable-unsafe-swiftshader'] });
+    try {
+      const page = await (await strict.createBrowserContext()).newPage();
+      await page.setViewport({ width: 540, height: 960 });
+      const errors = [];
+      let shown = false;
+      page.on('console', (m) => {
+        if (m.type() === 'error') errors.push(m.text());
+        if (m.text().includes('start: first scene frame shown')) shown = true;
+      });
+      page.on('pageerror', (e) => errors.push(e.message));
+      // Nothing is evaluated in the page before the game is up: the driver's own calls count as
+      // the page's user activation, and an audio context made after one starts at once.
+      await page.goto(pageUrl([], { 'env.BRICKVOLLEY_TRACE_START': '1' }));
+      for (const t = Date.now(); !shown; await new Promise((r) => setTimeout(r, 20)))
+        if (Date.now() - t > 60000) throw new Error('no main menu in 60 s; ' + JSON.stringify(errors));
+      await new Promise((r) => setTimeout(r, 500));
+      const audio = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+      const before = await audio();
+      await page.mouse.click(20, 20);  // a corner of the main menu with no button
+      await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', { timeout: 5000 }).catch(() => {});
+      const after = await audio();
+      if (errors.length) throw new Error('console errors: ' + errors.join(' | '));
+      if (before !== 'suspended' || after !== 'running')
+        throw new Error(`audio before the first click "${before}", after it "${after}"`);
+      return `audio "${before}" until the first click, then "${after}"`;
+    } finally {
+      await strict.close();
+    }
+  },
+
+  // F11 uses the browser's full screen (the canvas's requestFullscreen), and F11 again leaves it.
+  async fullScreen() {
+    const { page, log } = await open(pageUrl([], { 'env.BRICKVOLLEY_TRACE_START': '1' }),
+                                     { until: /start: first scene frame shown/ });
+    const element = () => page.evaluate(() => (document.fullscreenElement ? document.fullscreenElement.id || document.fullscreenElement.tagName : ''));
+    await page.mouse.click(20, 20);
+    await page.keyboard.press('F11');
+    await page.waitForFunction(() => !!document.fullscreenElement, { timeout: 5000 }).catch(() => {});
+    const on = await element();
+    await page.keyboard.press('F11');
+    await page.waitForFunction(() => !document.fullscreenElement, { timeout: 5000 }).catch(() => {});
+    const off = await element();
+    await page.browserContext().close();
+    if (log.errors.length) throw new Error('console errors: ' + log.errors.join(' | '));
+    if (!on) throw new Error('F11 did not enter the browser\'s full screen');
+    if (off) throw new Error('F11 again did not leave the full screen');
+    return `F11: full screen on ${on}, F11 again: off`;
   },
 };
 
-// The new player's first steps with real input: One Ball, stage 1, one shot. `input` presses at
-// view pixels (540 x 960, y up, as the scripts write them) through the page's own mouse or
-// touch screen; the run's report at its frame limit says where the game got to.
-async function firstSteps(viewport, touch) {
-  const url = pageUrl(['--seed', '1', '--ads', 'off', '--frames', '600', '--report'],
-                      { 'env.BRICKVOLLEY_TRACE_START': '1' });
-  const { page, log } = await open(url, { viewport, touch, until: /start: first scene frame shown/ });
-  // Where the 9:16 view lies in the page: letterboxed into the canvas.
+// The new player's whole path (tests/e2e/scripts/new_player_path.txt) played with real input:
+// the page's own mouse, or its touch screen under phone emulation, and its keyboard's Escape as
+// the back key. Each step waits for the scene it needs and then for as many frames as the
+// script leaves there (the page's frame count, Module.bvFrame); the presses are at view pixels
+// (540 x 960, y up, as the scripts write them). In a page the last back key opens no exit
+// question: the path ends on the main menu with no panel. With the mouse the whole path; with
+// taps all of it but the win (see the shots below), so stage 2 stays locked there.
+async function newPlayerPath(viewport, touch) {
+  const pathFrames = 2700;
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.emulate({ viewport: { ...viewport, hasTouch: touch, isMobile: touch }, userAgent: await browser.userAgent() });
+  // The frame limit comes after the path's end: the report then says where the game is.
+  const { log } = await open(pageUrl(['--seed', '1', '--ads', 'off', '--frames', String(pathFrames), '--report']), { page });
+  const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+  const state = () => page.evaluate(() => ({ scene: Module.bvScene, frame: Module.bvFrame }));
+  const waitFor = async (what, test, timeout = 60000) => {
+    const t = Date.now();
+    for (;;) {
+      if (log.errors.length) throw new Error('console errors: ' + log.errors.join(' | '));
+      const s = await state();
+      if (s.frame !== undefined && test(s)) return s;
+      if (Date.now() - t > timeout) throw new Error(`waited ${timeout} ms for ${what}; at ${JSON.stringify(s)}`);
+      await pause(10);
+    }
+  };
+  const scene = (name) => waitFor('the scene ' + name, (s) => s.scene === name);
+  const frame = (n) => waitFor('frame ' + n, (s) => s.frame >= n);
   const box = await page.evaluate(() => {
     const r = document.getElementById('canvas').getBoundingClientRect();
     return { x: r.left, y: r.top, w: r.width, h: r.height };
   });
+  // Where the 9:16 view lies in the page: letterboxed into the canvas.
   const scale = Math.min(box.w / 540, box.h / 960);
   const left = box.x + (box.w - 540 * scale) / 2, top = box.y + (box.h - 960 * scale) / 2;
   const at = (x, yUp) => ({ x: left + x * scale, y: top + (960 - yUp) * scale });
   const press = async (x, yUp) => {
     const p = at(x, yUp);
     if (touch) await page.touchscreen.tap(p.x, p.y);
-    else await page.mouse.click(p.x, p.y, { delay: 40 });
+    else await page.mouse.click(p.x, p.y, { delay: 30 });
   };
+  // A drag as a hand makes it, and as the scripts write it: one step a frame, six steps.
+  const nextFrame = async () => { const f = (await state()).frame; await frame(f + 1); };
   const drag = async (x0, y0, x1, y1) => {
     const a = at(x0, y0), b = at(x1, y1);
-    if (touch) {
-      await page.touchscreen.touchStart(a.x, a.y);
-      for (let i = 1; i <= 6; i++) await page.touchscreen.touchMove(a.x + ((b.x - a.x) * i) / 6, a.y + ((b.y - a.y) * i) / 6);
-      await page.touchscreen.touchEnd();
-    } else {
-      await page.mouse.move(a.x, a.y);
-      await page.mouse.down();
-      await page.mouse.move(b.x, b.y, { steps: 6 });
-      await page.mouse.up();
+    const step = (i) => ({ x: a.x + ((b.x - a.x) * i) / 6, y: a.y + ((b.y - a.y) * i) / 6 });
+    if (touch) await page.touchscreen.touchStart(a.x, a.y);
+    else { await page.mouse.move(a.x, a.y); await page.mouse.down(); }
+    for (let i = 1; i <= 6; i++) {
+      await nextFrame();
+      const p = step(i);
+      if (touch) await page.touchscreen.touchMove(p.x, p.y);
+      else await page.mouse.move(p.x, p.y);
     }
+    await nextFrame();
+    if (touch) await page.touchscreen.touchEnd();
+    else await page.mouse.up();
   };
-  const pause = (ms) => new Promise((r) => setTimeout(r, ms));
-  await pause(800);
-  await press(270, 500);           // One Ball
-  await pause(1500);
-  await press(70, 135);            // stage 1, bottom left of the stage select
-  await pause(2500);
-  await drag(270, 300, 234, 300);  // a shot up and to the left
-  while (!log.lines.some((l) => l.startsWith('{"scene"'))) {
-    if (log.errors.length) throw new Error('console errors: ' + log.errors.join(' | '));
-    await pause(50);
+  const back = () => page.keyboard.press('Escape');
+
+  let s = await scene('SelectGameMode');
+  await frame(s.frame + 30);
+  // The picture fills the canvas at this pixel ratio: its far corner is drawn too.
+  const corner = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { alpha: c.getContext('2d').getImageData(c.width - 2, c.height - 2, 1, 1).data[3], w: c.width, h: c.height };
+  });
+  if (corner.alpha !== 255) throw new Error(`the canvas's far corner is not drawn (${corner.w} x ${corner.h})`);
+  await press(270, 500);                       // One Ball
+  s = await scene('StageMenu');
+  await frame(s.frame + 45);
+  await press(70, 135);                        // stage 1, bottom left
+  const play = await scene('GamePlay');
+  let shots = 'one shot';
+  if (!touch) {
+    // The script's three shots clear stage 1; the result panel's Next opens stage 2.
+    const script = [[270, 234], [270, 246], [390, 318]];
+    const report = async () => JSON.parse(await page.evaluate(() => Module.ccall('bvPlayReport', 'string', [], [])));
+    for (const [i, [from, to]] of script.entries()) {
+      await frame(play.frame + 10 + 420 * i);
+      await drag(from, 300, to, 300);
+    }
+    await frame(play.frame + 1265);
+    const r = await report();
+    if (!r.won) throw new Error('stage 1 not won by the three shots: ' + JSON.stringify(r).slice(0, 300));
+    await frame(play.frame + 1414);
+    await press(270, 340);                     // the result panel's Next: stage 2
+    await frame(play.frame + 1514);
+    shots = 'stage 1 won in three shots, Next';
+  } else {
+    // A touch lands on whole CSS pixels, and the same drag by touch takes another angle than by
+    // mouse here: the script's shots do not clear the stage. One shot, then on as the script.
+    await frame(play.frame + 10);
+    await drag(270, 300, 234, 300);
+    await frame(play.frame + 430);
   }
+  const paused = (await state()).frame;
+  await press(497, 847);                       // pause
+  await frame(paused + 40);
+  await press(270, 525);                       // the pause panel's Menu
+  s = await scene('StageMenu');
+  await frame(s.frame + 30);
+  await back();                                // to the main menu
+  s = await scene('SelectGameMode');
+  await frame(s.frame + 40);
+  await press(270, 180);                       // Options
+  await frame(s.frame + 80);
+  await press(270, 680);                       // its Sound button
+  await frame(s.frame + 120);
+  await back();                                // the options closed
+  await frame(s.frame + 160);
+  await back();                                // a page asks nothing: no exit question
+  const end = await waitFor('the path\'s end', (x) => x.frame >= s.frame + 200);
+  if (end.frame >= pathFrames) throw new Error(`the path took longer than its ${pathFrames} frames`);
+  await waitFor('the report', () => log.lines.some((l) => l.startsWith('{"scene"')), 120000);
   const r = reportOf(log.lines);
-  await page.browserContext().close();
-  if (r.scene !== 'GamePlay' || r.mode !== 'OneBall' || r.stage !== 1)
-    throw new Error('not playing OneBall stage 1: ' + JSON.stringify(r));
-  if (!(r.ballsInFlight > 0 || r.rowsScrolled > 0)) throw new Error('the shot did not go: ' + JSON.stringify(r));
-  return `One Ball, stage 1 and a shot (${r.ballsInFlight} ball(s) in flight, ${r.rowsScrolled} row(s) scrolled at frame ${r.frame})`;
+  await saveConfirmed(page);
+  // The stage select of the same save, reloaded.
+  const stages = reportOf((await open(pageUrl(['--scene', 'StageMenu', '--frames', '3', '--report']),
+                                      { page, until: /^\{"scene"/ })).log.lines);
+  await context.close();
+  if (r.scene !== 'SelectGameMode' || r.menuPanel !== 'None' || r.errors !== 0)
+    throw new Error('not on the main menu with no panel at the end: ' + JSON.stringify(r));
+  if (!stages || stages.playable !== (touch ? 1 : 2)) throw new Error('stage select after the path: ' + JSON.stringify(stages));
+  return `One Ball, ${shots}, pause, Menu, back, Options, Sound, back, back: ` +
+         `main menu with no panel at frame ${r.frame}; reloaded, ${stages.playable} stages playable`;
 }
 // The play benchmark's frame in a page (bench/web/PlayPageBench.cpp): a measurement, printed, not
 // judged; asked for by name only (`node web/test/run.mjs bench`).
@@ -283,8 +489,8 @@ const measurements = {
     return lines.join('; ');
   },
 };
-checks.clicks = () => firstSteps({ width: 540, height: 960, deviceScaleFactor: 1 }, false);
-checks.taps = () => firstSteps({ width: 390, height: 844, deviceScaleFactor: 3 }, true);
+checks.clicks = () => newPlayerPath({ width: 540, height: 960, deviceScaleFactor: 1 }, false);
+checks.taps = () => newPlayerPath({ width: 390, height: 844, deviceScaleFactor: 3 }, true);
 
 const wanted = process.argv.slice(2).length ? process.argv.slice(2) : Object.keys(checks);
 Object.assign(checks, measurements);
