@@ -115,7 +115,8 @@ struct Sprite {
 std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file);
 
 // Starts decoding image files on up to `threads` worker threads (any thread may call it; files
-// already pending are skipped). Each result is kept until LoadTexture of that path takes it.
+// already pending are skipped). Each result is kept until LoadTexture of that path takes it. In a
+// page, which has no threads, it does nothing.
 void PreloadImages(std::vector<std::filesystem::path> files, int threads);
 // Forgets the pending preloaded images (waits for the decodes under way); tests, folder swaps.
 void DropPreloadedImages();

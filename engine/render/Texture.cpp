@@ -407,9 +407,15 @@ Preloads& ThePreloads() {
 }  // namespace
 
 void PreloadImages(std::vector<std::filesystem::path> files, int threads) {
+#ifdef __EMSCRIPTEN__
+    // A page has no threads to decode on: its images load on the spot, or ahead in frame slack.
+    (void)files;
+    (void)threads;
+#else
     // Loaders of the image library initialise on first use; do it once here, not in a race.
     IMG_Init(IMG_INIT_PNG);
     ThePreloads().Start(std::move(files), threads);
+#endif
 }
 
 void DropPreloadedImages() {
