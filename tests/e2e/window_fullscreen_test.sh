@@ -10,17 +10,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 if [ -z "${BV_IN_XVFB:-}" ]; then
   BV_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/bv_fullscreen.XXXXXX")
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$tmp"' EXIT
-BRICKVOLLEY_DATA_DIR=$tmp SDL_AUDIODRIVER=dummy "$game" --ads off --frames 100000 >"$tmp/out.txt" 2>&1 &
-pid=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xwininfo -root -tree | awk '/"Brick Volley"/ {print $1; exit}')
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { cat "$tmp/out.txt" >&2; echo "FAIL: no window named Brick Volley" >&2; exit 1; }
+# shellcheck source=window_lib.sh
+source "$here/window_lib.sh"
+start_game_window "$game" bv_fullscreen
 failures=0
 fail() {
   echo "FAIL: $*" >&2
