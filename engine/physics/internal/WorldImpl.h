@@ -126,7 +126,8 @@ struct StaticGrid {
     bool flatDirty = false;
     std::vector<Item> wide;
     std::vector<Entry> entries;   // by shape slot
-    std::vector<uint32_t> dirty;  // shape slots to place again before the next sweep
+    std::vector<uint32_t> dirty;     // shape slots to place again before the next sweep
+    std::vector<const Item*> taken;  // scratch of a look-up: the entries it takes, as found
     int inTree = 0;               // shapes with Place::Tree
 };
 
