@@ -48,10 +48,6 @@ b2BodyType ToB2(BodyType t) {
     return b2_staticBody;
 }
 
-int Rank(BodyType t) {
-    return t == BodyType::Dynamic ? 2 : (t == BodyType::Kinematic ? 1 : 0);
-}
-
 bool ValidLayer(int layer) {
     return layer >= 0 && layer < World::LayerCount;
 }
@@ -111,7 +107,7 @@ const Geom& WorldState::WorldGeom(uint32_t shapeSlot) {
 PairInfo WorldState::MakePair(uint32_t shapeX, uint32_t shapeY, bool trigger) const {
     const BodyRec& bx = bodies[shapes[shapeX].body];
     const BodyRec& by = bodies[shapes[shapeY].body];
-    int rx = Rank(bx.type), ry = Rank(by.type);
+    int rx = Detail::BodyRank(bx.type), ry = Detail::BodyRank(by.type);
     bool xFirst = rx != ry ? rx > ry : shapeX < shapeY;
     uint32_t a = xFirst ? shapeX : shapeY, b = xFirst ? shapeY : shapeX;
     PairInfo p;

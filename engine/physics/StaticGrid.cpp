@@ -50,13 +50,19 @@ int CellCeilLess(float v, int limit) {  // the largest cell index strictly below
 }
 
 // The first and the last cell of the grid a look-up from v0 to v1 (in cell units) covers along one
-// axis: max(0, CellIndex(v0)) and min(limit - 1, CellIndex(v1)), without the floor.
-int FirstCell(float v0, int limit, float limitF) {
-    return v0 > 0 ? (v0 < limitF ? int(v0) : limit) : 0;
+// axis: max(0, CellIndex(v0)) and min(limit - 1, CellIndex(v1)), without the floor, and written as
+// float selects the compiler turns into min and max: where a look-up falls is as unforeseeable as
+// where the balls fly, so a branch there is mispredicted often.
+int FirstCell(float v0, float limitF) {
+    const float low = v0 > 0.0f ? v0 : 0.0f;  // NaN: 0
+    return int(low < limitF ? low : limitF);
 }
 
-int LastCell(float v1, int limit, float limitF) {
-    return v1 >= 0 ? (v1 < limitF ? int(v1) : limit - 1) : -1;  // NaN: none
+int LastCell(float v1, float limitF) {
+    const float low = v1 > 0.0f ? v1 : 0.0f;
+    const float top = limitF - 0.5f;
+    const int cell = int(low < top ? low : top);
+    return v1 >= 0 ? cell : -1;  // NaN: none
 }
 
 }  // namespace
@@ -168,37 +174,53 @@ void WorldState::GridPlaceDirty() {
 }
 
 void WorldState::GridGather(const b2AABB& box, uint32_t mask) {
-    auto consider = [&](const Item& item) {
-        if (!(mask & item.layerBit) || !b2TestOverlap(item.bounds, box)) return;
-        // The cached world geometry is current: every change to it places the shape again.
-        AddCandidate(item.bounds, &shapes[item.slot].geom, item.slot, item.trigger);
-    };
-    const float qx0 = (box.lowerBound.x - grid.origin.x) * grid.inverse.x - LookupReach;
-    const float qx1 = (box.upperBound.x - grid.origin.x) * grid.inverse.x + LookupReach;
-    const float qy0 = (box.lowerBound.y - grid.origin.y) * grid.inverse.y - LookupReach;
-    const float qy1 = (box.upperBound.y - grid.origin.y) * grid.inverse.y + LookupReach;
-    const int x0 = FirstCell(qx0, grid.columns, grid.limits.x),
-              x1 = LastCell(qx1, grid.columns, grid.limits.x);
-    const int y0 = FirstCell(qy0, grid.rows, grid.limits.y), y1 = LastCell(qy1, grid.rows, grid.limits.y);
+    // Read once: the look-up's own writes cannot move any of these.
+    const Item* const flat = grid.flat.data();
+    const float bx0 = box.lowerBound.x, by0 = box.lowerBound.y, bx1 = box.upperBound.x,
+                by1 = box.upperBound.y;
+    const float qx0 = (bx0 - grid.origin.x) * grid.inverse.x - LookupReach;
+    const float qx1 = (bx1 - grid.origin.x) * grid.inverse.x + LookupReach;
+    const float qy0 = (by0 - grid.origin.y) * grid.inverse.y - LookupReach;
+    const float qy1 = (by1 - grid.origin.y) * grid.inverse.y + LookupReach;
+    const int x0 = FirstCell(qx0, grid.limits.x), x1 = LastCell(qx1, grid.limits.x);
+    const int y0 = FirstCell(qy0, grid.limits.y), y1 = LastCell(qy1, grid.limits.y);
     // A look-up within the grid meets the wide shapes in its cells; one reaching off it, in `wide`.
-    const bool onGrid = box.lowerBound.x >= grid.origin.x && box.lowerBound.y >= grid.origin.y &&
-                        box.upperBound.x <= grid.upper.x && box.upperBound.y <= grid.upper.y;
+    const bool onGrid =
+        (bx0 >= grid.origin.x) & (by0 >= grid.origin.y) & (bx1 <= grid.upper.x) & (by1 <= grid.upper.y);
+    // Whether this look-up takes an entry is worked out without a branch, for the same reason as
+    // the cells above; the entries taken are noted first and made candidates after.
+    if (grid.taken.size() < grid.flat.size() + grid.wide.size())
+        grid.taken.resize(grid.flat.size() + grid.wide.size());
+    const Item** const taken = grid.taken.data();
+    size_t count = 0;
+    auto consider = [&](const Item* item, bool skip) {
+        const b2AABB& b = item->bounds;  // b2TestOverlap's test, compared directly
+        const bool take = !skip & ((mask & item->layerBit) != 0) & !(bx0 > b.upperBound.x) &
+                          !(by0 > b.upperBound.y) & !(b.lowerBound.x > bx1) & !(b.lowerBound.y > by1);
+        taken[count] = item;
+        count += take;
+    };
     if (x0 <= x1) {
-        for (int y = y0; y <= y1; ++y) {
+        const uint32_t* row = grid.cellStart.data() + size_t(y0) * size_t(grid.columns);
+        for (int y = y0; y <= y1; ++y, row += grid.columns) {
             // The row's cells x0..x1 are one run of the flat list.
-            const uint32_t* row = grid.cellStart.data() + size_t(y) * size_t(grid.columns);
-            const Item* end = grid.flat.data() + row[x1 + 1];
-            for (const Item* item = grid.flat.data() + row[x0]; item != end; ++item) {
+            const Item* const end = flat + row[x1 + 1];
+            for (const Item* item = flat + row[x0]; item != end; ++item) {
                 // A shape over several cells is taken in the first of them this look-up covers.
-                if (item->shared && ((item->left && item->column != x0) || (item->below && y != y0) ||
-                                     (item->wide && !onGrid)))
-                    continue;
-                consider(*item);
+                const bool skip = item->shared & (((item->left != 0) & (item->column != x0)) |
+                                                  ((item->below != 0) & (y != y0)) | (item->wide & !onGrid));
+                consider(item, skip);
             }
         }
     }
     if (!onGrid) {
-        for (const Item& item : grid.wide) consider(item);
+        for (const Item& item : grid.wide) consider(&item, false);
+    }
+    // The cached world geometry is current: every change to it places the shape again.
+    const ShapeRec* const shapeRecs = shapes.data();
+    for (size_t i = 0; i < count; ++i) {
+        const Item& item = *taken[i];
+        AddCandidate(item.bounds, &shapeRecs[item.slot].geom, item.slot, item.trigger);
     }
 }
 

@@ -233,12 +233,39 @@ void WorldState::SweptStep(float dt) {
             if (b.shapes.empty()) continue;
             const ShapeRec& s = shapes[b.shapes[0]];
             own.shape = b.shapes[0];
+            own.generation = s.generation;
             own.enabled = s.def.enabled;
             own.radius = s.circle.m_radius;
             own.offset = s.circle.m_p;
         }
     }
-    for (size_t i = 0; i < swept.size(); ++i) SweepBody(swept[i], sweptOwn[i], dt);
+    for (size_t i = 0; i < swept.size(); ++i) {
+        sweeping = &sweptOwn[i];
+        SweepBody(swept[i], sweptOwn[i], dt);
+    }
+    sweeping = nullptr;
+}
+
+PairInfo WorldState::MakeSweptPair(const BodyRec& b, uint32_t ownSlot, uint32_t otherSlot,
+                                   bool trigger) const {
+    // The ball's own shape record is read by nothing else in its step: a pair that begins takes the
+    // ball's side from the body record and SweptOwn, and reads only the other side's records.
+    if (!sweeping || sweeping->shape != ownSlot) return MakePair(ownSlot, otherSlot, trigger);
+    const ShapeRec& so = shapes[otherSlot];
+    const BodyRec& bo = bodies[so.body];
+    const int rOwn = BodyRank(b.type), rOther = BodyRank(bo.type);
+    const bool ownFirst = rOwn != rOther ? rOwn > rOther : ownSlot < otherSlot;
+    const ShapeId ownShape{ownSlot, sweeping->generation}, otherShape{otherSlot, so.generation};
+    const BodyId ownBody{uint32_t(&b - bodies.data()), b.generation}, otherBody{so.body, bo.generation};
+    PairInfo p;
+    p.shapeA = ownFirst ? ownShape : otherShape;
+    p.shapeB = ownFirst ? otherShape : ownShape;
+    p.bodyA = ownFirst ? ownBody : otherBody;
+    p.bodyB = ownFirst ? otherBody : ownBody;
+    p.userDataA = ownFirst ? b.userData : bo.userData;
+    p.userDataB = ownFirst ? bo.userData : b.userData;
+    p.trigger = trigger;
+    return p;
 }
 
 void WorldState::BeginTouch(BodyRec& b, uint32_t ownSlot, uint32_t otherSlot, bool trigger, b2Vec2 point,
@@ -248,7 +275,7 @@ void WorldState::BeginTouch(BodyRec& b, uint32_t ownSlot, uint32_t otherSlot, bo
     t.otherEpoch = shapes[otherSlot].epoch;
     t.trigger = trigger;
     t.seen = true;
-    t.info = MakePair(ownSlot, otherSlot, trigger);
+    t.info = MakeSweptPair(b, ownSlot, otherSlot, trigger);
     b.touching.push_back(t);
     bool ownIsA = t.info.shapeA.index == ownSlot;
     if (trigger) {
@@ -490,7 +517,9 @@ void WorldState::SweepBody(uint32_t slot, const SweptOwn& own, float dt) {
     // trigger or touch would find them), so only those along the path are gathered at first; the
     // first hit or overlap gathers all of them, as the step then goes on or pushes out.
     const b2Vec2 start = c;
-    const float reach = r + vel.Length() * dt + 0.01f;
+    const b2Vec2 startVel = vel;
+    // Needed only once the ball hits or is pushed: most balls never take the square root.
+    auto reach = [&] { return r + startVel.Length() * dt + 0.01f; };
     GatherAlong(sweepBox, c, dt * vel, r + 0.01f);
     bool along = true;
 
@@ -499,7 +528,7 @@ void WorldState::SweepBody(uint32_t slot, const SweptOwn& own, float dt) {
     int pushes = 0;
     while (!sweepCandidates.empty()) {
         if (along && hits > 0) {
-            GatherAround(sweepBox, start, reach, 0);
+            GatherAround(sweepBox, start, reach(), 0);
             along = false;
         }
         const b2Vec2 d = remaining * vel;
@@ -537,7 +566,7 @@ void WorldState::SweepBody(uint32_t slot, const SweptOwn& own, float dt) {
         }
         if (best.kind == Sweep::Start) {
             if (along) {
-                bestIndex = GatherAround(sweepBox, start, reach, sweepCandidates[size_t(bestIndex)].slot);
+                bestIndex = GatherAround(sweepBox, start, reach(), sweepCandidates[size_t(bestIndex)].slot);
                 along = false;
             }
             PushOut(b, ownSlot, sweepBox, c, r, vel, remaining, bestIndex, best);

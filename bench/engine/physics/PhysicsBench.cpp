@@ -8,7 +8,9 @@
 // cells too, walls and floor as planes) the balls look bricks up by cell instead of in Box2D's tree.
 // Goals: 999 balls at most 0.10 ms a step and within 1.4x of BM_StepLowerBound (the arithmetic
 // of the sweeps alone); the cost a ball at 3,000 within 1.2x of that at 999 (the "per ball"
-// counter). BM_StepRawBox2D is plain Box2D on the same board, the baseline all of this replaces.
+// counter). BM_StepLowerBoundTriggers adds to that lower bound the floor, the items and the
+// records of what begins and ends, which the real step must do too. BM_StepRawBox2D is plain
+// Box2D on the same board, the baseline all of this replaces.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -231,6 +233,144 @@ void BM_StepLowerBound(benchmark::State& state) {
         double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_StepLowerBound)->Apply(BallCounts);
+
+// A second lower bound with the work the board adds to BM_StepLowerBound and that the real step
+// cannot leave out: the board as it is (the solid bottom below the trigger floor, not a solid floor),
+// the floor trigger (a plane: a ball is in it while its centre is less than a radius above the
+// floor's top), the 20 item triggers (circles swept against along every part of a ball's path, found
+// by cell), and a record for every trigger a ball begins or stops touching and every hit. Each ball
+// keeps what it touches as bits (item i, and the floor), so the records are the bits that changed.
+// Still no pair bookkeeping, tie rules or push out of shapes.
+void BM_StepLowerBoundTriggers(benchmark::State& state) {
+    struct Ball {
+        float x, y, vx, vy;
+        uint32_t touching;  // bit i: item i; bit 31: the floor
+    };
+    struct Record {
+        uint32_t ball, what;
+        float x, y;
+    };
+    constexpr uint32_t FloorBit = 1u << 31;
+    const float gridTop = GridBottom + float(GridRows) * Cell;
+    bool occupied[GridRows][GridColumns] = {};
+    for (int r = 6; r < GridRows; ++r)
+        for (int c = 0; c < GridColumns; ++c) occupied[r][c] = true;
+    // The items, each listed in every cell its bounds cover.
+    struct Item {
+        float x, y, radius;
+    };
+    std::vector<Item> items;
+    for (const Piece& p : BoardPieces()) {
+        if (p.circle && p.trigger) items.push_back({p.center.x, p.center.y, p.size.x});
+    }
+    std::vector<uint32_t> itemCells(size_t(GridRows) * GridColumns, 0);  // bit i: item i reaches the cell
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& it = items[i];
+        const int c0 = std::max(0, int((it.x - it.radius + HalfWidth) / Cell)),
+                  c1 = std::min(GridColumns - 1, int((it.x + it.radius + HalfWidth) / Cell));
+        const int r0 = std::max(0, int((it.y - it.radius - GridBottom) / Cell)),
+                  r1 = std::min(GridRows - 1, int((it.y + it.radius - GridBottom) / Cell));
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) itemCells[size_t(r) * GridColumns + size_t(c)] |= 1u << i;
+    }
+    std::vector<Ball> balls;
+    for (const BallStart& b : Balls(int(state.range(0))))
+        balls.push_back({b.position.x, b.position.y, b.velocity.x, b.velocity.y, 0});
+    std::vector<Record> records;
+    const float bottom = -5.0f + BallRadius;  // the solid bottom's top
+    const float planes[4] = {-HalfWidth + BallRadius, HalfWidth - BallRadius, bottom, gridTop - BallRadius};
+    auto step = [&] {
+        records.clear();
+        for (uint32_t index = 0; index < balls.size(); ++index) {
+            Ball& b = balls[index];
+            uint32_t now = 0;
+            float remaining = 1;
+            for (int hit = 0; hit < 4 && remaining > 0; ++hit) {
+                const float dx = b.vx * Dt * remaining, dy = b.vy * Dt * remaining;
+                float best = 1, nx = 0, ny = 0;
+                if (dx < 0 && b.x + dx < planes[0]) best = (planes[0] - b.x) / dx, nx = 1, ny = 0;
+                if (dx > 0 && b.x + dx > planes[1]) best = (planes[1] - b.x) / dx, nx = -1, ny = 0;
+                if (dy < 0 && b.y + dy < planes[2]) {
+                    float t = (planes[2] - b.y) / dy;
+                    if (t < best) best = t, nx = 0, ny = 1;
+                }
+                const float reach = BallRadius + std::fabs(dx) + std::fabs(dy);
+                int c0 = std::max(0, int((b.x - reach + HalfWidth) / Cell));
+                int c1 = std::min(GridColumns - 1, int((b.x + reach + HalfWidth) / Cell));
+                int r0 = std::max(0, int((b.y - reach - GridBottom) / Cell));
+                int r1 = std::min(GridRows - 1, int((b.y + reach - GridBottom) / Cell));
+                uint32_t near = 0;
+                for (int r = r0; r <= r1; ++r) {
+                    for (int c = c0; c <= c1; ++c) {
+                        near |= itemCells[size_t(r) * GridColumns + size_t(c)];
+                        if (!occupied[r][c]) continue;
+                        const float lx = -HalfWidth + float(c) * Cell - BallRadius,
+                                    hx = lx + Cell + 2 * BallRadius;
+                        const float ly = GridBottom + float(r) * Cell - BallRadius,
+                                    hy = ly + Cell + 2 * BallRadius;
+                        const float ix = dx != 0 ? 1 / dx : 1e30f, iy = dy != 0 ? 1 / dy : 1e30f;
+                        float tx0 = (lx - b.x) * ix, tx1 = (hx - b.x) * ix, ty0 = (ly - b.y) * iy,
+                              ty1 = (hy - b.y) * iy;
+                        if (tx0 > tx1) std::swap(tx0, tx1);
+                        if (ty0 > ty1) std::swap(ty0, ty1);
+                        const float enter = std::max(tx0, ty0), leave = std::min(tx1, ty1);
+                        if (enter < 0 || enter > leave || enter >= best) continue;
+                        best = enter;
+                        if (tx0 > ty0)
+                            nx = dx > 0 ? -1.0f : 1.0f, ny = 0;
+                        else
+                            nx = 0, ny = dy > 0 ? -1.0f : 1.0f;
+                    }
+                }
+                // Items along this part of the path, up to the hit.
+                const float dd = dx * dx + dy * dy;
+                for (; near; near &= near - 1) {
+                    const int i = __builtin_ctz(near);
+                    const Item& it = items[size_t(i)];
+                    const float mx = b.x - it.x, my = b.y - it.y, rr = it.radius + BallRadius;
+                    const float c2 = mx * mx + my * my - rr * rr;
+                    const float bd = mx * dx + my * dy;
+                    bool touched = c2 <= 0;
+                    if (!touched && bd < 0 && dd > 0) {
+                        const float disc = bd * bd - dd * c2;
+                        touched = disc >= 0 && (-bd - std::sqrt(disc)) <= best * dd;
+                    }
+                    if (touched) now |= 1u << i;
+                }
+                // The floor: in it at the start, or crossing into it before the hit.
+                if (b.y < BandBottom + BallRadius || (dy < 0 && b.y + best * dy < BandBottom + BallRadius))
+                    now |= FloorBit;
+                b.x += best * dx;
+                b.y += best * dy;
+                remaining *= 1 - best;
+                if (nx == 0 && ny == 0) break;
+                records.push_back({index, ~0u, b.x, b.y});  // the hit
+                b.x += 1e-4f * nx;
+                b.y += 1e-4f * ny;
+                const float vn = b.vx * nx + b.vy * ny;
+                if (vn < 0) b.vx -= 2 * vn * nx, b.vy -= 2 * vn * ny;
+            }
+            // Still in the floor at the end of the step, or touching an item it was touching.
+            if (b.y < BandBottom + BallRadius) now |= FloorBit;
+            for (uint32_t changed = now ^ b.touching; changed; changed &= changed - 1)
+                records.push_back({index, uint32_t(__builtin_ctz(changed)), b.x, b.y});
+            b.touching = now;
+        }
+    };
+    for (int i = 0; i < 25; ++i) step();
+    size_t recorded = 0;
+    for (auto _ : state) {
+        step();
+        recorded += records.size();
+        benchmark::DoNotOptimize(balls.data());
+        benchmark::DoNotOptimize(records.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["records/step"] = benchmark::Counter(double(recorded) / double(state.iterations()));
+    state.counters["per ball"] = benchmark::Counter(
+        double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_StepLowerBoundTriggers)->Apply(BallCounts);
 
 // The same World with every ball handed to Box2D: the baseline the fast path replaces.
 void BM_StepBox2DBalls(benchmark::State& state) {

@@ -125,12 +125,18 @@ struct StaticGrid {
     std::vector<uint32_t> cellStart;
     bool flatDirty = false;
     std::vector<Item> wide;
-    std::vector<Entry> entries;   // by shape slot
-    std::vector<uint32_t> dirty;  // shape slots to place again before the next sweep
-    int inTree = 0;               // shapes with Place::Tree
+    std::vector<Entry> entries;      // by shape slot
+    std::vector<uint32_t> dirty;     // shape slots to place again before the next sweep
+    std::vector<const Item*> taken;  // scratch of a look-up: the entries it takes, as found
+    int inTree = 0;                  // shapes with Place::Tree
 };
 
 struct WorldState;
+
+// Which side of a pair is A: dynamic > kinematic > static.
+inline int BodyRank(BodyType t) {
+    return t == BodyType::Dynamic ? 2 : (t == BodyType::Kinematic ? 1 : 0);
+}
 
 // Buffers Box2D's begin/end callbacks into events; dispatches nothing.
 class ContactRecorder : public b2ContactListener {
@@ -181,12 +187,14 @@ struct WorldState {
     // What the step of each of `swept` needs of its body's own shape (the first), so that it reads
     // no shape record: refreshed in every step that follows a change (see classifyDirty).
     struct SweptOwn {
-        uint32_t shape = 0;  // 0: no shape
+        uint32_t shape = 0;       // 0: no shape
+        uint32_t generation = 0;  // the shape's, for the pairs it begins without reading its record
         bool enabled = false;
         float radius = 0;
         b2Vec2 offset{0, 0};  // the circle's centre in the body's frame
     };
     std::vector<SweptOwn> sweptOwn;
+    const SweptOwn* sweeping = nullptr;        // the body SweepBody is stepping, while it does
     std::vector<uint32_t> nonDynamicTriggers;  // trigger shape slots on static/kinematic bodies
     int kinematicBodies = 0;
     int sweptPerLayer[LayerCount] = {};
@@ -240,6 +248,8 @@ struct WorldState {
     // Event plumbing.
     void Emit(const ContactEvent& e) { (inStep ? events : pending).push_back(e); }
     PairInfo MakePair(uint32_t shapeX, uint32_t shapeY, bool trigger) const;
+    // MakePair(own, other) for the swept body being stepped, from what its step holds already.
+    PairInfo MakeSweptPair(const BodyRec& b, uint32_t ownSlot, uint32_t otherSlot, bool trigger) const;
     static uint64_t PairKey(uint32_t a, uint32_t b) {
         return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;
     }

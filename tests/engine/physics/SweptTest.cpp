@@ -301,3 +301,40 @@ TEST(PhysicsSwept, ATieOnASeamGoesToTheLowerShapeId) {
 }
 
 }  // namespace
+
+namespace {
+
+// Against a dynamic body that Box2D moves (a plank), a ball is not the more mobile side: of two
+// dynamic bodies A is the lower shape id, with the handles and tags of that side, on both paths
+// and whichever was made first, also for handles of reused slots.
+TEST(PhysicsSwept, ABallHittingADynamicBodyTakesSidesByShapeId) {
+    for (bool ballFirst : {true, false}) {
+        for (bool fast : {false, true}) {
+            SCOPED_TRACE(std::string(ballFirst ? "ball first" : "plank first") +
+                         (fast ? ", swept" : ", Box2D"));
+            Board board(fast);
+            board.world.DestroyBody(board.Ball({5, 5}, {0, 0}));  // the next ball reuses its slots
+            board.world.DestroyBody(board.Box({5, 8}, {1, 1}));
+            BodyId ball, plank;
+            auto addPlank = [&] { plank = board.Box({0, 1}, {1, 0.2f}, 10, false, 0, 7, BodyType::Dynamic); };
+            if (!ballFirst) addPlank();
+            ball = board.Ball({0, 0}, {0, 5}, 3);
+            if (ballFirst) addPlank();
+            auto enters = OfType(board.Run(10), EventType::CollisionEnter);
+            ASSERT_FALSE(enters.empty());
+            EXPECT_EQ(board.world.IsSwept(ball), fast);
+            const ShapeId ballShape = board.world.Shapes(ball)[0], plankShape = board.world.Shapes(plank)[0];
+            const bool ballIsA = ballShape.index < plankShape.index;
+            const ContactEvent& e = enters.front();
+            EXPECT_TRUE(e.shapeA == (ballIsA ? ballShape : plankShape));
+            EXPECT_TRUE(e.shapeB == (ballIsA ? plankShape : ballShape));
+            EXPECT_TRUE(e.bodyA == (ballIsA ? ball : plank));
+            EXPECT_TRUE(e.bodyB == (ballIsA ? plank : ball));
+            EXPECT_EQ(e.userDataA, ballIsA ? 3u : 7u);
+            EXPECT_EQ(e.userDataB, ballIsA ? 7u : 3u);
+            EXPECT_NEAR(e.normal.y, ballIsA ? -1.0f : 1.0f, 1e-4f);  // from B toward A
+        }
+    }
+}
+
+}  // namespace
