@@ -3,7 +3,7 @@
 // the page, and compares it with the desktop program built beside it (build/web-host, or the
 // desktop build BRICKVOLLEY_WEB_HOST names, as for scripts/web.sh).
 //   node run.mjs [NAME...]     the named checks only (load, picture, replay, save, secondTab, sound,
-//                              fullScreen, clicks, taps;
+//                              fullScreen, clicks, taps, adverts;
 //                              bench, by name only: the play frame in a page, after
 //                              cmake --build --preset wasm --target bv_play_page)
 import { spawnSync } from 'node:child_process';
@@ -50,6 +50,32 @@ const server = http.createServer((req, res) => {
 });
 await new Promise((r) => server.listen(0, '127.0.0.1', r));
 const base = `http://127.0.0.1:${server.address().port}/`;
+
+// ---- the advert servers: one that answers (the house catalogue, after `delay` ms, to any
+// origin), one that reads each request and never answers. Both note every request, by format,
+// and when the page closed its connection.
+function adServer(answers, delay = 600) {
+  const seen = [];
+  const srv = http.createServer((req, res) => {
+    const format = new URL(req.url, 'http://x').searchParams.get('format');
+    const r = { format, at: Date.now(), closedAt: 0, answeredAt: 0 };
+    seen.push(r);
+    req.socket.on('close', () => { r.closedAt = Date.now(); });
+    if (!answers) return;  // never answers
+    setTimeout(() => {
+      res.writeHead(200, { 'Content-Type': 'application/xml', 'Access-Control-Allow-Origin': '*',
+                           'Cache-Control': 'no-store' });
+      res.end(fs.readFileSync(path.join(root, 'data/ads/catalogue.xml')));
+      r.answeredAt = Date.now();
+    }, delay);
+  });
+  srv.keepAliveTimeout = 0;
+  return new Promise((r) => srv.listen(0, '127.0.0.1', () => r({
+    srv, seen, address: `http://127.0.0.1:${srv.address().port}/ads`,
+    of: (format) => seen.filter((x) => x.format === format),
+    close: () => { srv.closeAllConnections(); srv.close(); },
+  })));
+}
 
 function pageUrl(args, extra = {}) {
   const q = new URLSearchParams();
@@ -344,6 +370,86 @@ const checks = {
   },
 };
 
+// Adverts from the http provider through the browser's fetch, which never holds a frame: against
+// a server that answers (slowly), play's banner and the rewarded advert come from it while the
+// frames go on; against one that never answers, the rewarded request goes first (the banner's
+// request in flight is closed for it), play waits behind the offer five seconds at most, and
+// then the banner is asked again. The offer is the "+1" button that seed 5 shows at stage 1's
+// start, tapped as a player does.
+async function adverts() {
+  const answering = await adServer(true), silent = await adServer(false);
+  const playArgs = ['--mode', 'OneBall', '--stage', '1', '--seed', '5'];
+  const run = async (server, extra = {}) => {
+    const { page, log } = await open(pageUrl(playArgs, { ads: 'http', 'env.BRICKVOLLEY_AD_SERVER': server.address, ...extra }));
+    const report = async () => JSON.parse(await page.evaluate(() => Module.ccall('bvPlayReport', 'string', [], [])));
+    const frame = () => page.evaluate(() => Module.bvFrame);
+    const until = async (what, test, timeout = 30000) => {
+      for (const t = Date.now(); ; await new Promise((r) => setTimeout(r, 20))) {
+        if (log.errors.length) throw new Error('console errors: ' + log.errors.join(' | '));
+        const r = page && (await page.evaluate(() => Module.bvScene === 'GamePlay')) ? await report() : {};
+        if (test(r)) return r;
+        if (Date.now() - t > timeout) throw new Error(`waited ${timeout} ms for ${what}; at ${JSON.stringify(r).slice(0, 400)}`);
+      }
+    };
+    await until('the offer', (r) => r.rewardOffer === true);
+    const tapOffer = async () => {
+      const box = await page.evaluate(() => {
+        const r = document.getElementById('canvas').getBoundingClientRect();
+        return { x: r.left, y: r.top, w: r.width, h: r.height };
+      });
+      const scale = Math.min(box.w / 540, box.h / 960);
+      await page.mouse.click(box.x + (box.w - 540 * scale) / 2 + 185 * scale,
+                             box.y + (box.h - 960 * scale) / 2 + 908 * scale, { delay: 30 });
+    };
+    return { page, log, report, frame, until, tapOffer };
+  };
+
+  let told;
+  {
+    const { page, frame, until, tapOffer } = await run(answering);
+    const banner = await until('the banner from the server', (r) => r.bannerShown === true);
+    const b = answering.of('banner')[0];
+    if (!b || !b.answeredAt) throw new Error('the banner did not come from the server: ' + JSON.stringify(answering.seen));
+    const before = await frame();
+    const tapped = Date.now();
+    await tapOffer();
+    const shown = await until('the rewarded advert', (r) => r.rewardedStatus === 'Show');
+    const during = (await frame()) - before;
+    await page.browserContext().close();
+    if (answering.of('rewarded').length !== 1) throw new Error('rewarded requests: ' + JSON.stringify(answering.seen));
+    // The server took 600 ms over each answer: a request that held the page would stop the frames.
+    if (during < 20) throw new Error(`only ${during} frames while the rewarded request was in flight`);
+    told = `answering server: play's banner from it (${banner.adProvider}), the rewarded advert shown ` +
+           `${Date.now() - tapped} ms after the tap, ${during} frames drawn meanwhile (${shown.rewardedStatus})`;
+  }
+  {
+    const { page, log, frame, until, tapOffer } = await run(silent, { 'env.BRICKVOLLEY_AD_TIMEOUT_MS': '60000' });
+    for (const t = Date.now(); !silent.of('banner').length; await new Promise((r) => setTimeout(r, 20)))
+      if (Date.now() - t > 20000) throw new Error('no banner request: ' + JSON.stringify(silent.seen));
+    const before = await frame();
+    const tapped = Date.now();
+    await tapOffer();
+    await until('the rewarded request', () => silent.of('rewarded').length === 1, 5000);
+    const r1 = silent.of('rewarded')[0], b1 = silent.of('banner')[0];
+    await until('the request given up', (r) => r.rewardedStatus === 'FailToLoad', 10000);
+    const waited = Date.now() - tapped, during = (await frame()) - before;
+    await until('the banner asked again', () => silent.of('banner').length >= 2, 5000);
+    await new Promise((r) => setTimeout(r, 300));
+    const gaveUp = log.lines.filter((l) => l.includes('rewarded advert failed to load: no answer within 5 s')).length;
+    await page.browserContext().close();
+    if (!b1.closedAt || b1.closedAt > r1.at + 1000) throw new Error('the banner request in flight was not closed for the rewarded one');
+    if (!r1.closedAt || r1.closedAt > silent.of('banner')[1].at + 1000) throw new Error('the given-up rewarded request was not closed');
+    if (gaveUp !== 1) throw new Error(`the "no answer within 5 s" line ${gaveUp} times`);
+    if (waited < 4900 || waited > 7000) throw new Error(`given up ${waited} ms after the tap`);
+    if (during < 200) throw new Error(`only ${during} frames in the ${waited} ms of the wait`);
+    told += `; silent server: the banner's request closed ${r1.at - b1.closedAt} ms before the rewarded one came, ` +
+            `given up ${waited} ms after the tap with ${during} frames drawn meanwhile, its request closed, the banner asked again`;
+  }
+  answering.close();
+  silent.close();
+  return told;
+}
+
 // The new player's whole path (tests/e2e/scripts/new_player_path.txt) played with real input:
 // the page's own mouse, or its touch screen under phone emulation, and its keyboard's Escape as
 // the back key. Each step waits for the scene it needs and then for as many frames as the
@@ -491,6 +597,7 @@ const measurements = {
 };
 checks.clicks = () => newPlayerPath({ width: 540, height: 960, deviceScaleFactor: 1 }, false);
 checks.taps = () => newPlayerPath({ width: 390, height: 844, deviceScaleFactor: 3 }, true);
+checks.adverts = adverts;
 
 const wanted = process.argv.slice(2).length ? process.argv.slice(2) : Object.keys(checks);
 Object.assign(checks, measurements);
