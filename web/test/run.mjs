@@ -454,11 +454,10 @@ async function adverts() {
 // the page's own mouse, or its touch screen under phone emulation, and its keyboard's Escape as
 // the back key. Each step waits for the scene it needs and then for as many frames as the
 // script leaves there (the page's frame count, Module.bvFrame); the presses are at view pixels
-// (540 x 960, y up, as the scripts write them). In a page the last back key opens no exit
-// question: the path ends on the main menu with no panel. With the mouse the whole path; with
-// taps all of it but the win (see the shots below), so stage 2 stays locked there.
+// (540 x 960, y up, as the scripts write them), a drag's length in screen pixels (see drag). In a
+// page the last back key opens no exit question: the path ends on the main menu with no panel.
 async function newPlayerPath(viewport, touch) {
-  const pathFrames = 2700;
+  const pathFrames = 3200;
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.emulate({ viewport: { ...viewport, hasTouch: touch, isMobile: touch }, userAgent: await browser.userAgent() });
@@ -491,11 +490,19 @@ async function newPlayerPath(viewport, touch) {
     if (touch) await page.touchscreen.tap(p.x, p.y);
     else await page.mouse.click(p.x, p.y, { delay: 30 });
   };
-  // A drag as a hand makes it, and as the scripts write it: one step a frame, six steps.
+  // A drag as a hand makes it, and as the scripts write it: one step a frame, six steps, from a
+  // touch-down at x0 (pixels of the drawn view: canvas pixels, CSS pixels on the software path)
+  // in the band where a shot starts, dx pixels across: the aim turns a degree a pixel.
   const nextFrame = async () => { const f = (await state()).frame; await frame(f + 1); };
-  const drag = async (x0, y0, x1, y1) => {
-    const a = at(x0, y0), b = at(x1, y1);
-    const step = (i) => ({ x: a.x + ((b.x - a.x) * i) / 6, y: a.y + ((b.y - a.y) * i) / 6 });
+  const drawn = () => page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { pixelsPerCss: c.width / c.getBoundingClientRect().width, width: Math.floor(Math.min(c.width, (c.height * 9) / 16)) };
+  });
+  let view;  // measured once the game draws (the canvas has its size)
+  const drag = async (x0, dx) => {
+    const a = { x: left + x0 / view.pixelsPerCss, y: at(0, 300).y };
+    const b = { x: a.x + dx / view.pixelsPerCss, y: a.y };
+    const step = (i) => ({ x: a.x + ((b.x - a.x) * i) / 6, y: a.y });
     if (touch) await page.touchscreen.touchStart(a.x, a.y);
     else { await page.mouse.move(a.x, a.y); await page.mouse.down(); }
     for (let i = 1; i <= 6; i++) {
@@ -523,29 +530,35 @@ async function newPlayerPath(viewport, touch) {
   await frame(s.frame + 45);
   await press(70, 135);                        // stage 1, bottom left
   const play = await scene('GamePlay');
-  let shots = 'one shot';
-  if (!touch) {
-    // The script's three shots clear stage 1; the result panel's Next opens stage 2.
-    const script = [[270, 234], [270, 246], [390, 318]];
-    const report = async () => JSON.parse(await page.evaluate(() => Module.ccall('bvPlayReport', 'string', [], [])));
-    for (const [i, [from, to]] of script.entries()) {
-      await frame(play.frame + 10 + 420 * i);
-      await drag(from, 300, to, 300);
-    }
-    await frame(play.frame + 1265);
-    const r = await report();
-    if (!r.won) throw new Error('stage 1 not won by the three shots: ' + JSON.stringify(r).slice(0, 300));
-    await frame(play.frame + 1414);
-    await press(270, 340);                     // the result panel's Next: stage 2
-    await frame(play.frame + 1514);
-    shots = 'stage 1 won in three shots, Next';
-  } else {
-    // A touch lands on whole CSS pixels, and the same drag by touch takes another angle than by
-    // mouse here: the script's shots do not clear the stage. One shot, then on as the script.
-    await frame(play.frame + 10);
-    await drag(270, 300, 234, 300);
-    await frame(play.frame + 430);
+  // A few shots clear stage 1 (the result panel's Next opens stage 2): the desktop's script
+  // (tests/e2e/scripts/oneball_stage1_clear.txt) on a 540-pixel view; on a phone's 390-pixel one,
+  // where a touch lands on whole pixels of another grid, a clear found for it (find_clear.py
+  // OneBall 1 --view-width 390). [touch-down x, pixels across]
+  const clears = { 540: [[270, -36], [270, -24], [390, -72]], 390: [[108, -36], [282, 72], [282, -60], [43, 72]] };
+  view = await drawn();
+  const script = clears[view.width];
+  if (!script) throw new Error(`no stage 1 clear for a ${view.width}-pixel-wide view`);
+  const report = async () => JSON.parse(await page.evaluate(() => Module.ccall('bvPlayReport', 'string', [], [])));
+  for (const [i, [x0, dx]] of script.entries()) {
+    await frame(play.frame + 10 + 420 * i);
+    await drag(x0, dx);
   }
+  // A real drag takes longer than the script's frame a step (the more so by touch), so each shot
+  // leaves a few frames later than the script's: the win is waited for, a little beyond the
+  // script's frame.
+  const lastShot = play.frame + 10 + 420 * (script.length - 1);
+  await frame(lastShot + 415);
+  let won = await report();
+  for (let f = lastShot + 416; !won.won && f <= lastShot + 515; f++) {
+    await frame(f);
+    won = await report();
+  }
+  if (!won.won) throw new Error(`stage 1 not won by the ${script.length} shots: ` + JSON.stringify(won).slice(0, 300));
+  const wonAt = (await state()).frame;
+  await frame(wonAt + 150);
+  await press(270, 340);                       // the result panel's Next: stage 2
+  await frame(wonAt + 250);
+  const shots = `stage 1 won in ${script.length} shots, Next`;
   const paused = (await state()).frame;
   await press(497, 847);                       // pause
   await frame(paused + 40);
@@ -573,7 +586,7 @@ async function newPlayerPath(viewport, touch) {
   await context.close();
   if (r.scene !== 'SelectGameMode' || r.menuPanel !== 'None' || r.errors !== 0)
     throw new Error('not on the main menu with no panel at the end: ' + JSON.stringify(r));
-  if (!stages || stages.playable !== (touch ? 1 : 2)) throw new Error('stage select after the path: ' + JSON.stringify(stages));
+  if (!stages || stages.playable !== 2) throw new Error('stage select after the path: ' + JSON.stringify(stages));
   return `One Ball, ${shots}, pause, Menu, back, Options, Sound, back, back: ` +
          `main menu with no panel at frame ${r.frame}; reloaded, ${stages.playable} stages playable`;
 }
