@@ -522,9 +522,13 @@ async function newPlayerPath(viewport, touch) {
   // The picture fills the canvas at this pixel ratio: its far corner is drawn too.
   const corner = await page.evaluate(() => {
     const c = document.getElementById('canvas');
-    return { alpha: c.getContext('2d').getImageData(c.width - 2, c.height - 2, 1, 1).data[3], w: c.width, h: c.height };
+    const d = c.getContext('2d').getImageData(c.width - 2, c.height - 2, 1, 1).data;
+    return { rgb: [d[0], d[1], d[2]], alpha: d[3], w: c.width, h: c.height };
   });
   if (corner.alpha !== 255) throw new Error(`the canvas's far corner is not drawn (${corner.w} x ${corner.h})`);
+  // A canvas that is not 9:16 (the phone's) has bars, in the game's loading colour as the page's.
+  if (corner.w * 16 !== corner.h * 9 && corner.rgb.some((v, i) => Math.abs(v - [14, 18, 40][i]) > 1))
+    throw new Error(`the letterbox bar is ${corner.rgb}, not the game's loading colour`);
   await press(270, 500);                       // One Ball
   s = await scene('StageMenu');
   await frame(s.frame + 45);
@@ -627,5 +631,7 @@ for (const name of wanted) {
 }
 await browser.close();
 server.close();
-if (!failed) fs.rmSync(tmp, { recursive: true, force: true });
+// BV_WEB_KEEP=1 keeps the pictures and saves of a run that passed too (they are kept after a failure).
+if (!failed && !process.env.BV_WEB_KEEP) fs.rmSync(tmp, { recursive: true, force: true });
+else console.log(`web: the checks' files are in ${tmp}`);
 process.exit(failed ? 1 : 0);
