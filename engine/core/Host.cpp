@@ -356,6 +356,8 @@ WindowHost::WindowHost(EngineOptions options) : _impl(std::make_unique<Impl>()) 
         _impl->displayRate = mode.refresh_rate;
     _impl->renderer =
         Render::Renderer::ForWindow(_impl->window, true, ResolveRendererPreference(_impl->options));
+    // A window that is not 9:16 shows bars: in the game's loading colour, as the page around it.
+    _impl->renderer->SetLetterboxColor(_impl->options.loadingBackground);
     {
         const Render::Renderer& r = *_impl->renderer;
         Log("window: drawing with " + r.DriverName() +

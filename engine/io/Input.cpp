@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -226,7 +227,13 @@ void InputState::HandleEvent(const SDL_Event& e, const ViewMapping& mapping) {
                 ww = mapping.viewX * 2 + mapping.viewW;
                 wh = mapping.viewY * 2 + mapping.viewH;
             }
-            Vec2 p = WindowToView(mapping, e.tfinger.x * float(ww), e.tfinger.y * float(wh));
+            // SDL gives a finger as float fractions of the window, so a touch on pixel 108 of 390
+            // comes back as 107.99999: noise no hand made, which the aim (a degree a pixel) would
+            // add up. Back on a 1/64-pixel grid it is the pixel the platform reported.
+            const auto onGrid = [](float fraction, int size) {
+                return float(std::round(double(fraction) * size * 64) / 64);
+            };
+            Vec2 p = WindowToView(mapping, onGrid(e.tfinger.x, ww), onGrid(e.tfinger.y, wh));
             auto key = std::make_pair((long long)e.tfinger.touchId, (long long)e.tfinger.fingerId);
             auto it = _sources.find(key);
             if (e.type == SDL_FINGERDOWN) {

@@ -7,8 +7,8 @@
 //     (sortingLayer, sortingOrder, sequence, submission order), draws and, in a window, presents.
 //   - Coordinates: world draws go through the camera (world units, y up). Screen-space draws
 //     (the UI) are in view pixels: the 9:16 view inside the output, origin bottom-left, y up.
-//     Everything outside the view is letterbox black. The overlay UI is not special: give it a
-//     sorting layer above the world sprites.
+//     Everything outside the view is the letterbox colour (black unless set). The overlay UI is
+//     not special: give it a sorting layer above the world sprites.
 //   - On the accelerated path a plain draw (whole region, no fill, no brightness or uv effect) is a
 //     GPU copy of the whole texture: tint and alpha by colour/alpha modulation, scale, flips and
 //     rotation by the copy, the hit flash by an additive pass of the texture's silhouette.
@@ -311,8 +311,10 @@ public:
     // Output size in pixels (the window's drawable size, or the offscreen surface).
     RectI OutputRect() const;
 
-    // Starts a frame: the view will be cleared to `clear`, the letterbox to black.
+    // Starts a frame: the view will be cleared to `clear`, the letterbox to its colour.
     void BeginFrame(Color clear);
+    // The colour of the letterbox bars around the view (black unless set).
+    void SetLetterboxColor(Color color);
     // Queues a sprite draw (drawn at EndFrame).
     void Submit(const SpriteDraw& draw);
     // Queues a text draw (drawn at EndFrame). A font that cannot be opened is logged once, not drawn.

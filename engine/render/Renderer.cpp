@@ -110,6 +110,7 @@ struct Renderer::Impl {
     std::unique_ptr<Internal::Backend> backend;
     Internal::Fonts fonts;
     Color clear{0, 0, 0, 1};
+    Color letterbox{0, 0, 0, 1};  // the bars around the view
     uint64_t frame = 1;
 
     struct Item {
@@ -311,6 +312,12 @@ void Renderer::ClearCaches() {
 
 void Renderer::Invalidate() {
     _impl->haveLast = false;
+}
+
+void Renderer::SetLetterboxColor(Color color) {
+    if (_impl->letterbox == color) return;
+    _impl->letterbox = color;
+    _impl->haveLast = false;  // the bars are drawn again with the next frame
 }
 
 bool Renderer::SameAsLastDrawn() const {
@@ -788,7 +795,7 @@ void Renderer::DrawFrame(const std::vector<SDL_Rect>* only) {
             DrawItems(&rect);
         }
     } else {
-        m.backend->ClearFrame(view, m.clear);
+        m.backend->ClearFrame(view, m.clear, m.letterbox);
         DrawItems(nullptr);
     }
     m.backend->EndClip();

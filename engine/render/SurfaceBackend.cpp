@@ -48,19 +48,19 @@ void SurfaceBackend::ClipTarget(const SDL_Rect* r) {
     for (const SurfacePtr& l : _lanes) SDL_SetClipRect(l.get(), r);
 }
 
-void SurfaceBackend::ClearFrame(const SDL_Rect& view, Color clear) {
+void SurfaceBackend::ClearFrame(const SDL_Rect& view, Color clear, Color barColor) {
     ClipTarget(nullptr);
-    // The letterbox bars black, the view its colour: each pixel is written once (filling the
-    // whole output black first doubled the cost of a clear, a fifth of a busy frame).
+    // The letterbox bars their colour, the view its own: each pixel is written once (filling the
+    // whole output first doubled the cost of a clear, a fifth of a busy frame).
     SDL_Rect out{0, 0, _target->w, _target->h}, v;
     if (!SDL_IntersectRect(&view, &out, &v)) v = {0, 0, 0, 0};
-    const uint32_t black = Opaque(_target, Color{0, 0, 0, 1});
+    const uint32_t barPixel = Opaque(_target, barColor);
     const SDL_Rect bars[4] = {{0, 0, out.w, v.y},
                               {0, v.y + v.h, out.w, out.h - v.y - v.h},
                               {0, v.y, v.x, v.h},
                               {v.x + v.w, v.y, out.w - v.x - v.w, v.h}};
     for (const SDL_Rect& bar : bars)
-        if (bar.w > 0 && bar.h > 0) SDL_FillRect(_target, &bar, black);
+        if (bar.w > 0 && bar.h > 0) SDL_FillRect(_target, &bar, barPixel);
     if (v.w > 0 && v.h > 0) SDL_FillRect(_target, &v, Opaque(_target, clear));
     ClipTarget(&view);
 }

@@ -39,10 +39,10 @@ public:
         return {0, 0, w, h};
     }
     bool RedrawsInPlace() const override { return false; }
-    void ClearFrame(const SDL_Rect& view, Color clear) override {
+    void ClearFrame(const SDL_Rect& view, Color clear, Color bars) override {
         SDL_Renderer* r = _sdl.get();
         SDL_RenderSetClipRect(r, nullptr);
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_SetRenderDrawColor(r, To8(bars.r), To8(bars.g), To8(bars.b), 255);
         SDL_RenderClear(r);
         SDL_SetRenderDrawColor(r, To8(clear.r), To8(clear.g), To8(clear.b), 255);
         SDL_RenderFillRect(r, &view);

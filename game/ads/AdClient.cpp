@@ -39,11 +39,12 @@ std::shared_ptr<AdWorker::Ticket> detail::ClientCore::SubmitLoad(AdRequest reque
         [provider = provider, queue = queue, next, request = std::move(request),
          done = std::move(done)](const LoadStop& stop) {
             LoadResult result = provider->Load(request, stop);
-            if (result.interrupted) return false;  // the worker runs it again, or it was given up
+            if (result.pending) return JobStep::Again;        // under way: the worker comes back
+            if (result.interrupted) return JobStep::Stopped;  // it runs again, or was given up
             const uint64_t due =
                 provider->Deterministic() ? next + uint64_t(std::max(result.delayFrames, 0)) : 0;
             queue->Post([result = std::move(result), done] { done(result); }, due);
-            return true;
+            return JobStep::Done;
         },
         priority);
 }
@@ -74,7 +75,7 @@ void AdClient::CheckDependencies(std::function<void(DependencyStatus)> done) {
         [provider = _core->provider, queue = _core->queue, next, done = std::move(done)](const LoadStop&) {
             DependencyStatus status = provider->CheckDependencies();
             queue->Post([status, done] { done(status); }, provider->Deterministic() ? next : 0);
-            return true;
+            return JobStep::Done;
         });
 }
 

@@ -8,6 +8,12 @@
 //   - A Load() that blocks also watches its LoadStop: once Requested(), it returns soon with
 //     `interrupted` set and nothing else (a rewarded request needs the worker, or the load was
 //     given up). The worker runs an interrupted load again later unless it was given up.
+//   - A Load() that waits on something outside the program (the network) may instead return
+//     `pending` and nothing else: the load is under way, and the worker calls Load() again with
+//     the same request, and nothing else meanwhile, until it answers otherwise — at once on the
+//     desktop's thread (the provider's own short wait paces it), on a later turn of the browser's
+//     event loop in a page (which has one thread, given back between frames). A load given up
+//     while pending is called once more, with its LoadStop requested, so that it can end.
 //   - Present() runs on the main thread; the presentation it returns is owned by the advert object
 //     and lives on the main thread. The callbacks it is given are called on the main thread, at
 //     most once each for one showing: `earned` (rewarded only) before `closed`, or `failedToShow`

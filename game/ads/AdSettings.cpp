@@ -41,6 +41,18 @@ std::string AdServerAddress() {
     return env.empty() ? BuiltAdSettings().adServer : env;
 }
 
+long AdServerTimeoutMs() {
+    const long Default = HttpProvider::Options{}.timeoutMs;
+    const std::string env = Env("BRICKVOLLEY_AD_TIMEOUT_MS");
+    if (env.empty()) return Default;
+    char* end = nullptr;
+    const long ms = std::strtol(env.c_str(), &end, 10);
+    if (end && *end == 0 && ms >= 100 && ms <= 600000) return ms;
+    Engine::LogWarning("BRICKVOLLEY_AD_TIMEOUT_MS=" + env + " is not 100..600000 milliseconds; using " +
+                       std::to_string(Default));
+    return Default;
+}
+
 bool IsProviderName(std::string_view name) {
     return name == "house" || name == "http" || name == "scripted" || name == "off";
 }
@@ -72,6 +84,7 @@ std::shared_ptr<AdProvider> MakeProvider(std::string_view name) {
     if (name == "http") {
         HttpProvider::Options options;
         options.server = AdServerAddress();
+        options.timeoutMs = AdServerTimeoutMs();
         return std::make_shared<HttpProvider>(options);
     }
     if (name == "scripted") {

@@ -32,6 +32,9 @@ struct AdSettings {
 const AdSettings& BuiltAdSettings();
 // The ad server address in use: $BRICKVOLLEY_AD_SERVER, else the build setting.
 std::string AdServerAddress();
+// How long the http provider waits for a whole answer: $BRICKVOLLEY_AD_TIMEOUT_MS (100..600000),
+// else 4000 ms (slow networks, and the checks that outwait the rewarded advert's own limit).
+long AdServerTimeoutMs();
 // True for "house", "http", "scripted" and "off".
 bool IsProviderName(std::string_view name);
 // Chooses the provider (the --ads option); false (and nothing changes) for an unknown name.

@@ -89,6 +89,7 @@ struct LoadResult {
     std::optional<AdError> error;
     int delayFrames = 0;       // deterministic providers: frames the answer takes to arrive
     bool interrupted = false;  // the load stopped early when asked to (no advert, no error)
+    bool pending = false;      // the load is under way: Load() again for its answer (no advert, no error)
 };
 
 // A banner size in density-independent units (1.5 screen pixels each on the reference phone).

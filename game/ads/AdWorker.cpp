@@ -10,6 +10,8 @@ namespace Ads {
 
 AdWorker::AdWorker() : _thread([this] { Run(); }) {}
 
+void AdWorker::AskTurn(int) {}  // the thread needs no turns: it waits for work itself
+
 AdWorker::~AdWorker() {
     Stop();
 }
@@ -51,14 +53,14 @@ void AdWorker::Stop() {
     if (_thread.joinable()) _thread.join();
 }
 
-void AdWorker::Run() {
+bool AdWorker::Run() {
     for (;;) {
         Entry entry;
         bool urgent = false;
         {
             std::unique_lock lock(_mutex);
             _wake.wait(lock, [&] { return _stopping || !_urgent.empty() || !_ordinary.empty(); });
-            if (_stopping) return;
+            if (_stopping) return false;
             urgent = !_urgent.empty();
             std::deque<Entry>& from = urgent ? _urgent : _ordinary;
             entry = std::move(from.front());
@@ -71,18 +73,28 @@ void AdWorker::Run() {
             entry.ticket->_preempted = false;
             if (!urgent) _running = entry.ticket;
         }
-        bool done = true;
-        try {
-            done = entry.job(LoadStop(entry.ticket->_preempted, entry.ticket->_cancelled));
-        } catch (const std::exception& e) {
-            Engine::LogError(std::string("adverts: a provider job failed: ") + e.what());
-        } catch (...) {
-            Engine::LogError("adverts: a provider job failed with an unknown exception");
+        JobStep step = JobStep::Done;
+        const LoadStop stop(entry.ticket->_preempted, entry.ticket->_cancelled);
+        for (;;) {
+            try {
+                step = entry.job(stop);
+            } catch (const std::exception& e) {
+                Engine::LogError(std::string("adverts: a provider job failed: ") + e.what());
+                step = JobStep::Done;
+            } catch (...) {
+                Engine::LogError("adverts: a provider job failed with an unknown exception");
+                step = JobStep::Done;
+            }
+            if (step != JobStep::Again) break;
+            // Under way: the job's own wait paces this loop. Shutting down ends it here (the
+            // provider was cancelled first, so a request in flight is closed by now).
+            std::lock_guard lock(_mutex);
+            if (_stopping) break;
         }
         {
             std::lock_guard lock(_mutex);
             _running.reset();
-            if (!done && !urgent && !entry.ticket->Cancelled() && !_stopping) {
+            if (step == JobStep::Stopped && !urgent && !entry.ticket->Cancelled() && !_stopping) {
                 // Stopped for an urgent job: first in line again among the ordinary ones.
                 _ordinary.push_front(std::move(entry));
                 _preemptions.fetch_add(1);

@@ -12,6 +12,9 @@ namespace Ads {
 namespace {
 
 constexpr size_t MaxBody = 64 * 1024;
+// How long one call of Load() waits on the connection where it can wait (the desktop's thread):
+// a stop or a cancel is seen within this.
+constexpr int PollWaitMs = 50;
 
 std::string Escape(std::string_view s) {
     static const char* Hex = "0123456789ABCDEF";
@@ -79,10 +82,30 @@ std::string HttpProvider::RequestUrl(const AdRequest& request) const {
 LoadResult HttpProvider::Load(const AdRequest& request, const LoadStop& stop) {
     if (!IsWellFormedServerAddress(_options.server))
         return {std::nullopt, AdError{"the ad server address '" + _options.server + "' is not well-formed"}};
-    if (_cancel) return {std::nullopt, AdError{"cancelled"}};
-    if (stop.Requested()) return Interrupted();
-    const HttpAnswer reply = HttpGet(RequestUrl(request), _options.connectTimeoutMs, _options.timeoutMs,
-                                     MaxBody, [&] { return _cancel.load() || stop.Requested(); });
+    // A stop or a cancel closes the request in flight.
+    if (_cancel) {
+        _transfer.reset();
+        return {std::nullopt, AdError{"cancelled"}};
+    }
+    if (stop.Requested()) {
+        _transfer.reset();
+        return Interrupted();
+    }
+    const std::string url = RequestUrl(request);
+    if (_transfer && _transferUrl != url) _transfer.reset();  // a load that was never resumed
+    if (!_transfer) {
+        _transfer =
+            std::make_unique<HttpTransfer>(url, _options.connectTimeoutMs, _options.timeoutMs, MaxBody);
+        _transferUrl = url;
+    }
+    std::optional<HttpAnswer> polled = _transfer->Poll(PollWaitMs);
+    if (!polled) {
+        LoadResult r;
+        r.pending = true;
+        return r;
+    }
+    _transfer.reset();
+    const HttpAnswer reply = std::move(*polled);
 
     const std::string where = "ad server " + _options.server + ": ";
     switch (reply.outcome) {
@@ -90,9 +113,6 @@ LoadResult HttpProvider::Load(const AdRequest& request, const LoadStop& stop) {
             return {std::nullopt, AdError{where + "the answer is larger than 64 KiB"}};
         case HttpAnswer::Outcome::TimedOut:
             return {std::nullopt, AdError{where + "no answer in time"}};
-        case HttpAnswer::Outcome::Cancelled:
-            // Shutdown cancels; a rewarded request or a given-up load only interrupts.
-            return _cancel ? LoadResult{std::nullopt, AdError{"cancelled"}} : Interrupted();
         case HttpAnswer::Outcome::Failed:
             return {std::nullopt, AdError{where + reply.error}};
         case HttpAnswer::Outcome::Answered:

@@ -1,5 +1,5 @@
-// HttpProvider.h — adverts fetched from an ad server over HTTP (libcurl), shown by the advert
-// overlay views.
+// HttpProvider.h — adverts fetched from an ad server over HTTP (HttpGet.h: libcurl on the
+// desktop, the browser's fetch in a page), shown by the advert overlay views.
 //
 // Contract:
 //   - One GET per load: <server>?unit=<ad unit id>&format=<banner|interstitial|rewarded>. Nothing
@@ -10,15 +10,21 @@
 //   - CheckDependencies() is UnavailableInvalid unless the server address is well-formed
 //     (IsWellFormedServerAddress); loads then fail without a request.
 //   - Only http and https; redirects are not followed; https peers are verified.
-//   - Cancel() aborts a transfer in progress within about a tenth of a second; so does the load's
-//     LoadStop, which makes the load return `interrupted`.
+//   - A load answers `pending` while its request is in flight (each call waits on it up to 50 ms
+//     where the platform can wait, not at all in a page); the worker calls it again until it has
+//     the answer. Only one request is in flight at a time: the worker runs one load at a time.
+//   - Cancel() ends a transfer in progress at the load's next call (within about a tenth of a
+//     second on the desktop); so does the load's LoadStop, which makes the load return
+//     `interrupted`. Either closes the connection.
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "AdProvider.h"
+#include "HttpGet.h"
 
 namespace Ads {
 
@@ -48,6 +54,8 @@ public:
 private:
     Options _options;
     std::atomic<bool> _cancel{false};
+    std::unique_ptr<HttpTransfer> _transfer;  // the request in flight (worker only)
+    std::string _transferUrl;                 // its address
 };
 
 }  // namespace Ads

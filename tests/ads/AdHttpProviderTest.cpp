@@ -100,6 +100,16 @@ Ads::HttpProvider Provider(const std::string& server, long timeoutMs = 1500) {
     return Ads::HttpProvider(o);
 }
 
+// A load as the worker makes it: called again while its request is in flight.
+Ads::LoadResult LoadToEnd(Ads::HttpProvider& http, const Ads::AdRequest& request,
+                          const Ads::LoadStop& stop = {}) {
+    for (;;) {
+        Ads::LoadResult r = http.Load(request, stop);
+        if (!r.pending) return r;
+        EXPECT_FALSE(r.ad || r.error || r.interrupted) << "a load under way answers nothing else";
+    }
+}
+
 }  // namespace
 
 TEST(HttpProvider, EveryKindOfAnswer) {
@@ -137,7 +147,7 @@ TEST(HttpProvider, EveryKindOfAnswer) {
         LoopbackServer server(c.answer);
         Ads::HttpProvider http = Provider(server.Address(), c.timeoutMs);
         EXPECT_EQ(http.CheckDependencies(), Ads::DependencyStatus::Available);
-        Ads::LoadResult r = http.Load({"unit/rewarded-1", Ads::AdFormat::Rewarded}, {});
+        Ads::LoadResult r = LoadToEnd(http, {"unit/rewarded-1", Ads::AdFormat::Rewarded});
         EXPECT_EQ(r.ad.has_value(), c.fill);
         EXPECT_NE(r.error.has_value(), c.fill);
         if (r.error) {
@@ -153,7 +163,7 @@ TEST(HttpProvider, EveryKindOfAnswer) {
 TEST(HttpProvider, TheRequestCarriesOnlyTheUnitAndTheFormat) {
     LoopbackServer server({204, ""});
     Ads::HttpProvider http = Provider(server.Address());
-    http.Load({"bv/inter stitial&x=1", Ads::AdFormat::Interstitial}, {});
+    LoadToEnd(http, {"bv/inter stitial&x=1", Ads::AdFormat::Interstitial});
     auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
     const std::string& head = requests[0];
@@ -170,14 +180,15 @@ TEST(HttpProvider, AServerThatIsGoneOrAnAddressThatIsMalformedFailsTheLoad) {
         LoopbackServer server({200, FillBody});
         address = server.Address();
     }  // the server is gone: nothing listens on its port any more
-    Ads::LoadResult gone = Provider(address).Load({"u", Ads::AdFormat::Banner}, {});
+    Ads::HttpProvider goneProvider = Provider(address);
+    Ads::LoadResult gone = LoadToEnd(goneProvider, {"u", Ads::AdFormat::Banner});
     EXPECT_FALSE(gone.ad);
     ASSERT_TRUE(gone.error);
     EXPECT_NE(gone.error->message.find("ad server " + address), std::string::npos) << gone.error->message;
 
     Ads::HttpProvider bad = Provider("http://ads.example/?track=me");
     EXPECT_EQ(bad.CheckDependencies(), Ads::DependencyStatus::UnavailableInvalid);
-    EXPECT_FALSE(bad.Load({"u", Ads::AdFormat::Banner}, {}).ad);
+    EXPECT_FALSE(LoadToEnd(bad, {"u", Ads::AdFormat::Banner}).ad);
 }
 
 TEST(HttpProvider, CancelEndsAHangingRequestSoon) {
@@ -187,11 +198,41 @@ TEST(HttpProvider, CancelEndsAHangingRequestSoon) {
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         http.Cancel();
     });
-    Ads::LoadResult r = http.Load({"u", Ads::AdFormat::Rewarded}, {});
+    Ads::LoadResult r = LoadToEnd(http, {"u", Ads::AdFormat::Rewarded});
     canceller.join();
     ASSERT_TRUE(r.error);
     EXPECT_EQ(r.error->message, "cancelled");
     server.Stop();
+}
+
+// A page has one thread: a load must hand it back while the server takes its time, and take the
+// answer up on a later call; a stop meanwhile closes that request, and the next load asks anew.
+TEST(HttpProvider, ALoadUnderWayGivesItsThreadBackUntilTheAnswerComes) {
+    LoopbackServer server({200, FillBody, 400});
+    Ads::HttpProvider http = Provider(server.Address(), 10000);
+    const Ads::AdRequest request{"u", Ads::AdFormat::Rewarded};
+    Ads::LoadResult first = http.Load(request, {});
+    EXPECT_TRUE(first.pending) << "the first call waited for the answer";
+    int calls = 1;
+    Ads::LoadResult r = first;
+    while (r.pending) {
+        r = http.Load(request, {});
+        ++calls;
+    }
+    EXPECT_GT(calls, 2);
+    ASSERT_TRUE(r.ad) << (r.error ? r.error->message : "no advert");
+    EXPECT_EQ(r.ad->id, "srv_reward");
+    EXPECT_EQ(server.Requests().size(), 1u) << "one request for all the calls";
+
+    std::atomic<bool> preempted{false}, cancelled{false};
+    const Ads::LoadStop stop(preempted, cancelled);
+    while (server.Requests().size() < 2) ASSERT_TRUE(http.Load(request, stop).pending);
+    preempted = true;
+    Ads::LoadResult stopped = http.Load(request, stop);
+    EXPECT_TRUE(stopped.interrupted);
+    EXPECT_FALSE(stopped.pending);
+    EXPECT_TRUE(LoadToEnd(http, request).ad) << "the next load asks anew";
+    EXPECT_EQ(server.Requests().size(), 3u);
 }
 
 TEST_F(AdsFixture, TheManagerOverTheHttpProviderGoesOnWhenTheServerGoesAway) {

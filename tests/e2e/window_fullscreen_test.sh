@@ -50,14 +50,23 @@ check() {
   [ "$line" = "$want" ] || fail "$what: the host fits '$line' into a window of $w x $h (want '$want')"
   read -r vw _ vh vx vy <<<"$(sed 's/.*view //; s/ at / /; s/,/ /' <<<"$line")"
   local wantEdges="$vx $((vx + vw - 1)) $vy $((vy + vh - 1))"
+  # The bars are the game's loading colour, and so is the main menu's top row: the picture is
+  # found to the column, and to within two rows where it meets the bars in that colour.
+  fits() {
+    local l r t b wl wr wt wb
+    read -r l r t b <<<"$1"
+    read -r wl wr wt wb <<<"$2"
+    [ "$l" = "$wl" ] && [ "$r" = "$wr" ] && [ -n "$t" ] && [ "$t" != none ] &&
+      [ "$t" -ge "$wt" ] && [ "$t" -le $((wt + 2)) ] && [ "$b" -le "$wb" ] && [ "$b" -ge $((wb - 2)) ]
+  }
   # The first frame at the new size may take a moment on a busy machine: look until it is up.
   for _ in $(seq 40); do
     xwd -id "$window" -silent >"$tmp/shot.xwd"
     edges=$(python3 "$here/xwd_edges.py" "$tmp/shot.xwd")
-    [ "$edges" = "$wantEdges" ] && break
+    fits "$edges" "$wantEdges" && break
     sleep 0.25
   done
-  [ "$edges" = "$wantEdges" ] || fail "$what: the picture spans '$edges' of the window, the view '$wantEdges'"
+  fits "$edges" "$wantEdges" || fail "$what: the picture spans '$edges' of the window, the view '$wantEdges'"
   echo "$what: window $x,$y $w x $h, view ${line#*view }"
   last="$x $y $w $h"
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Where the picture in an xwd dump of a window ends: the columns and rows of the window that are
-not the letterbox's black, as "left right top bottom" (inclusive), or "none" for a black window.
+not the letterbox's colour (the game's loading colour, #0e1228), as "left right top bottom"
+(inclusive), or "none" for a window of bars only.
     xwd_edges.py FILE.xwd
 """
 import struct
@@ -32,9 +33,11 @@ def read_xwd(path):
 
 def main():
     width, height, rows = read_xwd(sys.argv[1])
-    lit = lambda px: max(px) > 4  # the letterbox is pure black; the game's darkest colour is not
+    # The bars are one flat colour; a column or row of the picture is not that colour all along.
+    bars = (14, 18, 40)
+    lit = lambda px: max(abs(a - b) for a, b in zip(px, bars)) > 1
     cols = [x for x in range(width) if any(lit(rows[y][x]) for y in range(0, height, 7))]
-    lines = [y for y in range(height) if any(lit(rows[y][x]) for x in range(0, width, 7))]
+    lines = [y for y in range(height) if any(lit(rows[y][x]) for x in range(width))]
     if not cols or not lines:
         print("none")
     else:

@@ -3,7 +3,7 @@
 // the page, and compares it with the desktop program built beside it (build/web-host, or the
 // desktop build BRICKVOLLEY_WEB_HOST names, as for scripts/web.sh).
 //   node run.mjs [NAME...]     the named checks only (load, picture, replay, save, secondTab, sound,
-//                              fullScreen, clicks, taps;
+//                              fullScreen, clicks, taps, adverts;
 //                              bench, by name only: the play frame in a page, after
 //                              cmake --build --preset wasm --target bv_play_page)
 import { spawnSync } from 'node:child_process';
@@ -50,6 +50,32 @@ const server = http.createServer((req, res) => {
 });
 await new Promise((r) => server.listen(0, '127.0.0.1', r));
 const base = `http://127.0.0.1:${server.address().port}/`;
+
+// ---- the advert servers: one that answers (the house catalogue, after `delay` ms, to any
+// origin), one that reads each request and never answers. Both note every request, by format,
+// and when the page closed its connection.
+function adServer(answers, delay = 600) {
+  const seen = [];
+  const srv = http.createServer((req, res) => {
+    const format = new URL(req.url, 'http://x').searchParams.get('format');
+    const r = { format, at: Date.now(), closedAt: 0, answeredAt: 0 };
+    seen.push(r);
+    req.socket.on('close', () => { r.closedAt = Date.now(); });
+    if (!answers) return;  // never answers
+    setTimeout(() => {
+      res.writeHead(200, { 'Content-Type': 'application/xml', 'Access-Control-Allow-Origin': '*',
+                           'Cache-Control': 'no-store' });
+      res.end(fs.readFileSync(path.join(root, 'data/ads/catalogue.xml')));
+      r.answeredAt = Date.now();
+    }, delay);
+  });
+  srv.keepAliveTimeout = 0;
+  return new Promise((r) => srv.listen(0, '127.0.0.1', () => r({
+    srv, seen, address: `http://127.0.0.1:${srv.address().port}/ads`,
+    of: (format) => seen.filter((x) => x.format === format),
+    close: () => { srv.closeAllConnections(); srv.close(); },
+  })));
+}
 
 function pageUrl(args, extra = {}) {
   const q = new URLSearchParams();
@@ -344,15 +370,94 @@ const checks = {
   },
 };
 
+// Adverts from the http provider through the browser's fetch, which never holds a frame: against
+// a server that answers (slowly), play's banner and the rewarded advert come from it while the
+// frames go on; against one that never answers, the rewarded request goes first (the banner's
+// request in flight is closed for it), play waits behind the offer five seconds at most, and
+// then the banner is asked again. The offer is the "+1" button that seed 5 shows at stage 1's
+// start, tapped as a player does.
+async function adverts() {
+  const answering = await adServer(true), silent = await adServer(false);
+  const playArgs = ['--mode', 'OneBall', '--stage', '1', '--seed', '5'];
+  const run = async (server, extra = {}) => {
+    const { page, log } = await open(pageUrl(playArgs, { ads: 'http', 'env.BRICKVOLLEY_AD_SERVER': server.address, ...extra }));
+    const report = async () => JSON.parse(await page.evaluate(() => Module.ccall('bvPlayReport', 'string', [], [])));
+    const frame = () => page.evaluate(() => Module.bvFrame);
+    const until = async (what, test, timeout = 30000) => {
+      for (const t = Date.now(); ; await new Promise((r) => setTimeout(r, 20))) {
+        if (log.errors.length) throw new Error('console errors: ' + log.errors.join(' | '));
+        const r = page && (await page.evaluate(() => Module.bvScene === 'GamePlay')) ? await report() : {};
+        if (test(r)) return r;
+        if (Date.now() - t > timeout) throw new Error(`waited ${timeout} ms for ${what}; at ${JSON.stringify(r).slice(0, 400)}`);
+      }
+    };
+    await until('the offer', (r) => r.rewardOffer === true);
+    const tapOffer = async () => {
+      const box = await page.evaluate(() => {
+        const r = document.getElementById('canvas').getBoundingClientRect();
+        return { x: r.left, y: r.top, w: r.width, h: r.height };
+      });
+      const scale = Math.min(box.w / 540, box.h / 960);
+      await page.mouse.click(box.x + (box.w - 540 * scale) / 2 + 185 * scale,
+                             box.y + (box.h - 960 * scale) / 2 + 908 * scale, { delay: 30 });
+    };
+    return { page, log, report, frame, until, tapOffer };
+  };
+
+  let told;
+  {
+    const { page, frame, until, tapOffer } = await run(answering);
+    const banner = await until('the banner from the server', (r) => r.bannerShown === true);
+    const b = answering.of('banner')[0];
+    if (!b || !b.answeredAt) throw new Error('the banner did not come from the server: ' + JSON.stringify(answering.seen));
+    const before = await frame();
+    const tapped = Date.now();
+    await tapOffer();
+    const shown = await until('the rewarded advert', (r) => r.rewardedStatus === 'Show');
+    const during = (await frame()) - before;
+    await page.browserContext().close();
+    if (answering.of('rewarded').length !== 1) throw new Error('rewarded requests: ' + JSON.stringify(answering.seen));
+    // The server took 600 ms over each answer: a request that held the page would stop the frames.
+    if (during < 20) throw new Error(`only ${during} frames while the rewarded request was in flight`);
+    told = `answering server: play's banner from it (${banner.adProvider}), the rewarded advert shown ` +
+           `${Date.now() - tapped} ms after the tap, ${during} frames drawn meanwhile (${shown.rewardedStatus})`;
+  }
+  {
+    const { page, log, frame, until, tapOffer } = await run(silent, { 'env.BRICKVOLLEY_AD_TIMEOUT_MS': '60000' });
+    for (const t = Date.now(); !silent.of('banner').length; await new Promise((r) => setTimeout(r, 20)))
+      if (Date.now() - t > 20000) throw new Error('no banner request: ' + JSON.stringify(silent.seen));
+    const before = await frame();
+    const tapped = Date.now();
+    await tapOffer();
+    await until('the rewarded request', () => silent.of('rewarded').length === 1, 5000);
+    const r1 = silent.of('rewarded')[0], b1 = silent.of('banner')[0];
+    await until('the request given up', (r) => r.rewardedStatus === 'FailToLoad', 10000);
+    const waited = Date.now() - tapped, during = (await frame()) - before;
+    await until('the banner asked again', () => silent.of('banner').length >= 2, 5000);
+    await new Promise((r) => setTimeout(r, 300));
+    const gaveUp = log.lines.filter((l) => l.includes('rewarded advert failed to load: no answer within 5 s')).length;
+    await page.browserContext().close();
+    if (!b1.closedAt || b1.closedAt > r1.at + 1000) throw new Error('the banner request in flight was not closed for the rewarded one');
+    if (!r1.closedAt || r1.closedAt > silent.of('banner')[1].at + 1000) throw new Error('the given-up rewarded request was not closed');
+    if (gaveUp !== 1) throw new Error(`the "no answer within 5 s" line ${gaveUp} times`);
+    if (waited < 4900 || waited > 7000) throw new Error(`given up ${waited} ms after the tap`);
+    if (during < 200) throw new Error(`only ${during} frames in the ${waited} ms of the wait`);
+    told += `; silent server: the banner's request closed ${r1.at - b1.closedAt} ms before the rewarded one came, ` +
+            `given up ${waited} ms after the tap with ${during} frames drawn meanwhile, its request closed, the banner asked again`;
+  }
+  answering.close();
+  silent.close();
+  return told;
+}
+
 // The new player's whole path (tests/e2e/scripts/new_player_path.txt) played with real input:
 // the page's own mouse, or its touch screen under phone emulation, and its keyboard's Escape as
 // the back key. Each step waits for the scene it needs and then for as many frames as the
 // script leaves there (the page's frame count, Module.bvFrame); the presses are at view pixels
-// (540 x 960, y up, as the scripts write them). In a page the last back key opens no exit
-// question: the path ends on the main menu with no panel. With the mouse the whole path; with
-// taps all of it but the win (see the shots below), so stage 2 stays locked there.
+// (540 x 960, y up, as the scripts write them), a drag's length in screen pixels (see drag). In a
+// page the last back key opens no exit question: the path ends on the main menu with no panel.
 async function newPlayerPath(viewport, touch) {
-  const pathFrames = 2700;
+  const pathFrames = 3200;
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.emulate({ viewport: { ...viewport, hasTouch: touch, isMobile: touch }, userAgent: await browser.userAgent() });
@@ -385,11 +490,19 @@ async function newPlayerPath(viewport, touch) {
     if (touch) await page.touchscreen.tap(p.x, p.y);
     else await page.mouse.click(p.x, p.y, { delay: 30 });
   };
-  // A drag as a hand makes it, and as the scripts write it: one step a frame, six steps.
+  // A drag as a hand makes it, and as the scripts write it: one step a frame, six steps, from a
+  // touch-down at x0 (pixels of the drawn view: canvas pixels, CSS pixels on the software path)
+  // in the band where a shot starts, dx pixels across: the aim turns a degree a pixel.
   const nextFrame = async () => { const f = (await state()).frame; await frame(f + 1); };
-  const drag = async (x0, y0, x1, y1) => {
-    const a = at(x0, y0), b = at(x1, y1);
-    const step = (i) => ({ x: a.x + ((b.x - a.x) * i) / 6, y: a.y + ((b.y - a.y) * i) / 6 });
+  const drawn = () => page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { pixelsPerCss: c.width / c.getBoundingClientRect().width, width: Math.floor(Math.min(c.width, (c.height * 9) / 16)) };
+  });
+  let view;  // measured once the game draws (the canvas has its size)
+  const drag = async (x0, dx) => {
+    const a = { x: left + x0 / view.pixelsPerCss, y: at(0, 300).y };
+    const b = { x: a.x + dx / view.pixelsPerCss, y: a.y };
+    const step = (i) => ({ x: a.x + ((b.x - a.x) * i) / 6, y: a.y });
     if (touch) await page.touchscreen.touchStart(a.x, a.y);
     else { await page.mouse.move(a.x, a.y); await page.mouse.down(); }
     for (let i = 1; i <= 6; i++) {
@@ -409,37 +522,47 @@ async function newPlayerPath(viewport, touch) {
   // The picture fills the canvas at this pixel ratio: its far corner is drawn too.
   const corner = await page.evaluate(() => {
     const c = document.getElementById('canvas');
-    return { alpha: c.getContext('2d').getImageData(c.width - 2, c.height - 2, 1, 1).data[3], w: c.width, h: c.height };
+    const d = c.getContext('2d').getImageData(c.width - 2, c.height - 2, 1, 1).data;
+    return { rgb: [d[0], d[1], d[2]], alpha: d[3], w: c.width, h: c.height };
   });
   if (corner.alpha !== 255) throw new Error(`the canvas's far corner is not drawn (${corner.w} x ${corner.h})`);
+  // A canvas that is not 9:16 (the phone's) has bars, in the game's loading colour as the page's.
+  if (corner.w * 16 !== corner.h * 9 && corner.rgb.some((v, i) => Math.abs(v - [14, 18, 40][i]) > 1))
+    throw new Error(`the letterbox bar is ${corner.rgb}, not the game's loading colour`);
   await press(270, 500);                       // One Ball
   s = await scene('StageMenu');
   await frame(s.frame + 45);
   await press(70, 135);                        // stage 1, bottom left
   const play = await scene('GamePlay');
-  let shots = 'one shot';
-  if (!touch) {
-    // The script's three shots clear stage 1; the result panel's Next opens stage 2.
-    const script = [[270, 234], [270, 246], [390, 318]];
-    const report = async () => JSON.parse(await page.evaluate(() => Module.ccall('bvPlayReport', 'string', [], [])));
-    for (const [i, [from, to]] of script.entries()) {
-      await frame(play.frame + 10 + 420 * i);
-      await drag(from, 300, to, 300);
-    }
-    await frame(play.frame + 1265);
-    const r = await report();
-    if (!r.won) throw new Error('stage 1 not won by the three shots: ' + JSON.stringify(r).slice(0, 300));
-    await frame(play.frame + 1414);
-    await press(270, 340);                     // the result panel's Next: stage 2
-    await frame(play.frame + 1514);
-    shots = 'stage 1 won in three shots, Next';
-  } else {
-    // A touch lands on whole CSS pixels, and the same drag by touch takes another angle than by
-    // mouse here: the script's shots do not clear the stage. One shot, then on as the script.
-    await frame(play.frame + 10);
-    await drag(270, 300, 234, 300);
-    await frame(play.frame + 430);
+  // A few shots clear stage 1 (the result panel's Next opens stage 2): the desktop's script
+  // (tests/e2e/scripts/oneball_stage1_clear.txt) on a 540-pixel view; on a phone's 390-pixel one,
+  // where a touch lands on whole pixels of another grid, a clear found for it (find_clear.py
+  // OneBall 1 --view-width 390). [touch-down x, pixels across]
+  const clears = { 540: [[270, -36], [270, -24], [390, -72]], 390: [[108, -36], [282, 72], [282, -60], [43, 72]] };
+  view = await drawn();
+  const script = clears[view.width];
+  if (!script) throw new Error(`no stage 1 clear for a ${view.width}-pixel-wide view`);
+  const report = async () => JSON.parse(await page.evaluate(() => Module.ccall('bvPlayReport', 'string', [], [])));
+  for (const [i, [x0, dx]] of script.entries()) {
+    await frame(play.frame + 10 + 420 * i);
+    await drag(x0, dx);
   }
+  // A real drag takes longer than the script's frame a step (the more so by touch), so each shot
+  // leaves a few frames later than the script's: the win is waited for, a little beyond the
+  // script's frame.
+  const lastShot = play.frame + 10 + 420 * (script.length - 1);
+  await frame(lastShot + 415);
+  let won = await report();
+  for (let f = lastShot + 416; !won.won && f <= lastShot + 515; f++) {
+    await frame(f);
+    won = await report();
+  }
+  if (!won.won) throw new Error(`stage 1 not won by the ${script.length} shots: ` + JSON.stringify(won).slice(0, 300));
+  const wonAt = (await state()).frame;
+  await frame(wonAt + 150);
+  await press(270, 340);                       // the result panel's Next: stage 2
+  await frame(wonAt + 250);
+  const shots = `stage 1 won in ${script.length} shots, Next`;
   const paused = (await state()).frame;
   await press(497, 847);                       // pause
   await frame(paused + 40);
@@ -467,7 +590,7 @@ async function newPlayerPath(viewport, touch) {
   await context.close();
   if (r.scene !== 'SelectGameMode' || r.menuPanel !== 'None' || r.errors !== 0)
     throw new Error('not on the main menu with no panel at the end: ' + JSON.stringify(r));
-  if (!stages || stages.playable !== (touch ? 1 : 2)) throw new Error('stage select after the path: ' + JSON.stringify(stages));
+  if (!stages || stages.playable !== 2) throw new Error('stage select after the path: ' + JSON.stringify(stages));
   return `One Ball, ${shots}, pause, Menu, back, Options, Sound, back, back: ` +
          `main menu with no panel at frame ${r.frame}; reloaded, ${stages.playable} stages playable`;
 }
@@ -491,6 +614,7 @@ const measurements = {
 };
 checks.clicks = () => newPlayerPath({ width: 540, height: 960, deviceScaleFactor: 1 }, false);
 checks.taps = () => newPlayerPath({ width: 390, height: 844, deviceScaleFactor: 3 }, true);
+checks.adverts = adverts;
 
 const wanted = process.argv.slice(2).length ? process.argv.slice(2) : Object.keys(checks);
 Object.assign(checks, measurements);
@@ -507,5 +631,7 @@ for (const name of wanted) {
 }
 await browser.close();
 server.close();
-if (!failed) fs.rmSync(tmp, { recursive: true, force: true });
+// BV_WEB_KEEP=1 keeps the pictures and saves of a run that passed too (they are kept after a failure).
+if (!failed && !process.env.BV_WEB_KEEP) fs.rmSync(tmp, { recursive: true, force: true });
+else console.log(`web: the checks' files are in ${tmp}`);
 process.exit(failed ? 1 : 0);

@@ -41,8 +41,9 @@ public:
     // True when the output keeps the last frame's pixels, so that a frame may be redrawn only
     // inside a few rectangles (see ClearRect).
     virtual bool RedrawsInPlace() const = 0;
-    // A whole frame: the output black, the view in the clear colour, then clipped to the view.
-    virtual void ClearFrame(const SDL_Rect& view, Color clear) = 0;
+    // A whole frame: the output outside the view in the bars' colour, the view in the clear
+    // colour, then clipped to the view.
+    virtual void ClearFrame(const SDL_Rect& view, Color clear, Color bars) = 0;
     // A partial frame (RedrawsInPlace only): clipped to `rect`, filled with the clear colour.
     virtual void ClearRect(const SDL_Rect& rect, Color clear) = 0;
     // Ends the clipping of ClearFrame / ClearRect.

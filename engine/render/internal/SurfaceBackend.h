@@ -12,7 +12,7 @@ class SurfaceBackend : public Backend {
 public:
     RectI Output() override;
     bool RedrawsInPlace() const override { return true; }
-    void ClearFrame(const SDL_Rect& view, Color clear) override;
+    void ClearFrame(const SDL_Rect& view, Color clear, Color bars) override;
     void ClearRect(const SDL_Rect& rect, Color clear) override;
     void EndClip() override { ClipTarget(nullptr); }
     void MakeImage(CachedImage& image, int w, int h, const void* pixels, int pitch) override;

@@ -255,6 +255,27 @@ TEST(IoTouch, FingersMapThroughTheWindowSize) {
     EXPECT_EQ(Describe(in), "f1 Stationary 135,30 +0,0 | f0 Began 270,780 +0,0");
 }
 
+// A phone's page: SDL hands a finger over as float fractions of the window (the browser's whole
+// CSS pixels divided by the canvas's size), which multiply back to 13.000001 and the like. They
+// must come back as the pixels reported, or a drag adds up to an angle no hand made.
+TEST(IoTouch, FingersOnWholePixelsComeBackOnWholePixels) {
+    ViewMapping map = LetterboxView(390, 844);
+    const auto fraction = [](int pixel, int size) { return float(double(pixel) / size); };  // as SDL does
+    InputState in;
+    in.BeginFrame();
+    in.HandleEvent(Finger(SDL_FINGERDOWN, 7, fraction(7, 390), fraction(552, 844)), map);
+    ASSERT_EQ(in.TouchCount(), 1);
+    EXPECT_EQ(in.GetTouch(0).position.x, 7.f);
+    float turned = 0;
+    for (int x : {13, 14, 15, 25, 26, 27}) {
+        in.BeginFrame();
+        in.HandleEvent(Finger(SDL_FINGERMOTION, 7, fraction(x, 390), fraction(552, 844)), map);
+        EXPECT_EQ(in.GetTouch(0).position.x, float(x));
+        turned += in.GetTouch(0).deltaPosition.x;
+    }
+    EXPECT_EQ(turned, 20.f);
+}
+
 TEST(IoTouch, EscapeReleaseIsTheBackKeyAndFocusLossCancels) {
     ViewMapping map = LetterboxView(540, 960);
     InputState in;

@@ -576,5 +576,28 @@ TEST_F(RenderFrame, LetterboxBarsAboveAndBelowAreBlack) {
         EXPECT_LT(Diff(r->ReadPixel(x, y), expected), 0.01f) << x << ", " << y;
 }
 
+// A letterbox given a colour (the window's: the game's loading colour) has it in the bars of
+// either shape of output, the view still its own colour right to the edges; a 9:16 output has no
+// bars, so nothing of the colour shows.
+TEST_F(RenderFrame, LetterboxBarsTakeTheColourTheyAreGiven) {
+    const Color Bars{0.055f, 0.071f, 0.157f, 1};
+    struct Case {
+        int w, h;
+        std::vector<std::tuple<int, int, Color>> pixels;
+    } cases[] = {
+        {540, 1160, {{0, 0, Bars}, {539, 99, Bars}, {0, 100, Grey}, {539, 1059, Grey}, {270, 1060, Bars}}},
+        {740, 960, {{0, 0, Bars}, {99, 959, Bars}, {100, 0, Grey}, {639, 959, Grey}, {640, 480, Bars}}},
+        {540, 960, {{0, 0, Grey}, {539, 959, Grey}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        r = Renderer::Offscreen(c.w, c.h);
+        r->SetLetterboxColor(Bars);
+        Frame({});
+        for (auto [x, y, expected] : c.pixels)
+            EXPECT_LT(Diff(r->ReadPixel(x, y), expected), 0.01f) << x << ", " << y;
+    }
+}
+
 }  // namespace
 }  // namespace RenderTest
