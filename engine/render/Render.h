@@ -399,7 +399,7 @@ private:
     void PlaceItems();
     bool DirtyRects(std::vector<SDL_Rect>& out) const;
     // Baking ahead.
-    void BakePrepared();
+    void BakePrepared(double budget);
     bool BakeMissing();
     bool SameAsLastDrawn() const;
 
