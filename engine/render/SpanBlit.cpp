@@ -127,18 +127,20 @@ const auto Blend = BlendScalar;
 SpanImage MakeSpanImage(int w, int h, const void* pixels, int pitch) {
     SpanImage img;
     img.w = std::max(0, w), img.h = std::max(0, h);
-    img.px.resize(size_t(img.w) * size_t(img.h));
     img.rows.resize(size_t(img.h));
+    // Only the visible part of each row is kept: clear margins cost neither memory nor time.
     for (int y = 0; y < img.h; ++y) {
-        uint32_t* row = img.px.data() + size_t(y) * size_t(img.w);
-        std::memcpy(row, static_cast<const uint8_t*>(pixels) + ptrdiff_t(y) * pitch, size_t(img.w) * 4);
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) + ptrdiff_t(y) * pitch);
         int x0 = 0, x1 = img.w;
         while (x0 < x1 && (row[x0] >> 24) == 0) ++x0;
         while (x1 > x0 && (row[x1 - 1] >> 24) == 0) --x1;
         SpanImage::Row& r = img.rows[size_t(y)];
-        r.x0 = x0, r.x1 = x1;
+        r.x0 = x0, r.x1 = x1, r.at = img.px.size();
         r.opaque = std::all_of(row + x0, row + x1, [](uint32_t p) { return (p >> 24) == 255; });
+        img.px.insert(img.px.end(), row + x0, row + x1);
     }
+    img.px.shrink_to_fit();
     return img;
 }
 
@@ -151,7 +153,7 @@ void SpanBlit(const SpanImage& image, SDL_Surface* target, const SDL_Rect& clip,
         const int a = std::max(x + r.x0, left), b = std::min(x + r.x1, right);
         if (a >= b) continue;
         uint32_t* dst = reinterpret_cast<uint32_t*>(base + ptrdiff_t(ty) * target->pitch) + a;
-        const uint32_t* src = image.px.data() + size_t(ty - y) * size_t(image.w) + size_t(a - x);
+        const uint32_t* src = image.px.data() + r.at + size_t(a - x - r.x0);
         if (r.opaque)
             std::memcpy(dst, src, size_t(b - a) * 4);
         else

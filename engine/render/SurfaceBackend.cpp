@@ -3,6 +3,7 @@
 // backends share.
 #include "render/internal/SurfaceBackend.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Engine::Render::Internal {
@@ -102,10 +103,16 @@ void SurfaceBackend::Blit(const CachedImage& img, int x, int y) {
         }
         // The target changed format since the image was made (not seen in practice): the image as
         // an RLE surface of the moment, the way one made for this target is drawn.
-        SurfacePtr s(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(img.span->px.data()),
-                                                        img.span->w, img.span->h, 32, img.span->w * 4,
-                                                        SDL_PIXELFORMAT_ARGB8888));
+        const SpanImage& sp = *img.span;
+        SurfacePtr s = MakeArgbSurface(sp.w, sp.h);
         if (!s) return;
+        for (int j = 0; j < sp.h; ++j) {
+            const SpanImage::Row& r = sp.rows[size_t(j)];
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + j * s->pitch);
+            std::fill(row, row + sp.w, 0u);
+            std::copy(sp.px.begin() + ptrdiff_t(r.at), sp.px.begin() + ptrdiff_t(r.at) + (r.x1 - r.x0),
+                      row + r.x0);
+        }
         SDL_SetSurfaceBlendMode(s.get(), SDL_BLENDMODE_BLEND);
         SDL_SetSurfaceRLE(s.get(), 1);
         SDL_Rect dst{x, y, img.w, img.h};

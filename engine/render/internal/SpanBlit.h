@@ -17,9 +17,10 @@ struct SpanImage {
     struct Row {
         int x0 = 0, x1 = 0;   // the visible pixels of the row are within [x0, x1)
         bool opaque = false;  // every pixel in [x0, x1) is fully opaque
+        size_t at = 0;        // where pixel x0 of the row is in `px`
     };
     int w = 0, h = 0;
-    std::vector<uint32_t> px;  // straight-alpha 0xAARRGGBB, row-major, top-left first
+    std::vector<uint32_t> px;  // straight-alpha 0xAARRGGBB: each row's [x0, x1), row after row
     std::vector<Row> rows;
 };
 
