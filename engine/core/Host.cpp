@@ -33,8 +33,9 @@ namespace {
 constexpr float HeadlessDelta = 1.f / 60.f;
 constexpr int ViewW = 540, ViewH = 960;
 // Per frame, the time a new scene may spend baking its images while the last frame stays up: with
-// the frame's own work it keeps such frames well inside the 33 ms of a smooth 30 frames a second.
-constexpr double SceneWarmUpBudget = 0.010;
+// the frame's own work (a scene's first frames also lay out and measure all its texts) it keeps
+// such frames inside a 60 Hz frame.
+constexpr double SceneWarmUpBudget = 0.005;
 // Art is loaded before anything asks for it: in a window during the waits between frames (less
 // this margin); headless, where frames follow each other at once, in frames that took less than
 // the budget (see Runtime::SetArtAheadBudget), a slice at a time, so they stay well under 33 ms.

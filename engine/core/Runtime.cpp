@@ -592,10 +592,11 @@ void Runtime::RenderPass(Render::Renderer& renderer) {
         rc.center = {0, 0};
         rc.halfHeight = 5;
     }
-    if (rt.scene._loadIndex != rt.drawnLoad) {
+    if (rt.scene._loadIndex != rt.drawnLoad || rt.holdDrawing) {
         // A new scene's images are many and all new: let the renderer bake them over a few frames
         // (if its host allows) rather than stall on the first one.
         rt.drawnLoad = rt.scene._loadIndex;
+        rt.holdDrawing = false;
         renderer.HoldUntilReady(SceneWarmUpFrames);
     }
     renderer.BeginFrame(cam ? cam->BackgroundColor() : Color(0, 0, 0, 1));
@@ -613,6 +614,10 @@ void Runtime::RenderPass(Render::Renderer& renderer) {
     }
     renderer.EndPrepare();
     renderer.EndFrame();
+}
+
+void Runtime::HoldDrawingUntilReady() {
+    _impl->holdDrawing = true;
 }
 
 // ==== end of frame and scenes ==============================================================

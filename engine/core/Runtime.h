@@ -60,6 +60,10 @@ public:
     // at most SceneWarmUpFrames frames); only a renderer given a warm-up budget does so.
     void RenderPass(Render::Renderer& renderer);
     static constexpr int SceneWarmUpFrames = 20;
+    // The next render pass is held like a new scene's first: for a layer of new images over the
+    // scene (a full-screen advert), whose look is then built over a few short frames instead of
+    // one long one.
+    void HoldDrawingUntilReady();
 
     // The input state the host fills before each Frame().
     Io::InputState& Input();

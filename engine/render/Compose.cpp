@@ -10,6 +10,12 @@
 #include <memory>
 #include <tuple>
 
+// Without FMA (the x86-64 baseline) a vector lane rounds each product and sum as scalar code does.
+#if defined(__SSE2__) && !defined(__FMA__)
+#include <emmintrin.h>
+#define BV_COMPOSE_SSE2 1
+#endif
+
 namespace Engine::Render::Internal {
 
 namespace {
@@ -310,6 +316,30 @@ void Corners(const VariantSpec& sp, float xs[4], float ys[4]) {
     }
 }
 
+#ifdef BV_COMPOSE_SSE2
+// BuildVariant's shading of accumulated samples (lanes b, g, r, a) without brightness or flash,
+// on the lanes: every lane takes the scalar code's operations in its order (IEEE single
+// precision either way), so the pixel is the very one it makes.
+inline bool ShadePlain(__m128 acc, __m128 inv, __m128 tint, float tintA, uint32_t& out) {
+    // acc × inv / 255 × tint; the alpha lane is checked before its tint is applied as well.
+    const __m128 base = _mm_div_ps(_mm_mul_ps(acc, inv), _mm_set1_ps(255.f));
+    float a = _mm_cvtss_f32(_mm_shuffle_ps(base, base, _MM_SHUFFLE(3, 3, 3, 3)));
+    if (a <= 0.5f / 255.f) return false;
+    const __m128 tinted = _mm_mul_ps(base, tint);
+    a *= tintA;
+    if (a <= 0.5f / 255.f) return false;
+    const __m128 q = _mm_mul_ps(
+        _mm_max_ps(_mm_min_ps(_mm_div_ps(tinted, _mm_set1_ps(a)), _mm_set1_ps(1.f)), _mm_setzero_ps()),
+        _mm_set1_ps(255.f));
+    float c[4];
+    _mm_storeu_ps(c, q);
+    auto round8 = [](float v) { return uint32_t(double(v) + 0.5); };
+    const uint32_t a8 = round8(std::min(a, 1.f) * 255.f);
+    out = (a8 << 24) | (round8(c[2]) << 16) | (round8(c[1]) << 8) | round8(c[0]);
+    return true;
+}
+#endif
+
 }  // namespace
 
 size_t VariantKeyHash::operator()(const VariantKey& k) const {
@@ -468,6 +498,12 @@ Bitmap BuildVariant(const VariantSpec& sp, RectI bounds) {
     // sample lands depends on its column alone along x and its row alone along y, so both are
     // worked out once into tables and each pixel only mixes its texels.
     if (rot == 0 && !smp.rotUv && sp.fill == FillMethod::None && !flat) {
+#ifdef BV_COMPOSE_SSE2
+        // Without brightness or flash (most looks) a pixel is shaded on its lanes as well.
+        const bool plainShade = bright == 1 && !(blend > 0);
+        const __m128 invN = _mm_set1_ps(inv), tint4 = _mm_setr_ps(tb, tg, tr, t.a);
+        const float ta = t.a;
+#endif
         std::vector<Sampler::Tap> cols(size_t(bm.w) * size_t(n)), rows(static_cast<size_t>(n));
         for (int x = 0; x < bm.w; ++x)
             for (int i = 0; i < n; ++i) {
@@ -486,6 +522,38 @@ Bitmap BuildVariant(const VariantSpec& sp, RectI bounds) {
             uint32_t* row = bm.argb.data() + size_t(by) * size_t(bm.w);
             for (int x = 0; x < bm.w; ++x) {
                 float acc[4] = {0, 0, 0, 0};
+#ifdef BV_COMPOSE_SSE2
+                // The same sums on the four channels at once: each lane adds the very products
+                // in the very order of the loop below, so the pixels come out bit for bit alike.
+                __m128i zero = _mm_setzero_si128();
+                auto channels = [zero](uint32_t p) {  // lanes b, g, r, a
+                    const __m128i v = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(p)), zero);
+                    return _mm_cvtepi32_ps(_mm_unpacklo_epi16(v, zero));
+                };
+                __m128 sum = _mm_setzero_ps();
+                for (int j = 0; j < n; ++j) {
+                    const Sampler::Tap& ty = rows[size_t(j)];
+                    if (!ty.on) continue;
+                    for (int i = 0; i < n; ++i) {
+                        const Sampler::Tap& tx = cols[size_t(x) * size_t(n) + size_t(i)];
+                        if (!tx.on) continue;
+                        const float w00 = (1 - tx.f) * (1 - ty.f), w10 = tx.f * (1 - ty.f),
+                                    w01 = (1 - tx.f) * ty.f, w11 = tx.f * ty.f;
+                        __m128 s4 = _mm_mul_ps(_mm_set1_ps(w00), channels(smp.At(tx.a, ty.a)));
+                        s4 = _mm_add_ps(s4, _mm_mul_ps(_mm_set1_ps(w10), channels(smp.At(tx.b, ty.a))));
+                        s4 = _mm_add_ps(s4, _mm_mul_ps(_mm_set1_ps(w01), channels(smp.At(tx.a, ty.b))));
+                        s4 = _mm_add_ps(s4, _mm_mul_ps(_mm_set1_ps(w11), channels(smp.At(tx.b, ty.b))));
+                        sum = _mm_add_ps(sum, s4);
+                    }
+                }
+                if (plainShade) {
+                    if (ShadePlain(sum, invN, tint4, ta, row[x])) bm.empty = false;
+                    continue;
+                }
+                float bgra[4];
+                _mm_storeu_ps(bgra, sum);
+                acc[0] = bgra[2], acc[1] = bgra[1], acc[2] = bgra[0], acc[3] = bgra[3];
+#else
                 for (int j = 0; j < n; ++j) {
                     const Sampler::Tap& ty = rows[size_t(j)];
                     if (!ty.on) continue;
@@ -504,6 +572,7 @@ Bitmap BuildVariant(const VariantSpec& sp, RectI bounds) {
                         }
                     }
                 }
+#endif
                 if (shade(acc, row[x])) bm.empty = false;
             }
         }

@@ -401,7 +401,7 @@ private:
     void PlaceItems();
     bool DirtyRects(std::vector<SDL_Rect>& out) const;
     // Baking ahead.
-    void BakePrepared();
+    void BakePrepared(double budget);
     bool BakeMissing();
     bool SameAsLastDrawn() const;
 

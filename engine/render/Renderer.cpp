@@ -376,10 +376,13 @@ void Renderer::Submit(const TextDraw& draw) {
 void Renderer::EndFrame() {
     _stats = {};
     SortQueue();
+    const bool warmingUp = _holdFrames > 0 && _warmUpBudget > 0;
     if (!HoldForScene() && !SkipUnchanged()) {
         std::vector<SDL_Rect> dirty;
         Present(DrawQueue(dirty));
-        BakePrepared();
+        // The frame that ends a new scene's warm-up has spent its time on the scene's own images:
+        // what is prepared for later frames waits for the next one.
+        BakePrepared(warmingUp ? 0 : _prepareBudget);
         RememberDrawn();
         Recycle();
     }
@@ -415,7 +418,7 @@ bool Renderer::HoldForScene() {
 bool Renderer::SkipUnchanged() {
     if (!_skipUnchanged || _captureFrames || !SameAsLastDrawn()) return false;
     _stats.unchanged = true;
-    BakePrepared();
+    BakePrepared(_prepareBudget);
     return true;
 }
 
@@ -531,7 +534,7 @@ bool LookOf(const Camera2D& cam, const SpriteDraw& d, Internal::VariantSpec& loo
 
 }  // namespace
 
-void Renderer::BakePrepared() {
+void Renderer::BakePrepared(double budget) {
     Impl& m = *_impl;
     const uint64_t start = SDL_GetPerformanceCounter();
     const double perSecond = double(SDL_GetPerformanceFrequency());
@@ -539,10 +542,10 @@ void Renderer::BakePrepared() {
     // Prepared images are held like drawn ones; past half the budget the cache is left to the
     // frame's own draws.
     const size_t variantRoom = _cacheBudget / 4 * 3 / 2, textRoom = _cacheBudget / 4 / 2;
-    bool timeLeft = _prepareBudget > 0;
+    bool timeLeft = budget > 0;
     bool pendingSeen = false;
     auto spent = [&] {
-        if (double(SDL_GetPerformanceCounter() - start) / perSecond >= _prepareBudget) timeLeft = false;
+        if (double(SDL_GetPerformanceCounter() - start) / perSecond >= budget) timeLeft = false;
     };
     for (auto [text, index] : m.prepOrder) {
         if (text) {

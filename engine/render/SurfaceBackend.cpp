@@ -1,7 +1,9 @@
-// SurfaceBackend.cpp — drawing by blitting RLE surfaces onto a target surface: the part the
-// offscreen and the window-surface backends share.
+// SurfaceBackend.cpp — drawing by blitting images onto a target surface (span images onto an
+// ARGB8888 one, RLE surfaces onto any other): the part the offscreen and the window-surface
+// backends share.
 #include "render/internal/SurfaceBackend.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Engine::Render::Internal {
@@ -35,6 +37,7 @@ bool SurfaceBackend::LanesOver(const SDL_Surface* t) const {
 
 bool SurfaceBackend::Retarget(SDL_Surface* target) {
     _target = target;
+    _clip = target->clip_rect;
     for (SurfacePtr& l : _lanes) {
         l.reset(SDL_CreateRGBSurfaceWithFormatFrom(target->pixels, target->w, target->h, 32, target->pitch,
                                                    LaneFormat(target)));
@@ -46,6 +49,12 @@ bool SurfaceBackend::Retarget(SDL_Surface* target) {
 void SurfaceBackend::ClipTarget(const SDL_Rect* r) {
     SDL_SetClipRect(_target, r);
     for (const SurfacePtr& l : _lanes) SDL_SetClipRect(l.get(), r);
+    _clip = _target->clip_rect;
+}
+
+bool SurfaceBackend::SpanTarget() const {
+    const SDL_Surface* l = _lanes[0].get();
+    return l && l->format->format == SDL_PIXELFORMAT_ARGB8888;
 }
 
 void SurfaceBackend::ClearFrame(const SDL_Rect& view, Color clear, Color barColor) {
@@ -72,6 +81,10 @@ void SurfaceBackend::ClearRect(const SDL_Rect& rect, Color clear) {
 }
 
 void SurfaceBackend::MakeImage(CachedImage& img, int w, int h, const void* pixels, int pitch) {
+    if (SpanTarget()) {
+        img.span = std::make_unique<SpanImage>(MakeSpanImage(w, h, pixels, pitch));
+        return;
+    }
     img.surface = MakeArgbSurface(w, h);
     if (!img.surface) return;
     SDL_Surface* s = img.surface.get();
@@ -83,6 +96,29 @@ void SurfaceBackend::MakeImage(CachedImage& img, int w, int h, const void* pixel
 }
 
 void SurfaceBackend::Blit(const CachedImage& img, int x, int y) {
+    if (img.span) {
+        if (SpanTarget()) {
+            SpanBlit(*img.span, _lanes[0].get(), _clip, x, y);
+            return;
+        }
+        // The target changed format since the image was made (not seen in practice): the image as
+        // an RLE surface of the moment, the way one made for this target is drawn.
+        const SpanImage& sp = *img.span;
+        SurfacePtr s = MakeArgbSurface(sp.w, sp.h);
+        if (!s) return;
+        for (int j = 0; j < sp.h; ++j) {
+            const SpanImage::Row& r = sp.rows[size_t(j)];
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + j * s->pitch);
+            std::fill(row, row + sp.w, 0u);
+            std::copy(sp.px.begin() + ptrdiff_t(r.at), sp.px.begin() + ptrdiff_t(r.at) + (r.x1 - r.x0),
+                      row + r.x0);
+        }
+        SDL_SetSurfaceBlendMode(s.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetSurfaceRLE(s.get(), 1);
+        SDL_Rect dst{x, y, img.w, img.h};
+        SDL_BlitSurface(s.get(), nullptr, _lanes[0].get(), &dst);
+        return;
+    }
     SDL_Rect dst{x, y, img.w, img.h};
     SDL_BlitSurface(img.surface.get(), nullptr, LaneFor(img.surface.get()), &dst);
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "AdOverlay.h"
+#include "core/Runtime.h"
 
 namespace Ads {
 
@@ -13,6 +14,9 @@ void AdFullScreenView::BuildFrame(const AdContent& ad, Engine::SpritePtr art, Pr
     _callbacks = std::move(callbacks);
     _left = ad.seconds > 0 ? ad.seconds : defaultSeconds;
     detail::BuildFullScreenFrame(*this, ad, std::move(art));
+    // The advert's picture is new and fills the view: its first frame is built over a few short
+    // ones while the scene below stays on screen.
+    Engine::Runtime::Current().HoldDrawingUntilReady();
 }
 
 void AdFullScreenView::AddCloseButton(std::function<void()> press) {

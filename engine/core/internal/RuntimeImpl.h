@@ -95,6 +95,7 @@ struct Runtime::Impl {
     Scene scene;
     int loadCount = 0;
     int drawnLoad = 0;
+    bool holdDrawing = false;   // HoldDrawingUntilReady: the next render pass is held
     double artAheadBudget = 0;  // seconds per frame (SetArtAheadBudget)
     bool artAheadDone = false;  // the scene load the renderer last drew (a new one first warms its images up)
     std::optional<std::string> pendingScene;

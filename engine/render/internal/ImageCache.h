@@ -4,27 +4,32 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 
 #include "render/internal/Sdl.h"
+#include "render/internal/SpanBlit.h"
 
 namespace Engine::Render::Internal {
 
-// A drawable image with its offset from the anchor point. The surface backends blit RLE-encoded
-// surfaces straight onto their target (opaque runs become plain copies, which is several times
-// faster than SDL's per-pixel blend); the SDL renderer backend uses textures.
+// A drawable image with its offset from the anchor point. The surface backends blit span images
+// straight onto an ARGB8888 target (opaque rows become plain copies, the rest is blended several
+// pixels at a time) and RLE-encoded surfaces onto any other; the SDL renderer backend uses
+// textures.
 struct CachedImage {
     TexturePtr texture;
     SurfacePtr surface;
+    std::unique_ptr<SpanImage> span;
     int x0 = 0, y0 = 0, w = 0, h = 0;
     size_t bytes = 0;
     uint64_t lastFrame = 0;
 
-    bool Drawable() const { return texture || surface; }
+    bool Drawable() const { return texture || surface || span; }
     void Release() {
         texture.reset();
         surface.reset();
+        span.reset();
     }
 };
 

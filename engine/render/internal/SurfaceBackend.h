@@ -1,5 +1,5 @@
-// SurfaceBackend.h — internal: drawing by blitting RLE surfaces onto an ARGB8888 target surface,
-// shared by the offscreen and the window-surface backends (see Backend.h).
+// SurfaceBackend.h — internal: drawing by blitting images onto a 32-bit target surface, shared by
+// the offscreen and the window-surface backends (see Backend.h).
 #pragma once
 
 #include <array>
@@ -29,11 +29,15 @@ protected:
 private:
     // Sets the clip rectangle of the target (and its lanes); null clears it.
     void ClipTarget(const SDL_Rect* r);
+    // True when images are drawn by SpanBlit (the lanes are ARGB8888, as over any target with red
+    // and blue where ours has them).
+    bool SpanTarget() const;
     SDL_Surface* LaneFor(const SDL_Surface* image) const {
         return _lanes[size_t((uint64_t(uintptr_t(image)) * 0x9E3779B97F4A7C15ull) >> 57)].get();
     }
 
     SDL_Surface* _target = nullptr;  // owned by the derived backend (or by SDL, for a window)
+    SDL_Rect _clip{0, 0, 0, 0};      // the target's clip rectangle, within it
     // Surfaces over the target's own pixels that images are blitted onto, each image always onto
     // the same one (picked from its address). SDL links every surface blitted onto a destination
     // into one list of that destination and walks the list to free the surface; spread over the

@@ -276,6 +276,40 @@ TEST_F(EngineIdle, AStillSceneDrawsNoNewFrameUntilAnInputArrives) {
     EXPECT_TRUE(frame(false)) << "an invalidated window is drawn even when unchanged";
 }
 
+// A layer of new images asked to be held (a full-screen advert) is treated like a new scene: the
+// last frame stays up while its images are baked, a few a frame, instead of one long frame.
+TEST_F(EngineIdle, ANewLayerHeldUntilReadyKeepsTheLastFrameWhileItsImagesBake) {
+    RedSquareOnBlack();
+    auto renderer = Render::Renderer::Offscreen(540, 960);
+    renderer->SetWarmUpBudget(1e-9);  // one image a frame
+    auto frame = [&] {
+        runtime->Input().BeginFrame();
+        runtime->Frame(1.f / 60.f, renderer.get());
+        return renderer->Stats().held;
+    };
+    for (int i = 0; i < Runtime::SceneWarmUpFrames && frame(); ++i) {
+    }
+    ASSERT_FALSE(frame()) << "the scene's own warm-up is over";
+    // Two blue squares of new looks over the red one and beside it.
+    for (float x : {0.f, 1.5f}) {
+        GameObject& o = CreateObject("Layer");
+        auto sprite = std::make_shared<Sprite>();
+        sprite->texture = Render::Texture::FromPixels(20, 20, std::vector<uint32_t>(400, 0xFF0000FFu));
+        sprite->region = {0, 0, 20, 20};
+        sprite->pixelsPerUnit = 20;
+        auto& sr = o.AddComponent<SpriteRenderer>();
+        sr.SetSprite(sprite);
+        sr.SetSortingOrder(1);
+        o.GetTransform().SetPosition({x, 0, 0});
+    }
+    runtime->HoldDrawingUntilReady();
+    EXPECT_TRUE(frame()) << "held while the second image waits";
+    EXPECT_GT(renderer->ReadPixel(270, 480).r, 0.9f) << "the last frame stays up";
+    EXPECT_FALSE(frame());
+    EXPECT_GT(renderer->ReadPixel(270, 480).b, 0.9f) << "then the layer shows whole";
+    EXPECT_GT(renderer->ReadPixel(270 + 144, 480).b, 0.9f);
+}
+
 TEST(EngineWindowChoices, FirstWindowFitsTheDisplayAtNinetyPercentOfItsHeight) {
     struct Case {
         int w, h;

@@ -130,6 +130,20 @@ TEST_F(RenderPrepare, AnUnchangedFrameStillPrepares) {
     EXPECT_EQ(r->Stats().prepared, 1);
 }
 
+// The frame that ends a scene's warm-up has spent its time on the scene: looks prepared for later
+// frames are baked from the next one on.
+TEST_F(RenderPrepare, TheFrameThatEndsAWarmUpLeavesPreparingToTheNext) {
+    r->SetPrepareBudget(1);
+    r->SetWarmUpBudget(1);
+    r->HoldUntilReady(20);
+    Frame({Panel(200)}, {Panel(420)});
+    EXPECT_FALSE(r->Stats().held);
+    EXPECT_EQ(r->Stats().variantsBuilt, 1);
+    EXPECT_EQ(r->Stats().prepared, 0);
+    Frame({Panel(200)}, {Panel(420)});
+    EXPECT_EQ(r->Stats().prepared, 1);
+}
+
 TEST_F(RenderPrepare, AHeldSceneKeepsTheLastFrameUntilItsImagesAreBaked) {
     Frame({Panel(120)}, {});
     const std::vector<uint32_t> before = Pixels();
