@@ -262,22 +262,6 @@ const std::map<int, float>& Scales(StageSetKind set) {
     return set == StageSetKind::OneBall ? oneBall : multi;
 }
 
-// Extra-ball pickups a stage holds beyond the rule's (fewer when negative, 0 when absent): a stage
-// still far off the curve with its scale at the limit gets a pickup more or less a round (with
-// one ball, a pickup is a turn's worth of hits), its layout and numbers unchanged. Rewritten by
-// scripts/calibrate.sh (FIT=1) with the scales.
-int ExtraPickups(StageSetKind set, int number) {
-    // BEGIN STAGE PICKUPS
-    static const std::map<int, int> oneBall = {{12, -1}, {37, 1}, {45, 1},  {52, -1}, {54, -2},
-                                               {60, 1},  {61, 1}, {65, -1}, {66, -1}, {77, 2},
-                                               {78, 2},  {79, 2}, {82, -1}, {95, 1},  {100, -1}};
-    static const std::map<int, int> multi = {{11, -2}, {15, -1}};
-    // END STAGE PICKUPS
-    const auto& table = set == StageSetKind::OneBall ? oneBall : multi;
-    auto it = table.find(number);
-    return it == table.end() ? 0 : it->second;
-}
-
 // Stages drawn again: a layout that played far off the curve even at the scale's limit is
 // replaced by another draw (another idea, another thinning), the number of draws here (0 when
 // absent). Kept from the rounds that drew them: the fit no longer redraws (a redrawn stage landed
@@ -298,6 +282,22 @@ int Redraws(StageSetKind set, int number) {
 }
 
 }  // namespace
+
+// Extra-ball pickups a stage holds beyond the rule's (fewer when negative, 0 when absent): a stage
+// still far off the curve with its scale at the limit gets a pickup more or less a round (with
+// one ball, a pickup is a turn's worth of hits), its layout and numbers unchanged. Rewritten by
+// scripts/calibrate.sh (FIT=1) with the scales.
+int ExtraPickups(StageSetKind set, int number) {
+    // BEGIN STAGE PICKUPS
+    static const std::map<int, int> oneBall = {{12, -1}, {37, 1}, {45, 1},  {52, -1}, {54, -2},
+                                               {60, 1},  {61, 1}, {65, -1}, {66, -1}, {77, 2},
+                                               {78, 2},  {79, 2}, {82, -1}, {95, 1},  {100, -1}};
+    static const std::map<int, int> multi = {{11, -2}, {15, -1}};
+    // END STAGE PICKUPS
+    const auto& table = set == StageSetKind::OneBall ? oneBall : multi;
+    auto it = table.find(number);
+    return it == table.end() ? 0 : it->second;
+}
 
 int SetSize(StageSetKind set) {
     return set == StageSetKind::OneBall ? 100 : 40;
@@ -343,6 +343,10 @@ Stage ScaledHandMap(StageSetKind set, int number, const Stage& map) {
 }
 
 DesignedStage Design(StageSetKind set, int number, const std::vector<std::string>& recent) {
+    return Design(set, number, recent, ExtraPickups(set, number));
+}
+
+DesignedStage Design(StageSetKind set, int number, const std::vector<std::string>& recent, int pickups) {
     const bool one = set == StageSetKind::OneBall;
     const int total = SetSize(set);
     const float t = float(number - 1) / float(total - 1);
@@ -502,7 +506,7 @@ DesignedStage Design(StageSetKind set, int number, const std::vector<std::string
     std::vector<int> extra, power;
     for (int id : unlocked) (IsExtraBall(id) ? extra : power).push_back(id);
     for (int id : fresh) (IsExtraBall(id) ? extra : power).push_back(id);
-    const int extraCount = std::max(1, (one ? 2 + height / 3 : 1 + height / 6) + ExtraPickups(set, number));
+    int extraCount = std::max(1, (one ? 2 + height / 3 : 1 + height / 6) + pickups);
     const int powerCount = power.empty() ? 0 : (one ? 1 + int(t * 5.f) : 2 + int(t * 5.f));
     const std::vector<char> reach = Reachable(s);
     std::vector<std::pair<int, int>> free, spare;  // reachable: beside a brick, anywhere
@@ -512,6 +516,10 @@ DesignedStage Design(StageSetKind set, int number, const std::vector<std::string
             const bool beside = !open(r + 1, c) || !open(r - 1, c) || !open(r, c - 1) || !open(r, c + 1);
             (beside ? free : spare).emplace_back(r, c);
         }
+    // A crowded stage drops extra balls, never its power items: a fitted pickup more must not
+    // take a power item's cell (the extra balls go first).
+    const int room = int(free.size() + spare.size());
+    extraCount = std::max(1, std::min(extraCount, room - powerCount));
     auto place = [&](int id) {
         auto& from = free.empty() ? spare : free;
         if (from.empty()) return;
