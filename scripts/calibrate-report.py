@@ -14,11 +14,12 @@ import sys
 
 WINDOW = 5
 # The limits of the curve's checks and, inside them, the margins the fit keeps: a check met by
-# less than its margin moves its stages again, so that a stage's redesign landing a few points
-# off (100 seeds: about 5 points a stage, 2 a window) does not break it.
-STEP, STEP_AIM = 0.08, 0.065  # between adjacent windows' means
-FIRST, FIRST_AIM = 0.90, 0.92  # the first window's mean
-BELOW, BELOW_AIM = 0.20, 0.17  # a stage under its window's mean
+# less than its margin moves its stages again. The margins are small: a stage the fit leaves
+# alone plays its seeds exactly as before, while every stage it moves lands somewhere new (100
+# seeds: about 5 points a stage), so moving the stages that fit would only stir the curve.
+STEP, STEP_AIM = 0.08, 0.075  # between adjacent windows' means
+FIRST, FIRST_AIM = 0.90, 0.915  # the first window's mean
+BELOW, BELOW_AIM = 0.20, 0.18  # a stage under its window's mean
 LAST = {"OneBall": (0.40, 0.50), "MultiStream": (0.45, 0.55)}  # the last ten stages' mean
 LAST_MARGIN = 0.015
 EARLY, EARLY_TOP, EARLY_AIM = (4, 10), 0.95, 0.93  # MultiStream 4-10, each
@@ -29,6 +30,13 @@ GAIN = {"OneBall": 2.0, "MultiStream": 1.0}
 SCALE_STEP = 1.25  # the most a round moves a scale, either way
 MIN_SCALE, MAX_SCALE = 0.6, 1.6  # the tool's MinScale..MaxScale; the hardest brick is never scaled
 MAX_PICKUPS = 3  # extra-ball pickups a stage may hold beyond the rule's, either way
+# A window within this of its target does not make a step too wide by its own miss.
+WINDOW_SLACK = 0.01
+# A scale moved by less only draws the stage's games again (about 5 points a stage either way)
+# for an expected change smaller than that.
+MIN_MOVE = 0.02
+# A stage this far off its own target moves whatever its window does.
+OUTLIER = 0.15
 
 
 # The curve the sets are designed to: a first few stages for everyone, then a steady descent to
@@ -123,7 +131,7 @@ def moving_stages(mode, rates, count):
         # too hard); both when neither does.
         amiss, bmiss = am - window_target(mode, a0, a1), bm - window_target(mode, b0, b1)
         up = 1 if am > bm else -1
-        a_widens, b_widens = up * amiss > 0, up * bmiss < 0
+        a_widens, b_widens = up * amiss > WINDOW_SLACK, up * bmiss < -WINDOW_SLACK
         if a_widens or not b_widens:
             whole(a0, a1)
         if b_widens or not a_widens:
@@ -146,15 +154,23 @@ def moving_stages(mode, rates, count):
 
 def fit_stage(mode, stage, r, mean, tmean, scale, pickups, by_hand):
     """A stage's next scale and pickups: half the stage's own miss, half its window's, by the
-    set's gain, never by more than a step a round, within the scale's limits. At the limit and
-    still well off, a generated stage gets a pickup more (too hard) or fewer (too easy): a hand
-    map's items are its maker's."""
+    set's gain, never by more than a step a round, within the scale's limits, and only the way
+    its own miss says (a too easy window does not make its hardest stage harder still). At the
+    limit and still well off, a generated stage gets a pickup more (too hard) or fewer (too
+    easy): a hand map's items are its maker's."""
     aim = target(mode, stage)
     if mode == "MultiStream" and EARLY[0] <= stage <= EARLY[1]:
         # Each of these must stay at most 95 %: aimed at 89 % at most.
         aim = min(aim, 0.89)
-    miss = 0.5 * (r - aim) + 0.5 * (mean - tmean)
+    own, window = r - aim, mean - tmean
+    miss = 0.5 * own + 0.5 * window
+    if miss * own <= 0:
+        return scale, pickups
+    if abs(own) < OUTLIER and abs(window) >= WINDOW_SLACK and own * window < 0:
+        return scale, pickups  # it would pull its window further off
     want = min(scale * SCALE_STEP, max(scale / SCALE_STEP, scale * math.exp(GAIN[mode] * miss)))
+    if abs(math.log(want / scale)) < MIN_MOVE and MIN_SCALE < want < MAX_SCALE:
+        return scale, pickups
     if not by_hand and want < MIN_SCALE and scale <= MIN_SCALE + 0.005 and miss < -0.05:
         pickups = min(MAX_PICKUPS, pickups + 1)
     if not by_hand and want > MAX_SCALE and scale >= MAX_SCALE - 0.005 and miss > 0.05:

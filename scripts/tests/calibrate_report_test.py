@@ -117,10 +117,15 @@ class FitStage(unittest.TestCase):
             ("too easy at the highest scale: a pickup fewer", 0.10, 1.6, 0, False, 1.6, -1),
             ("a hand map keeps its items", 0.10, 1.6, 0, True, 1.6, 0),
             ("near enough at the limit: no pickup", -0.03, 0.6, 0, False, 0.6, 0),
+            ("a hard stage in a too easy window stays", (-0.02, 0.10), 1.0, 0, False, 1.0, 0),
+            ("an easy stage in a too hard window stays", (0.02, -0.10), 1.0, 0, False, 1.0, 0),
+            ("a stage far under its window moves", (-0.20, 0.05), 1.0, 0, False, 0.861, 0),
+            ("a move that only draws the games again is not made", 0.01, 1.0, 0, False, 1.0, 0),
         ]
         for what, miss, scale, pickups, by_hand, want_scale, want_pickups in cases:
             with self.subTest(what):
-                k, p = cal.fit_stage("OneBall", 50, t + miss, 0.5 + miss, 0.5, scale, pickups, by_hand)
+                own, window = miss if isinstance(miss, tuple) else (miss, miss)
+                k, p = cal.fit_stage("OneBall", 50, t + own, 0.5 + window, 0.5, scale, pickups, by_hand)
                 self.assertAlmostEqual(k, want_scale, places=3)
                 self.assertEqual(p, want_pickups)
 
