@@ -31,12 +31,14 @@ SEEDS="${1:-100}"
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 GAME="${2:-$ROOT/build/release/bin/brickvolley}"
 DESIGNER="$(dirname "$GAME")/stagedesign"
+CONVERTER="$(dirname "$GAME")/stageconv"
 CORES="$(nproc)"
 JOBS="${JOBS:-$((CORES < 12 ? CORES : 12))}"
 DEFAULT_SEEDS="${DEFAULT_SEEDS:-10}"
 ENDLESS_SEEDS="${ENDLESS_SEEDS:-30}"
 [ -x "$GAME" ] || { echo "calibrate: $GAME not found: build it first (cmake --build --preset release)" >&2; exit 2; }
 [ -x "$DESIGNER" ] || { echo "calibrate: $DESIGNER not found: build the stagedesign target" >&2; exit 2; }
+[ -x "$CONVERTER" ] || { echo "calibrate: $CONVERTER not found: build the stageconv target" >&2; exit 2; }
 for n in "$SEEDS" "$DEFAULT_SEEDS" "$ENDLESS_SEEDS" "$JOBS"; do
   [[ "$n" =~ ^[0-9]+$ ]] || { echo "calibrate: seeds and jobs are whole numbers" >&2; exit 2; }
 done
@@ -57,6 +59,14 @@ trap 'rm -rf "$WORK"' EXIT
 mkdir -p "$WORK/bin"
 cp "$GAME" "$WORK/bin/brickvolley"
 cp -r "$(dirname "$GAME")/resources" "$WORK/bin/resources"
+# The games play the maps in data/stages as they are now, packaged here, whatever the build last
+# packaged: the maps are copied first, so that the games, the keys below and an edit during the
+# run cannot disagree.
+mkdir -p "$WORK/stages"
+for set in OneBall:c1b MultiStream:mt; do
+  cp -r "$ROOT/data/stages/${set%%:*}" "$WORK/stages/${set%%:*}"
+  "$CONVERTER" --quiet stages "$WORK/stages/${set%%:*}" "$WORK/bin/resources/Data/${set##*:}"
+done
 export BV_CAL_GAME="$WORK/bin/brickvolley" BV_CAL_WORK="$WORK"
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy BRICKVOLLEY_REACHABILITY=lan
 
@@ -89,7 +99,7 @@ export -f play_one
 PROGRAM_KEY="$(sha1sum "$GAME" | cut -c1-12)"
 stage_key() {
   if [ "$1" = OneStream ]; then echo "$PROGRAM_KEY-endless"; return; fi
-  echo "$PROGRAM_KEY-$(sha1sum "$ROOT/data/stages/$1/$(printf '%03d' "$2").tmx" | cut -c1-12)"
+  echo "$PROGRAM_KEY-$(sha1sum "$WORK/stages/$1/$(printf '%03d' "$2").tmx" | cut -c1-12)"
 }
 declare -A KEPT=()
 LAST="$ROOT/build/calibration-results.txt"
