@@ -243,24 +243,45 @@ const std::map<int, float>& Scales(StageSetKind set) {
         {24, 1.24f}, {25, 0.60f}, {26, 1.17f}, {27, 0.76f}, {28, 1.40f}, {29, 1.07f}, {30, 1.51f},
         {31, 1.43f}, {32, 0.94f}, {33, 0.89f}, {34, 0.84f}, {35, 0.87f}, {36, 1.60f}, {37, 0.61f},
         {38, 0.84f}, {39, 0.67f}, {40, 0.80f}, {41, 0.70f}, {42, 1.03f}, {43, 0.69f}, {44, 1.59f},
-        {45, 0.60f}, {46, 1.10f}, {47, 1.21f}, {49, 1.35f}, {50, 1.60f}, {51, 0.84f}, {52, 1.60f},
-        {53, 1.05f}, {54, 1.60f}, {55, 1.15f}, {56, 1.01f}, {57, 0.60f}, {58, 0.78f}, {60, 0.60f},
-        {61, 0.60f}, {62, 1.21f}, {63, 0.97f}, {64, 1.35f}, {65, 1.48f}, {66, 1.60f}, {67, 0.85f},
-        {68, 0.85f}, {69, 1.18f}, {70, 0.94f}, {71, 1.34f}, {72, 0.81f}, {73, 0.78f}, {74, 1.04f},
-        {75, 0.68f}, {76, 1.34f}, {77, 0.60f}, {78, 0.60f}, {79, 0.60f}, {80, 0.60f}, {81, 0.97f},
-        {82, 1.60f}, {83, 1.22f}, {84, 1.01f}, {85, 0.90f}, {86, 1.11f}, {87, 0.75f}, {88, 0.93f},
-        {89, 0.92f}, {90, 0.60f}, {92, 0.91f}, {93, 1.15f}, {94, 0.83f}, {95, 0.60f}, {96, 0.66f},
-        {97, 0.97f}, {98, 0.73f}, {99, 1.34f}, {100, 1.60f}};
+        {45, 0.60f}, {46, 1.10f}, {47, 1.21f}, {49, 1.35f}, {50, 1.60f}, {51, 0.77f}, {52, 1.36f},
+        {53, 0.97f}, {54, 1.60f}, {55, 0.81f}, {56, 1.18f}, {57, 0.60f}, {58, 0.88f}, {59, 1.14f},
+        {60, 1.60f}, {61, 0.60f}, {62, 1.21f}, {63, 0.97f}, {64, 1.35f}, {65, 1.48f}, {66, 1.60f},
+        {67, 0.85f}, {68, 0.85f}, {69, 1.18f}, {70, 0.94f}, {71, 1.34f}, {72, 0.81f}, {73, 0.78f},
+        {74, 1.04f}, {75, 0.68f}, {76, 1.34f}, {77, 0.60f}, {78, 0.60f}, {79, 0.60f}, {80, 0.60f},
+        {81, 0.97f}, {82, 1.60f}, {83, 1.22f}, {84, 1.01f}, {85, 0.90f}, {86, 1.11f}, {87, 0.75f},
+        {88, 0.93f}, {89, 0.92f}, {90, 0.60f}, {92, 0.91f}, {93, 1.15f}, {94, 0.83f}, {95, 0.60f},
+        {96, 0.66f}, {97, 0.97f}, {98, 0.73f}, {99, 1.34f}, {100, 1.60f}};
     static const std::map<int, float> multi = {
-        {2, 0.99f},  {4, 0.97f},  {5, 1.19f},  {6, 1.01f},  {7, 1.06f},  {8, 1.13f},  {9, 0.65f},
-        {10, 1.53f}, {11, 1.60f}, {12, 0.95f}, {13, 1.13f}, {14, 1.10f}, {15, 1.60f}, {16, 0.95f},
-        {17, 0.85f}, {18, 1.32f}, {19, 0.91f}, {20, 1.49f}, {21, 1.36f}, {22, 0.83f}, {23, 1.27f},
-        {24, 1.07f}, {25, 0.98f}, {26, 1.21f}, {27, 1.16f}, {28, 1.06f}, {29, 1.11f}, {30, 1.09f},
-        {31, 0.92f}, {32, 1.09f}, {33, 1.07f}, {34, 1.47f}, {35, 1.18f}, {36, 1.08f}, {37, 0.81f},
-        {38, 1.26f}, {39, 0.93f}, {40, 0.87f}};
+        {2, 0.99f},  {4, 0.97f},  {5, 1.19f},  {6, 0.98f},  {7, 1.08f},  {8, 1.10f},  {9, 0.65f},
+        {10, 1.53f}, {11, 1.60f}, {12, 0.95f}, {13, 1.13f}, {14, 1.10f}, {15, 1.60f}, {16, 0.98f},
+        {17, 0.85f}, {18, 1.32f}, {19, 0.93f}, {20, 1.49f}, {21, 1.36f}, {22, 0.81f}, {23, 1.27f},
+        {24, 1.07f}, {25, 0.96f}, {26, 1.21f}, {27, 1.16f}, {28, 1.06f}, {29, 1.11f}, {30, 1.09f},
+        {31, 0.92f}, {32, 1.09f}, {33, 1.07f}, {34, 1.47f}, {35, 1.18f}, {36, 1.02f}, {37, 0.81f},
+        {38, 1.22f}, {39, 0.89f}, {40, 0.87f}};
     // END STAGE SCALES
     return set == StageSetKind::OneBall ? oneBall : multi;
 }
+
+// Stages drawn again: a layout that played far off the curve even at the scale's limit is
+// replaced by another draw (another idea, another thinning), the number of draws here (0 when
+// absent). Kept from the rounds that drew them: the fit no longer redraws (a redrawn stage landed
+// anywhere from 10 to 100 %), it reworks counts.
+int Redraws(StageSetKind set, int number) {
+    // BEGIN STAGE REDRAWS
+    static const std::map<int, int> oneBall = {
+        {4, 1},  {15, 1}, {25, 2}, {42, 2}, {43, 1}, {48, 1}, {49, 1}, {50, 2}, {51, 1}, {52, 2},
+        {54, 1}, {58, 1}, {59, 1}, {61, 3}, {62, 1}, {66, 2}, {67, 1}, {72, 2}, {74, 2}, {76, 1},
+        {77, 1}, {78, 2}, {82, 1}, {91, 1}, {93, 1}, {94, 1}, {95, 3}, {96, 1}, {97, 2}, {100, 1}};
+    static const std::map<int, int> multi = {{2, 1},  {6, 1},  {12, 1}, {16, 1}, {17, 2}, {20, 1}, {21, 1},
+                                             {22, 3}, {24, 1}, {25, 1}, {27, 3}, {28, 1}, {29, 3}, {30, 2},
+                                             {32, 1}, {33, 2}, {34, 3}, {35, 2}, {36, 3}, {37, 3}, {40, 2}};
+    // END STAGE REDRAWS
+    const auto& table = set == StageSetKind::OneBall ? oneBall : multi;
+    auto it = table.find(number);
+    return it == table.end() ? 0 : it->second;
+}
+
+}  // namespace
 
 // Extra-ball pickups a stage holds beyond the rule's (fewer when negative, 0 when absent): a stage
 // still far off the curve with its scale at the limit gets a pickup more or less a round (with
@@ -277,27 +298,6 @@ int ExtraPickups(StageSetKind set, int number) {
     auto it = table.find(number);
     return it == table.end() ? 0 : it->second;
 }
-
-// Stages drawn again: a layout that played far off the curve even at the scale's limit is
-// replaced by another draw (another idea, another thinning), the number of draws here (0 when
-// absent). Kept from the rounds that drew them: the fit no longer redraws (a redrawn stage landed
-// anywhere from 10 to 100 %), it reworks counts.
-int Redraws(StageSetKind set, int number) {
-    // BEGIN STAGE REDRAWS
-    static const std::map<int, int> oneBall = {
-        {4, 1},  {15, 1}, {25, 2}, {42, 2}, {43, 1}, {48, 1}, {49, 1}, {50, 2}, {51, 1}, {52, 2},
-        {54, 1}, {58, 1}, {59, 1}, {61, 3}, {62, 1}, {66, 2}, {67, 1}, {72, 2}, {74, 2}, {76, 1},
-        {77, 1}, {78, 2}, {82, 1}, {91, 1}, {93, 1}, {94, 1}, {96, 1}, {97, 2}, {100, 1}};
-    static const std::map<int, int> multi = {{2, 1},  {6, 1},  {12, 1}, {16, 1}, {17, 2}, {20, 1}, {21, 1},
-                                             {22, 3}, {24, 1}, {25, 1}, {27, 3}, {28, 1}, {29, 3}, {30, 2},
-                                             {32, 1}, {33, 2}, {34, 3}, {35, 2}, {36, 3}, {37, 3}, {40, 2}};
-    // END STAGE REDRAWS
-    const auto& table = set == StageSetKind::OneBall ? oneBall : multi;
-    auto it = table.find(number);
-    return it == table.end() ? 0 : it->second;
-}
-
-}  // namespace
 
 int SetSize(StageSetKind set) {
     return set == StageSetKind::OneBall ? 100 : 40;
@@ -343,6 +343,10 @@ Stage ScaledHandMap(StageSetKind set, int number, const Stage& map) {
 }
 
 DesignedStage Design(StageSetKind set, int number, const std::vector<std::string>& recent) {
+    return Design(set, number, recent, ExtraPickups(set, number));
+}
+
+DesignedStage Design(StageSetKind set, int number, const std::vector<std::string>& recent, int pickups) {
     const bool one = set == StageSetKind::OneBall;
     const int total = SetSize(set);
     const float t = float(number - 1) / float(total - 1);
@@ -502,7 +506,7 @@ DesignedStage Design(StageSetKind set, int number, const std::vector<std::string
     std::vector<int> extra, power;
     for (int id : unlocked) (IsExtraBall(id) ? extra : power).push_back(id);
     for (int id : fresh) (IsExtraBall(id) ? extra : power).push_back(id);
-    const int extraCount = std::max(1, (one ? 2 + height / 3 : 1 + height / 6) + ExtraPickups(set, number));
+    int extraCount = std::max(1, (one ? 2 + height / 3 : 1 + height / 6) + pickups);
     const int powerCount = power.empty() ? 0 : (one ? 1 + int(t * 5.f) : 2 + int(t * 5.f));
     const std::vector<char> reach = Reachable(s);
     std::vector<std::pair<int, int>> free, spare;  // reachable: beside a brick, anywhere
@@ -512,6 +516,10 @@ DesignedStage Design(StageSetKind set, int number, const std::vector<std::string
             const bool beside = !open(r + 1, c) || !open(r - 1, c) || !open(r, c - 1) || !open(r, c + 1);
             (beside ? free : spare).emplace_back(r, c);
         }
+    // A crowded stage drops extra balls, never its power items: a fitted pickup more must not
+    // take a power item's cell (the extra balls go first).
+    const int room = int(free.size() + spare.size());
+    extraCount = std::max(1, std::min(extraCount, room - powerCount));
     auto place = [&](int id) {
         auto& from = free.empty() ? spare : free;
         if (from.empty()) return;

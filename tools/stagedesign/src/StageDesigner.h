@@ -35,6 +35,9 @@ struct DesignedStage {
 // Number of stages of a set: 100 OneBall, 40 MultiStream.
 int SetSize(StageSetKind set);
 DesignedStage Design(StageSetKind set, int number, const std::vector<std::string>& recent = {});
+// The same stage holding `pickups` extra-ball pickups more than the rule's (fewer when negative,
+// never fewer than one): its bricks and hits are the stage's own, only its items differ.
+DesignedStage Design(StageSetKind set, int number, const std::vector<std::string>& recent, int pickups);
 // Every layout idea the tool can draw, by name.
 std::vector<std::string> LayoutIdeas();
 // The idea a title names: the title without a trailing numeral (" II", " III"...).
@@ -45,6 +48,8 @@ float BaseHits(StageSetKind set, int number);
 // The stage's fitted scale of every hit (1 when absent), within MinScale..MaxScale.
 inline constexpr float MinScale = 0.6f, MaxScale = 1.6f;
 float StageScale(StageSetKind set, int number);
+// The stage's fitted pickups beyond the rule's (0 when absent): what Design() gives it.
+int ExtraPickups(StageSetKind set, int number);
 // A hand map in the set takes the stage's scale on its hits, except the maps the end-to-end
 // tests clear with scripted touches (their hits are the script's) and the README pictures'.
 bool KeepsItsHits(StageSetKind set, int number);

@@ -224,3 +224,60 @@ TEST(StageDesign, ThePackagedSetsKeepTheLayoutLimits) {
 }
 
 }  // namespace
+
+TEST(StageDesign, PickupsChangeOnlyTheExtraBalls) {
+    // The fit's last lever on a stage whose scale is at its limit: a pickup more or fewer. It must
+    // not redraw the stage (a redrawn stage lands anywhere on the curve), nor leave a stage without
+    // an extra ball or with one shut in a pocket, nor crowd out the stage's power items.
+    auto extraBalls = [](const Stage& s) {
+        int n = 0;
+        for (int r = 0; r < s.height; ++r)
+            for (int c = 0; c < s.width; ++c) {
+                const int id = s.item(r, c);
+                n += (id >= 1 && id <= 4) || id == 17 ? 1 : 0;
+            }
+        return n;
+    };
+    auto sameBricks = [](const Stage& a, const Stage& b) {
+        for (int r = 0; r < a.height; ++r)
+            for (int c = 0; c < a.width; ++c)
+                if (a.brick(r, c) != b.brick(r, c) || a.hit(r, c) != b.hit(r, c)) return false;
+        return a.height == b.height;
+    };
+    const struct {
+        StageSetKind set;
+        int number;
+        std::vector<int> pickups;
+    } cases[] = {{StageSetKind::OneBall, 30, {-20, -1, 1, 3}},
+                 {StageSetKind::OneBall, 60, {-20, -1, 1, 3}},
+                 {StageSetKind::MultiStream, 11, {-20, -2, 1}},
+                 {StageSetKind::MultiStream, 25, {-20, -1, 1}}};
+    for (const auto& [set, number, pickups] : cases) {
+        const Stage plain = Design(set, number, {}, 0).stage;
+        const int rule = extraBalls(plain);
+        ASSERT_GE(rule, 1);
+        for (int p : pickups) {
+            const Stage s = Design(set, number, {}, p).stage;
+            SCOPED_TRACE(std::to_string(number) + " with " + std::to_string(p));
+            EXPECT_EQ(extraBalls(s), std::max(1, rule + p));
+            EXPECT_EQ(ItemCount(s) - extraBalls(s), ItemCount(plain) - rule);  // the power items stay
+            EXPECT_EQ(PocketedItems(s), 0);
+            EXPECT_TRUE(sameBricks(s, plain));
+        }
+    }
+    // What the sets package: every stage with fitted pickups holds them, beside its power items.
+    for (StageSetKind set : {StageSetKind::OneBall, StageSetKind::MultiStream})
+        for (int number = 1; number <= SetSize(set); ++number) {
+            const int p = ExtraPickups(set, number);
+            if (p == 0) continue;
+            const Stage plain = Design(set, number, {}, 0).stage, s = Design(set, number).stage;
+            SCOPED_TRACE("packaged " + std::to_string(number));
+            // All of them, but where the stage has no room left for them.
+            const int want = std::max(1, extraBalls(plain) + p);
+            EXPECT_TRUE(extraBalls(s) == want ||
+                        (p > 0 && extraBalls(s) < want && extraBalls(s) >= extraBalls(plain)))
+                << extraBalls(s) << " of " << want;
+            EXPECT_EQ(ItemCount(s) - extraBalls(s), ItemCount(plain) - extraBalls(plain));
+            EXPECT_TRUE(sameBricks(s, plain));
+        }
+}
