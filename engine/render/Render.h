@@ -143,9 +143,11 @@ struct Sprite {
 std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file);
 
 // Starts decoding image files on up to `threads` worker threads (any thread may call it; files
-// already pending are skipped). Each result is kept until LoadTexture of that path takes it. In a
-// page, which has no threads, it does nothing.
-void PreloadImages(std::vector<std::filesystem::path> files, int threads);
+// already pending are skipped). Each result is kept until LoadTexture of that path takes it. An
+// image with a pixel cache is only read there, its pixels left packed until drawn, unless
+// `unpack` asks for them unpacked too (an image about to be drawn). In a page, which has no
+// threads, it does nothing.
+void PreloadImages(std::vector<std::filesystem::path> files, int threads, bool unpack = false);
 // Forgets the pending preloaded images (waits for the decodes under way); tests, folder swaps.
 void DropPreloadedImages();
 // The pixel cache of an image: <Name>.pix beside <Name>.png, its decoded pixels packed so that a

@@ -255,12 +255,22 @@ private:
 // one loaded on the spot.
 // Never throws: running out of memory is a failed load like any other (and on a preload worker
 // an escaping exception would end the program).
-Decoded Decode(const std::filesystem::path& file, bool useCache = true) noexcept {
+// With `unpack`, the pixels of a pixel cache are unpacked too (on a worker, for an image about to
+// be drawn), the packed ones kept beside them.
+Decoded Decode(const std::filesystem::path& file, bool useCache = true, bool unpack = false) noexcept {
     try {
         ImageSteps steps(file, useCache);
         steps.Step(std::numeric_limits<double>::infinity(),
                    [](const std::filesystem::path&) { return std::optional<Decoded>(); });
-        return steps.Take();
+        Decoded d = steps.Take();
+        if (unpack && d.packed && d.pixels.empty()) {
+            const size_t bytes = size_t(d.w) * size_t(d.h) * sizeof(uint32_t);
+            d.pixels.resize(size_t(d.w) * size_t(d.h));
+            const size_t n = ZSTD_decompress(d.pixels.data(), bytes, d.packed->data() + PixHeaderSize,
+                                             d.packed->size() - PixHeaderSize);
+            if (ZSTD_isError(n) || n != bytes) return Decode(file, false);  // damaged inside: the PNG
+        }
+        return d;
     } catch (const std::exception& e) {
         Decoded d;
         d.error = file.string() + ": cannot load image: " + e.what();
@@ -279,13 +289,13 @@ class Preloads {
 public:
     ~Preloads() { Drop(); }
 
-    void Start(std::vector<std::filesystem::path> files, int threads) {
+    void Start(std::vector<std::filesystem::path> files, int threads, bool unpack) {
         std::lock_guard lock(_mutex);
         for (auto& f : files) {
             std::string key = Key(f);
             if (_slots.count(key)) continue;
             _slots.emplace(key, Slot{});
-            _queue.push_back({std::move(f), std::move(key)});
+            _queue.push_back({std::move(f), std::move(key), unpack});
         }
         int want = std::clamp(threads, 1, 8);
         while (_running < want && size_t(_running) < _queue.size()) {
@@ -305,10 +315,11 @@ public:
             std::find_if(_queue.begin(), _queue.end(), [&](const Queued& f) { return f.key == it->first; });
         if (q != _queue.end()) {
             std::filesystem::path mine = std::move(q->file);
+            const bool unpack = q->unpack;
             _queue.erase(q);
             _slots.erase(it);
             lock.unlock();
-            return Decode(mine);
+            return Decode(mine, true, unpack);
         }
         _done.wait(lock, [&] { return it->second.ready; });
         Decoded d = std::move(it->second.result);
@@ -337,6 +348,7 @@ private:
     struct Queued {
         std::filesystem::path file;
         std::string key;
+        bool unpack = false;
     };
     static std::string Key(const std::filesystem::path& f) { return f.lexically_normal().string(); }
 
@@ -361,7 +373,7 @@ private:
                 next = std::move(_queue.front());
                 _queue.erase(_queue.begin());
             }
-            Decoded d = Decode(next.file);
+            Decoded d = Decode(next.file, true, next.unpack);
             {
                 std::lock_guard lock(_mutex);
                 auto it = _slots.find(next.key);
@@ -389,15 +401,16 @@ Preloads& ThePreloads() {
 
 }  // namespace
 
-void PreloadImages(std::vector<std::filesystem::path> files, int threads) {
+void PreloadImages(std::vector<std::filesystem::path> files, int threads, bool unpack) {
 #ifdef __EMSCRIPTEN__
     // A page has no threads to decode on: its images load on the spot, or ahead in frame slack.
     (void)files;
     (void)threads;
+    (void)unpack;
 #else
     // Loaders of the image library initialise on first use; do it once here, not in a race.
     IMG_Init(IMG_INIT_PNG);
-    ThePreloads().Start(std::move(files), threads);
+    ThePreloads().Start(std::move(files), threads, unpack);
 #endif
 }
 

@@ -157,4 +157,11 @@ TEST_F(EngineResources, ArtLoadedAheadIsTheArtLoadedOnDemand) {
     while (Resources::LoadArtAhead(0)) {
     }
     EXPECT_EQ(Resources::LoadAll<Sprite>("Big").size(), 1u);
+
+    // Asked for before it was loaded ahead: unpacked with the load, not by the first frame that
+    // draws it.
+    Resources::ClearCache();
+    const SpritePtr asked = Resources::Load<Sprite>("Big/A");
+    EXPECT_TRUE(asked->texture->Unpacked());
+    EXPECT_TRUE(samePixels(asked));
 }

@@ -226,6 +226,17 @@ TEST_F(RenderPixelCache, IdleArtGivesItsPixelsBackAndDrawsTheSameAfter) {
     EXPECT_EQ(releasedFirst, keptFirst);
     EXPECT_EQ(frame(*released, *releasedSprite, 0.45f), keptSecond);
     EXPECT_TRUE(idle->Unpacked());
+
+    // Preloaded for drawing (an advert about to show), the worker unpacks it too; preloaded ahead
+    // of any need, it is only read. The same pixels either way.
+    for (bool unpack : {false, true}) {
+        SCOPED_TRACE(unpack ? "unpacked ahead" : "read ahead");
+        PreloadImages({dir / "Idle.png"}, 1, unpack);
+        const auto t = LoadTexture(dir / "Idle.png");
+        EXPECT_EQ(t->Unpacked(), unpack);
+        EXPECT_EQ(PixelsOf(*t), idlePixels);
+    }
+    DropPreloadedImages();
 }
 
 }  // namespace
