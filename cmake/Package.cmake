@@ -86,6 +86,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Brick Volley team <team@brickvolley.org>")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Opened when the advert client first asks a server for something, so not among the linked ones.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS libcurl4)
 # "Rate the game" and the privacy link open the browser through xdg-open; without it the game
 # shows the address and copies it to the clipboard instead, so it is recommended, not required.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)

@@ -17,6 +17,9 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "core/Resources.h"
 #include "core/Time.h"
@@ -32,13 +35,14 @@ namespace Engine {
 namespace {
 constexpr float HeadlessDelta = 1.f / 60.f;
 constexpr int ViewW = 540, ViewH = 960;
+constexpr int LargeBlockBytes = 128 * 1024;  // blocks this large or larger are mapped on their own
 // Per frame, the time a new scene may spend baking its images while the last frame stays up: with
 // the frame's own work (a scene's first frames also lay out and measure all its texts) it keeps
 // such frames inside a 60 Hz frame.
 constexpr double SceneWarmUpBudget = 0.005;
 // Art is loaded before anything asks for it: in a window during the waits between frames (less
 // this margin); headless, where frames follow each other at once, in frames that took less than
-// the budget (see Runtime::SetArtAheadBudget), a slice at a time, so they stay well under 33 ms.
+// the budget (see Runtime::SetArtAheadBudget), a piece at a time, so they stay well under 33 ms.
 constexpr double ArtAheadBudget = 0.008;
 constexpr std::chrono::duration<double> ArtAheadMargin{0.002};
 
@@ -138,6 +142,17 @@ Vec2 FirstWindowSize(int displayW, int displayH) {
     return {std::max(w, 180.f), std::max(h, 320.f)};
 }
 
+// Images, variants and sounds are large blocks that come and go with the scenes. Given their own
+// mappings they go back to the system when freed; by default the allocator raises this threshold
+// after the first such free, and later ones then stay in the heap, which only ever grows.
+namespace {
+void ReturnLargeBlocks() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, LargeBlockBytes);
+#endif
+}
+}  // namespace
+
 // ==== headless ==============================================================================
 
 struct HeadlessHost::Script {
@@ -146,6 +161,7 @@ struct HeadlessHost::Script {
 
 HeadlessHost::HeadlessHost(EngineOptions options)
     : _options(std::move(options)), _script(std::make_unique<Script>()) {
+    ReturnLargeBlocks();
     Resources::PreloadArt();
     uint64_t frames = _options.frames.value_or(DefaultHeadlessFrames);
     if (_options.screenshotFrame && *_options.screenshotFrame >= frames)
@@ -314,6 +330,7 @@ void SetWindowIcon(SDL_Window* window, const std::string& file) {
 }  // namespace
 
 WindowHost::WindowHost(EngineOptions options) : _impl(std::make_unique<Impl>()) {
+    ReturnLargeBlocks();
     _impl->options = std::move(options);
     _impl->script = LoadScript(_impl->options.inputPath);
     _impl->replay = _impl->script != nullptr;

@@ -72,6 +72,9 @@ const std::vector<SpritePtr>& Atlas(std::string_view name) {
         } else {
             sprites = Render::LoadAtlas(LoaderRenderer(), ResourceRoot() / rel);
         }
+        // Asked for by what is being built, which draws from it next: unpacked with the loading
+        // rather than in the first frame that draws it.
+        if (!sprites.empty() && sprites.front()->texture) sprites.front()->texture->Pixels();
     } catch (const std::exception& e) {
         throw ResourceError("sprite atlas '" + std::string(name) + "' could not be loaded: " + e.what());
     }

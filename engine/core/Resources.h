@@ -16,9 +16,10 @@
 //     Materials are values: LoadAll<Material> returns copies of the cached ones.
 //   - A missing or broken asset throws ResourceError naming the asset and the file looked for.
 //   - Paths that are absolute or climb out of the resource folder ("..") are refused.
-//   - PreloadArt() starts decoding every atlas image on worker threads (given two cores or more);
-//     a later sprite load picks the decoded pixels up (the same sprites and errors as without it,
-//     only sooner).
+//   - PreloadArt() starts reading every atlas image on worker threads (given two cores or more);
+//     a later sprite load picks the result up (the same sprites and errors as without it, only
+//     sooner). Images with a pixel cache stay packed until drawn, and give their unpacked pixels
+//     back while no new look needs them (Render::ReleaseIdlePixels, run by the Runtime each frame).
 //   - LoadArtAhead(seconds) loads atlases nobody has asked for yet, a little per call, so that a scene
 //     or an advert showing later finds its art loaded (hosts call it once a frame through the
 //     Runtime). A broken atlas is skipped there and reported by the load that needs it.
@@ -52,9 +53,8 @@ public:
     // Starts decoding the images of sprites/ in the background (best effort: a missing folder
     // is reported by the load that needs it, as without a preload).
     static void PreloadArt();
-    // Loads atlases of sprites/ not loaded yet until `seconds` have passed, a slice of an image at
-    // a time (at least one slice per call; see Render::AtlasLoad), so a large atlas is spread over
-    // several calls. False once every atlas is loaded (or was tried).
+    // Loads atlases of sprites/ not loaded yet until `seconds` have passed, a piece at a time (at
+    // least one per call; see Render::AtlasLoad). False once every atlas is loaded (or was tried).
     static bool LoadArtAhead(double seconds);
 
     // Typed loaders behind Load/LoadAll.

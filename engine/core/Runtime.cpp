@@ -29,6 +29,8 @@ namespace Engine {
 // ==== ids and the current runtime ==========================================================
 
 namespace {
+// Frames an image's unpacked pixels stay after their last use (as long as an unused variant).
+constexpr uint64_t IdleArtFrames = 300;
 uint64_t g_nextInstanceId = 1;
 Runtime* g_current = nullptr;
 
@@ -574,6 +576,9 @@ void Runtime::Frame(float realDelta, Render::Renderer* renderer) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         if (spare > 0) rt.artAheadDone = !Resources::LoadArtAhead(spare);
     }
+    // Art whose looks are all baked (or on the GPU) keeps only its packed pixels until a new look
+    // needs it: a scene's atlases do not stay unpacked through the scenes that do not draw them.
+    Render::ReleaseIdlePixels(IdleArtFrames);
 
     rt.EndOfFrame();
     ++rt.frameCount;

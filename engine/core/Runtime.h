@@ -76,9 +76,9 @@ public:
     // Sets the view size (window resize).
     void SetViewSize(Vec2 size);
     // Art ahead of its use (Resources::LoadArtAhead): a frame that has taken less than `seconds`
-    // once its scene is drawn loads atlases until it has taken that long (a slice of an image at
-    // a time, at least one). Hosts that draw every frame set it; 0 (the default) loads art only
-    // when asked for.
+    // once its scene is drawn loads atlases until it has taken that long (a piece at a time, at
+    // least one). Hosts that draw every frame set it; 0 (the default) loads art only when asked
+    // for.
     void SetArtAheadBudget(double seconds);
     // Frames completed so far.
     uint64_t FrameCount() const;

@@ -5,6 +5,7 @@
 #include "render/internal/Compose.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -74,12 +75,18 @@ struct Level {
     std::vector<uint32_t> px;
 };
 
+// Built once per region and level and kept for the next variants of the same sprite (a panel at
+// its few sizes); bounded by count, as regions are small next to the variant cache, and dropped
+// with their texture's unpacked pixels.
+using LevelKey = std::tuple<uint64_t, int, int, int, int, int>;
+std::map<LevelKey, std::shared_ptr<const Level>>& Levels() {
+    static std::map<LevelKey, std::shared_ptr<const Level>> cache;
+    return cache;
+}
+
 std::shared_ptr<const Level> ReducedRegion(const Texture& tex, RectI r, int level) {
-    // Built once per region and level and kept for the next variants of the same sprite (a panel
-    // at its few sizes); bounded by count, as regions are small next to the variant cache.
-    using Key = std::tuple<uint64_t, int, int, int, int, int>;
-    static std::map<Key, std::shared_ptr<const Level>> cache;
-    Key key{tex.Id(), r.x, r.y, r.w, r.h, level};
+    auto& cache = Levels();
+    LevelKey key{tex.Id(), r.x, r.y, r.w, r.h, level};
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     if (cache.size() >= 256) cache.clear();
     const int f = 1 << level;
@@ -87,12 +94,14 @@ std::shared_ptr<const Level> ReducedRegion(const Texture& tex, RectI r, int leve
     out->w = std::max(1, (r.w + f - 1) / f);
     out->h = std::max(1, (r.h + f - 1) / f);
     out->px.resize(size_t(out->w) * size_t(out->h));
+    const uint32_t* px = tex.Pixels();
+    const size_t stride = size_t(tex.Width());
     for (int y = 0; y < out->h; ++y)
         for (int x = 0; x < out->w; ++x) {
             uint32_t sum[4] = {0, 0, 0, 0}, count = 0;
             for (int j = y * f; j < std::min(r.h, y * f + f); ++j)
                 for (int i = x * f; i < std::min(r.w, x * f + f); ++i) {
-                    uint32_t p = tex.Premultiplied(r.x + i, r.y + j);
+                    uint32_t p = px[size_t(r.y + j) * stride + size_t(r.x + i)];
                     sum[0] += (p >> 16) & 0xFF, sum[1] += (p >> 8) & 0xFF, sum[2] += p & 0xFF,
                         sum[3] += p >> 24;
                     ++count;
@@ -108,16 +117,20 @@ std::shared_ptr<const Level> ReducedRegion(const Texture& tex, RectI r, int leve
 // True when every texel of the region is the same (a plain colour, however it is stretched).
 bool UniformRegion(const Texture& tex, RectI r) {
     if (double(r.w) * double(r.h) > 65536.0) return false;  // not worth a look: real art is not flat
-    const uint32_t first = tex.Premultiplied(r.x, r.y);
+    const uint32_t* px = tex.Pixels();
+    const size_t stride = size_t(tex.Width());
+    const uint32_t first = px[size_t(r.y) * stride + size_t(r.x)];
     for (int y = 0; y < r.h; ++y)
         for (int x = 0; x < r.w; ++x)
-            if (tex.Premultiplied(r.x + x, r.y + y) != first) return false;
+            if (px[size_t(r.y + y) * stride + size_t(r.x + x)] != first) return false;
     return true;
 }
 
 struct Sampler {
     const VariantSpec& sp;
     const Texture& tex;
+    const uint32_t* px;  // the texture's pixels, unpacked for this build
+    size_t stride;
     std::shared_ptr<const Level> level;  // a reduced copy of the region to sample instead, or null
     float c = 1, sn = 0;                 // rotation of the rectangle
     float invW = 0, invH = 0, absW = 0, absH = 0;
@@ -127,7 +140,8 @@ struct Sampler {
     float clipRight = 1;   // samples with s above this are empty
     float fillOrigin = 0;  // radial origin angle
 
-    explicit Sampler(const VariantSpec& s) : sp(s), tex(*s.texture) {
+    explicit Sampler(const VariantSpec& s)
+        : sp(s), tex(*s.texture), px(tex.Pixels()), stride(size_t(tex.Width())) {
         float deg = s.rotationDeg;
         if (deg == 0) {
             c = 1, sn = 0;
@@ -192,7 +206,7 @@ struct Sampler {
             y = std::clamp(y, 0, h - 1);
         }
         if (level) return level->px[size_t(y) * size_t(w) + size_t(x)];
-        return tex.Premultiplied(sp.region.x + x, sp.region.y + y);
+        return px[size_t(sp.region.y + y) * stride + size_t(sp.region.x + x)];
     }
 
     // Along one axis of an upright rectangle: where a sample at normalised position s (x) or t (y)
@@ -245,7 +259,7 @@ struct Sampler {
     // The texel at indices already wrapped or clamped.
     uint32_t At(int x, int y) const {
         if (level) return level->px[size_t(y) * size_t(level->w) + size_t(x)];
-        return tex.Premultiplied(sp.region.x + x, sp.region.y + y);
+        return px[size_t(sp.region.y + y) * stride + size_t(sp.region.x + x)];
     }
 
     // Adds the premultiplied colour (0..255 per channel) seen at offset (ox, oy) from the pivot.
@@ -341,6 +355,13 @@ inline bool ShadePlain(__m128 acc, __m128 inv, __m128 tint, float tintA, uint32_
 #endif
 
 }  // namespace
+
+void DropReducedRegions(uint64_t textureId) {
+    auto& cache = Levels();
+    for (auto it = cache.lower_bound(LevelKey{textureId, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN});
+         it != cache.end() && std::get<0>(it->first) == textureId;)
+        it = cache.erase(it);
+}
 
 size_t VariantKeyHash::operator()(const VariantKey& k) const {
     uint64_t h = 1469598103934665603ull ^ k.texture;

@@ -83,18 +83,46 @@ public:
     // Process-unique id (never reused), used as the variant-cache key instead of the address.
     uint64_t Id() const { return _id; }
     // Premultiplied 0xAARRGGBB texel at (x, y), top-left origin; no bounds check.
-    uint32_t Premultiplied(int x, int y) const { return _pixels[size_t(y) * size_t(_w) + size_t(x)]; }
+    uint32_t Premultiplied(int x, int y) const { return Pixels()[size_t(y) * size_t(_w) + size_t(x)]; }
     // Straight-alpha colour of the texel at (x, y), top-left origin (for tests and tools).
     Color PixelAt(int x, int y) const;
+    // Every premultiplied texel, row-major from the top-left (Width() * Height() of them), valid
+    // until ReleaseIdlePixels next runs. An image loaded from its pixel cache gives its unpacked
+    // pixels back while nothing uses them (ReleaseIdlePixels) and keeps only the packed ones; this
+    // unpacks them again (the very same pixels) and marks the texture used.
+    const uint32_t* Pixels() const {
+        _lastUse = _useClock;
+        if (_pixels.empty()) Unpack();
+        return _pixels.data();
+    }
+    // True while the pixels are unpacked in memory (always, for one that cannot pack them).
+    bool Unpacked() const { return !_pixels.empty(); }
 
 private:
     friend std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file);
     friend class AtlasLoad;
+    friend size_t ReleaseIdlePixels(uint64_t idleTicks);
     Texture(int w, int h, std::vector<uint32_t> premultiplied);
+    // A texture of these pixels or, given `packed` (the pixel cache file of the image `source`), of
+    // those packed pixels, unpacked on first use.
+    static std::shared_ptr<Texture> Packed(int w, int h, std::vector<uint32_t> premultiplied,
+                                           std::shared_ptr<const std::vector<uint8_t>> packed,
+                                           std::filesystem::path source);
+    void Unpack() const;
     int _w = 0, _h = 0;
     uint64_t _id = 0;
-    std::vector<uint32_t> _pixels;
+    mutable std::vector<uint32_t> _pixels;
+    mutable std::shared_ptr<const std::vector<uint8_t>> _packed;  // its pixel cache file, or null
+    std::filesystem::path _source;                                // the image it was loaded from
+    mutable uint64_t _lastUse = 0;
+    static inline uint64_t _useClock = 0;  // ticks of ReleaseIdlePixels
 };
+
+// Gives back the unpacked pixels of images that were not used (Texture::Pixels) during the last
+// `idleTicks` calls and can unpack them again from their packed form (art loaded from a pixel
+// cache), and counts one tick. Meant to run once a frame on the main thread, with textures used
+// only there. Returns the pixel bytes given back.
+size_t ReleaseIdlePixels(uint64_t idleTicks);
 
 // One sprite: a region of a shared texture with its pivot and scale.
 struct Sprite {
@@ -115,15 +143,19 @@ struct Sprite {
 std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file);
 
 // Starts decoding image files on up to `threads` worker threads (any thread may call it; files
-// already pending are skipped). Each result is kept until LoadTexture of that path takes it. In a
-// page, which has no threads, it does nothing.
-void PreloadImages(std::vector<std::filesystem::path> files, int threads);
+// already pending are skipped). Each result is kept until LoadTexture of that path takes it. An
+// image with a pixel cache is only read there, its pixels left packed until drawn, unless
+// `unpack` asks for them unpacked too (an image about to be drawn). In a page, which has no
+// threads, it does nothing.
+void PreloadImages(std::vector<std::filesystem::path> files, int threads, bool unpack = false);
 // Forgets the pending preloaded images (waits for the decodes under way); tests, folder swaps.
 void DropPreloadedImages();
 // The pixel cache of an image: <Name>.pix beside <Name>.png, its decoded pixels packed so that a
 // load skips the PNG decoder. LoadTexture uses it when it was made from the image as it is now and
 // decodes the image otherwise (also when the cache is not a regular file, is larger than the
-// PNG's pixels could pack to, or its width and height are not those of the PNG's header).
+// PNG's pixels could pack to, is cut short, or its width and height are not those of the PNG's
+// header). The texture keeps the cache's packed pixels and unpacks them when first used (one
+// damaged inside is found then, and the PNG decoded instead).
 // WritePixelCache (a build step) makes or refreshes it; it throws naming the file when the image
 // is not a PNG, cannot be read, or the cache cannot be written.
 std::filesystem::path PixelCachePath(const std::filesystem::path& image);
@@ -132,11 +164,11 @@ void WritePixelCache(const std::filesystem::path& image);
 // std::runtime_error naming the manifest (or image) on a missing file, bad XML, a missing or
 // malformed attribute, or a region outside the image.
 std::vector<std::shared_ptr<Sprite>> LoadAtlas(Renderer& renderer, const std::filesystem::path& manifest);
-// An atlas loaded a piece at a time, so that a large one can be spread over several frames: each
-// Step() works for about the given time (at least a slice of the image) and says whether the
-// work is done; Take() finishes what is left and returns what LoadAtlas would, throwing as it
-// would. The image's pixels are unpacked a slice of rows per step from its pixel cache; a PNG
-// without one, or a preloaded image, comes in one step.
+// An atlas loaded a piece at a time, so that loads can be spread over several frames: each Step()
+// works for about the given time (at least one piece) and says whether the work is done; Take()
+// finishes what is left and returns what LoadAtlas would, throwing as it would. An image with a
+// current pixel cache is only read (its texture unpacks the pixels when first used); a PNG
+// without one is decoded in one step.
 class AtlasLoad {
 public:
     explicit AtlasLoad(std::filesystem::path manifest);

@@ -23,8 +23,10 @@
 
 #include "platform/FileWrite.h"
 #include "platform/FromChars.h"
+#include "platform/Log.h"
 #include "platform/ResourceFiles.h"
 #include "render/Render.h"
+#include "render/internal/Compose.h"
 #include "render/internal/Sdl.h"
 
 namespace Engine::Render {
@@ -61,7 +63,8 @@ bool ParseNumber(std::string_view text, T& out) {
 struct Decoded {
     int w = 0, h = 0;
     std::vector<uint32_t> pixels;
-    std::string error;  // empty on success
+    std::shared_ptr<const std::vector<uint8_t>> packed;  // or a pixel cache file, pixels still packed
+    std::string error;                                   // empty on success
 };
 
 // Premultiplied 0xAARRGGBB pixels of any SDL surface; throws on a failed conversion.
@@ -199,71 +202,51 @@ Decoded DecodePng(const std::filesystem::path& file, const std::vector<uint8_t>&
     return d;
 }
 
-// One image decoded a piece at a time: from its pixel cache a slice of rows per step (the pixels
-// are unpacked in place, so that even the memory is first touched a slice at a time); from a PNG,
-// or a cache that turns out broken, in one step.
+// Whether the packed pixels are one whole zstd frame of exactly w × h pixels (read from the frame's
+// own header and block headers, without unpacking): a cache cut short is passed over at once.
+bool WholeFrame(const PackedPixels& pk) {
+    const uint8_t* data = pk.file.data() + PixHeaderSize;
+    const size_t size = pk.file.size() - PixHeaderSize;
+    return ZSTD_getFrameContentSize(data, size) == uint64_t(pk.w) * uint64_t(pk.h) * sizeof(uint32_t) &&
+           ZSTD_findFrameCompressedSize(data, size) == size;
+}
+
+// One image read for loading: a PNG (or a cache that is not current) is decoded at once; a current
+// pixel cache is only read and checked, and its pixels are unpacked when the texture is first used.
 class ImageSteps {
 public:
-    explicit ImageSteps(std::filesystem::path file) : _file(std::move(file)) {}
-    ~ImageSteps() {
-        if (_ctx) ZSTD_freeDCtx(_ctx);
-    }
-    ImageSteps(const ImageSteps&) = delete;
-    ImageSteps& operator=(const ImageSteps&) = delete;
+    ImageSteps(std::filesystem::path file, bool useCache) : _file(std::move(file)), _useCache(useCache) {}
 
-    // Works for about `seconds` (at least one slice); true once the image is decoded or failed.
-    bool Step(double seconds, std::optional<Decoded> (*preloaded)(const std::filesystem::path&)) {
+    // Does the work (a step may do all of it); true once the image is read or failed.
+    bool Step(double /*seconds*/, std::optional<Decoded> (*preloaded)(const std::filesystem::path&)) {
         if (_done) return true;
-        const uint64_t start = SDL_GetPerformanceCounter();
-        const double perSecond = double(SDL_GetPerformanceFrequency());
-        if (!_packed) {
-            if (std::optional<Decoded> pre = preloaded(_file)) return Finish(std::move(*pre));
-            Decoded failed;
-            std::optional<std::vector<uint8_t>> read = ReadImageFile(_file, failed.error);
-            if (!read) return Finish(std::move(failed));
-            std::vector<uint8_t> png = std::move(*read);
-            _packed = OpenPixelCache(_file, png);
-            if (!_packed || !(_ctx = ZSTD_createDCtx())) return Finish(DecodePng(_file, png));
-            _png = std::move(png);
-            _d.w = _packed->w;
-            _d.h = _packed->h;
-            _d.pixels.reserve(size_t(_d.w) * size_t(_d.h));
-        }
-        const size_t total = size_t(_d.w) * size_t(_d.h) * sizeof(uint32_t);
-        ZSTD_inBuffer in{_packed->file.data() + PixHeaderSize, _packed->file.size() - PixHeaderSize, _read};
-        do {
-            const size_t slice = std::min<size_t>(SliceBytes, total - _written);
-            _d.pixels.resize((_written + slice) / sizeof(uint32_t));
-            ZSTD_outBuffer out{_d.pixels.data(), _written + slice, _written};
-            const size_t rc = ZSTD_decompressStream(_ctx, &out, &in);
-            _written = out.pos;
-            _read = in.pos;
-            if (ZSTD_isError(rc) || (out.pos < out.size && in.pos == in.size))
-                return Finish(DecodePng(_file, _png));
-            if (_written == total) return Finish(std::move(_d));
-        } while (double(SDL_GetPerformanceCounter() - start) / perSecond < seconds);
-        return false;
+        if (std::optional<Decoded> pre = preloaded(_file)) return Finish(std::move(*pre));
+        Decoded failed;
+        std::optional<std::vector<uint8_t>> read = ReadImageFile(_file, failed.error);
+        if (!read) return Finish(std::move(failed));
+        std::optional<PackedPixels> packed;
+        if (_useCache) packed = OpenPixelCache(_file, *read);
+        if (!packed || !WholeFrame(*packed)) return Finish(DecodePng(_file, *read));
+        Decoded d;
+        d.w = packed->w;
+        d.h = packed->h;
+        d.packed = std::make_shared<const std::vector<uint8_t>>(std::move(packed->file));
+        return Finish(std::move(d));
     }
 
     // The result (after Step has said it is done).
     Decoded Take() { return std::move(_d); }
 
 private:
-    static constexpr size_t SliceBytes = 1u << 20;
     bool Finish(Decoded d) {
         _d = std::move(d);
         _done = true;
-        _packed.reset();
-        _png = {};
         return true;
     }
 
     std::filesystem::path _file;
-    std::optional<PackedPixels> _packed;
-    std::vector<uint8_t> _png;  // kept for the fallback
-    ZSTD_DCtx* _ctx = nullptr;
+    bool _useCache = true;
     Decoded _d;
-    size_t _read = 0, _written = 0;
     bool _done = false;
 };
 
@@ -272,12 +255,22 @@ private:
 // one loaded on the spot.
 // Never throws: running out of memory is a failed load like any other (and on a preload worker
 // an escaping exception would end the program).
-Decoded Decode(const std::filesystem::path& file) noexcept {
+// With `unpack`, the pixels of a pixel cache are unpacked too (on a worker, for an image about to
+// be drawn), the packed ones kept beside them.
+Decoded Decode(const std::filesystem::path& file, bool useCache = true, bool unpack = false) noexcept {
     try {
-        ImageSteps steps(file);
+        ImageSteps steps(file, useCache);
         steps.Step(std::numeric_limits<double>::infinity(),
                    [](const std::filesystem::path&) { return std::optional<Decoded>(); });
-        return steps.Take();
+        Decoded d = steps.Take();
+        if (unpack && d.packed && d.pixels.empty()) {
+            const size_t bytes = size_t(d.w) * size_t(d.h) * sizeof(uint32_t);
+            d.pixels.resize(size_t(d.w) * size_t(d.h));
+            const size_t n = ZSTD_decompress(d.pixels.data(), bytes, d.packed->data() + PixHeaderSize,
+                                             d.packed->size() - PixHeaderSize);
+            if (ZSTD_isError(n) || n != bytes) return Decode(file, false);  // damaged inside: the PNG
+        }
+        return d;
     } catch (const std::exception& e) {
         Decoded d;
         d.error = file.string() + ": cannot load image: " + e.what();
@@ -296,13 +289,13 @@ class Preloads {
 public:
     ~Preloads() { Drop(); }
 
-    void Start(std::vector<std::filesystem::path> files, int threads) {
+    void Start(std::vector<std::filesystem::path> files, int threads, bool unpack) {
         std::lock_guard lock(_mutex);
         for (auto& f : files) {
             std::string key = Key(f);
             if (_slots.count(key)) continue;
             _slots.emplace(key, Slot{});
-            _queue.push_back({std::move(f), std::move(key)});
+            _queue.push_back({std::move(f), std::move(key), unpack});
         }
         int want = std::clamp(threads, 1, 8);
         while (_running < want && size_t(_running) < _queue.size()) {
@@ -322,10 +315,11 @@ public:
             std::find_if(_queue.begin(), _queue.end(), [&](const Queued& f) { return f.key == it->first; });
         if (q != _queue.end()) {
             std::filesystem::path mine = std::move(q->file);
+            const bool unpack = q->unpack;
             _queue.erase(q);
             _slots.erase(it);
             lock.unlock();
-            return Decode(mine);
+            return Decode(mine, true, unpack);
         }
         _done.wait(lock, [&] { return it->second.ready; });
         Decoded d = std::move(it->second.result);
@@ -354,6 +348,7 @@ private:
     struct Queued {
         std::filesystem::path file;
         std::string key;
+        bool unpack = false;
     };
     static std::string Key(const std::filesystem::path& f) { return f.lexically_normal().string(); }
 
@@ -378,7 +373,7 @@ private:
                 next = std::move(_queue.front());
                 _queue.erase(_queue.begin());
             }
-            Decoded d = Decode(next.file);
+            Decoded d = Decode(next.file, true, next.unpack);
             {
                 std::lock_guard lock(_mutex);
                 auto it = _slots.find(next.key);
@@ -406,15 +401,16 @@ Preloads& ThePreloads() {
 
 }  // namespace
 
-void PreloadImages(std::vector<std::filesystem::path> files, int threads) {
+void PreloadImages(std::vector<std::filesystem::path> files, int threads, bool unpack) {
 #ifdef __EMSCRIPTEN__
     // A page has no threads to decode on: its images load on the spot, or ahead in frame slack.
     (void)files;
     (void)threads;
+    (void)unpack;
 #else
     // Loaders of the image library initialise on first use; do it once here, not in a race.
     IMG_Init(IMG_INIT_PNG);
-    ThePreloads().Start(std::move(files), threads);
+    ThePreloads().Start(std::move(files), threads, unpack);
 #endif
 }
 
@@ -458,6 +454,65 @@ void WritePixelCache(const std::filesystem::path& image) {
 Texture::Texture(int w, int h, std::vector<uint32_t> premultiplied)
     : _w(w), _h(h), _id(g_nextTextureId.fetch_add(1)), _pixels(std::move(premultiplied)) {}
 
+namespace {
+// The textures that can give their unpacked pixels back (those with a packed form).
+std::vector<std::weak_ptr<const Texture>>& Releasable() {
+    static std::vector<std::weak_ptr<const Texture>> all;
+    return all;
+}
+}  // namespace
+
+std::shared_ptr<Texture> Texture::Packed(int w, int h, std::vector<uint32_t> premultiplied,
+                                         std::shared_ptr<const std::vector<uint8_t>> packed,
+                                         std::filesystem::path source) {
+    std::shared_ptr<Texture> t(new Texture(w, h, std::move(premultiplied)));
+    if (packed) {
+        t->_packed = std::move(packed);
+        t->_source = std::move(source);
+        t->_lastUse = _useClock;
+        Releasable().push_back(t);
+    }
+    return t;
+}
+
+void Texture::Unpack() const {
+    const size_t bytes = size_t(_w) * size_t(_h) * sizeof(uint32_t);
+    _pixels.resize(size_t(_w) * size_t(_h));
+    const size_t n = _packed ? ZSTD_decompress(_pixels.data(), bytes, _packed->data() + PixHeaderSize,
+                                               _packed->size() - PixHeaderSize)
+                             : 0;
+    if (_packed && !ZSTD_isError(n) && n == bytes) return;
+    // Packed bytes damaged inside (their frame looked whole): the image itself, as a load without
+    // its cache would have given it; from then on the texture keeps its pixels.
+    _packed.reset();
+    Decoded d = Decode(_source, /*useCache=*/false);
+    if (d.error.empty() && d.w == _w && d.h == _h) {
+        _pixels = std::move(d.pixels);
+        return;
+    }
+    std::fill(_pixels.begin(), _pixels.end(), 0u);  // transparent rather than garbage
+    LogError(_source.string() + ": the image's pixels could not be unpacked again" +
+             (d.error.empty() ? std::string(" (its size changed)") : ": " + d.error));
+}
+
+size_t ReleaseIdlePixels(uint64_t idleTicks) {
+    size_t released = 0;
+    auto& all = Releasable();
+    const uint64_t now = Texture::_useClock;
+    std::erase_if(all, [&](const std::weak_ptr<const Texture>& w) {
+        std::shared_ptr<const Texture> t = w.lock();
+        if (!t) return true;
+        if (t->_packed && !t->_pixels.empty() && now - t->_lastUse >= idleTicks) {
+            released += t->_pixels.size() * sizeof(uint32_t);
+            std::vector<uint32_t>().swap(t->_pixels);
+            Internal::DropReducedRegions(t->Id());
+        }
+        return false;
+    });
+    ++Texture::_useClock;
+    return released;
+}
+
 std::shared_ptr<Texture> Texture::FromPixels(int w, int h, const std::vector<uint32_t>& argb) {
     if (w <= 0 || h <= 0 || argb.size() != size_t(w) * size_t(h))
         throw std::invalid_argument("Texture::FromPixels: pixel count does not match the size");
@@ -489,13 +544,14 @@ std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file) {
     std::optional<Decoded> pre = ThePreloads().Take(file);
     Decoded d = pre ? std::move(*pre) : Decode(file);
     if (!d.error.empty()) throw std::runtime_error(d.error);
-    return std::shared_ptr<Texture>(new Texture(d.w, d.h, std::move(d.pixels)));
+    return Texture::Packed(d.w, d.h, std::move(d.pixels), std::move(d.packed), file);
 }
 
 struct AtlasLoad::State {
     std::filesystem::path manifest;
     pugi::xml_document doc;
     float ppu = 100;
+    std::filesystem::path image;      // the atlas image, beside the manifest
     std::optional<ImageSteps> steps;  // set once the manifest is read
     std::exception_ptr error;         // what Take throws
 
@@ -524,7 +580,8 @@ struct AtlasLoad::State {
                 Fail(manifest, std::string("<atlas> attribute 'pixelsPerUnit' is not a positive number: '") +
                                    a.value() + "'");
         }
-        steps.emplace(manifest.parent_path() / rel);
+        image = manifest.parent_path() / rel;
+        steps.emplace(image, true);
     }
 };
 
@@ -555,7 +612,8 @@ std::vector<std::shared_ptr<Sprite>> AtlasLoad::Take() {
     const float ppu = st.ppu;
     Decoded d = st.steps->Take();
     if (!d.error.empty()) Fail(manifest, d.error);
-    std::shared_ptr<Texture> texture(new Texture(d.w, d.h, std::move(d.pixels)));
+    std::shared_ptr<Texture> texture =
+        Texture::Packed(d.w, d.h, std::move(d.pixels), std::move(d.packed), st.image);
     pugi::xml_node root = st.doc.child("atlas");
 
     std::vector<std::shared_ptr<Sprite>> sprites;

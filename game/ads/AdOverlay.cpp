@@ -110,7 +110,7 @@ void PrepareAdArt(const std::string& image) {
     }
     const std::string base = "sprites/" + image;
     if (!Engine::ResourceExists(base + ".atlas") || !Engine::ResourceExists(base + ".png")) return;
-    Engine::Render::PreloadImages({Engine::ResourceRoot() / (base + ".png")}, 1);
+    Engine::Render::PreloadImages({Engine::ResourceRoot() / (base + ".png")}, 1, /*unpack=*/true);
 }
 
 std::shared_ptr<AdPresentation> PresentOverlay(const AdContent& ad, AdSize bannerSize,

@@ -2,6 +2,7 @@
 // test on 127.0.0.1 with an ephemeral port: fill, no fill, an answer slower than the time-out,
 // malformed answers, a server that hangs up or is gone — and what the request carries.
 #include <arpa/inet.h>
+#include <dlfcn.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -9,6 +10,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -189,6 +192,31 @@ TEST(HttpProvider, AServerThatIsGoneOrAnAddressThatIsMalformedFailsTheLoad) {
     Ads::HttpProvider bad = Provider("http://ads.example/?track=me");
     EXPECT_EQ(bad.CheckDependencies(), Ads::DependencyStatus::UnavailableInvalid);
     EXPECT_FALSE(LoadToEnd(bad, {"u", Ads::AdFormat::Banner}).ad);
+}
+
+// The HTTP client's library is mapped by the first request, not at start: a game that never asks
+// an advert server for anything does not hold it (nor the libraries it brings) in memory.
+TEST(HttpProvider, TheHttpClientLibraryIsOpenedByTheFirstRequest) {
+    // In a fresh run of this test alone (the "threadsafe" style starts the program again), so that
+    // no earlier test's request has opened it.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            auto loaded = [] {
+                void* lib = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_NOLOAD);
+                if (lib) dlclose(lib);
+                return lib != nullptr;
+            };
+            const bool atStart = loaded();
+            LoopbackServer server({200, FillBody});
+            Ads::HttpProvider http = Provider(server.Address());
+            const bool made = loaded();
+            http.Load({"u", Ads::AdFormat::Banner}, {});
+            std::fprintf(stderr, "at start %d, provider made %d, after a request %d\n", atStart, made,
+                         loaded());
+            std::_Exit(!atStart && !made && loaded() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "at start 0, provider made 0, after a request 1");
 }
 
 TEST(HttpProvider, CancelEndsAHangingRequestSoon) {

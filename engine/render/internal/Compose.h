@@ -60,5 +60,8 @@ struct Bitmap {
 RectI VariantBounds(const VariantSpec& look);
 // Builds the pixels inside `bounds` (relative to the rounded pivot; usually VariantBounds(look)).
 Bitmap BuildVariant(const VariantSpec& look, RectI bounds);
+// Forgets the reduced copies of a texture's regions kept for building variants (its unpacked
+// pixels were given back).
+void DropReducedRegions(uint64_t textureId);
 
 }  // namespace Engine::Render::Internal

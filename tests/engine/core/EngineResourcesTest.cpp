@@ -117,7 +117,7 @@ TEST_F(EngineResources, EngineResourcesMissingAssetsNameWhatWasAsked) {
 }
 
 TEST_F(EngineResources, ArtLoadedAheadIsTheArtLoadedOnDemand) {
-    // A large atlas with a pixel cache (unpacked over several calls) and a broken one beside Test.
+    // A large atlas with a pixel cache and a broken one beside Test.
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 600, 600, 32, SDL_PIXELFORMAT_ARGB8888);
     for (int y = 0; y < 600; ++y)
         for (int x = 0; x < 600; ++x)
@@ -138,22 +138,30 @@ TEST_F(EngineResources, ArtLoadedAheadIsTheArtLoadedOnDemand) {
         return true;
     };
 
-    // Ahead, a slice at a time, never failing: then the loads find everything ready.
+    // Ahead, a piece at a time, never failing: then the loads find everything ready.
     int calls = 1;
     while (Resources::LoadArtAhead(0)) ++calls;
-    EXPECT_GT(calls, 3) << "three atlases, the large one over more than one call";
+    EXPECT_EQ(calls, 3) << "three atlases, one a call with no time to spare";
     EXPECT_FALSE(Resources::LoadArtAhead(1));
     const SpritePtr big = Resources::Load<Sprite>("Big/A");
+    EXPECT_FALSE(big->texture->Unpacked()) << "art loaded ahead stays packed until it is drawn";
     EXPECT_TRUE(samePixels(big));
     EXPECT_EQ(Resources::Load<Sprite>("Test/alpha")->name, "alpha");
     // The broken atlas is still reported, by the load that needs it.
     EXPECT_THROW(Resources::Load<Sprite>("Broken"), ResourceError);
 
-    // Asked for while part-loaded: finished there, the same art.
+    // Asked for once loaded ahead: the same art.
     Resources::ClearCache();
-    EXPECT_TRUE(Resources::LoadArtAhead(0));  // "Big" comes first and takes more than one slice
+    EXPECT_TRUE(Resources::LoadArtAhead(0));  // "Big" comes first
     EXPECT_TRUE(samePixels(Resources::Load<Sprite>("Big/A")));
     while (Resources::LoadArtAhead(0)) {
     }
     EXPECT_EQ(Resources::LoadAll<Sprite>("Big").size(), 1u);
+
+    // Asked for before it was loaded ahead: unpacked with the load, not by the first frame that
+    // draws it.
+    Resources::ClearCache();
+    const SpritePtr asked = Resources::Load<Sprite>("Big/A");
+    EXPECT_TRUE(asked->texture->Unpacked());
+    EXPECT_TRUE(samePixels(asked));
 }

@@ -1,6 +1,7 @@
 // Pixel caches and stepped atlas loads: a current cache gives the PNG's very pixels, one that is
-// stale or damaged is passed over for the PNG, and an atlas loaded a slice at a time is the atlas
-// LoadAtlas gives, failing the same way.
+// stale or damaged is passed over for the PNG, an atlas loaded in steps is the atlas LoadAtlas
+// gives, failing the same way, and art from a cache unpacks when used, gives its pixels back when
+// idle and draws the same after unpacking them again.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -118,8 +119,7 @@ TEST_F(RenderPixelCache, ACurrentCacheGivesThePngsPixelsAndAnyOtherIsPassedOver)
     EXPECT_LT(std::filesystem::file_size(cache), 40u * 30u * 4u);
 }
 
-TEST_F(RenderPixelCache, AnAtlasLoadedASliceAtATimeIsTheAtlasLoadAtlasGives) {
-    // 600 × 600 pixels are more than one slice of unpacking.
+TEST_F(RenderPixelCache, AnAtlasLoadedInStepsIsTheAtlasLoadAtlasGives) {
     WritePng(dir / "Big.png", 600, 600, 3);
     WritePixelCache(dir / "Big.png");
     std::ofstream(dir / "Big.atlas") << R"(<atlas image="Big.png" pixelsPerUnit="150">
@@ -128,9 +128,8 @@ TEST_F(RenderPixelCache, AnAtlasLoadedASliceAtATimeIsTheAtlasLoadAtlasGives) {
     auto r = Renderer::Offscreen(8, 8);
     const auto direct = LoadAtlas(*r, dir / "Big.atlas");
     AtlasLoad load(dir / "Big.atlas");
-    int steps = 1;
-    while (!load.Step(0)) ++steps;
-    EXPECT_GT(steps, 1) << "a zero budget still moves on, a slice a step";
+    while (!load.Step(0)) {  // a zero budget still moves on
+    }
     const auto stepped = load.Take();
     ASSERT_EQ(stepped.size(), direct.size());
     for (size_t i = 0; i < direct.size(); ++i) {
@@ -139,7 +138,10 @@ TEST_F(RenderPixelCache, AnAtlasLoadedASliceAtATimeIsTheAtlasLoadAtlasGives) {
         EXPECT_EQ(stepped[i]->pivot.x, direct[i]->pivot.x);
         EXPECT_EQ(stepped[i]->pixelsPerUnit, direct[i]->pixelsPerUnit);
     }
+    // Read, not unpacked: the pixels come when first used.
+    EXPECT_FALSE(stepped[0]->texture->Unpacked());
     EXPECT_EQ(PixelsOf(*stepped[0]->texture), PixelsOf(*direct[0]->texture));
+    EXPECT_TRUE(stepped[0]->texture->Unpacked());
 
     // Broken atlases fail at Take with LoadAtlas's message, however far they were stepped.
     std::ofstream(dir / "NoImage.atlas")
@@ -165,6 +167,76 @@ TEST_F(RenderPixelCache, AnAtlasLoadedASliceAtATimeIsTheAtlasLoadAtlasGives) {
         EXPECT_FALSE(expected.empty());
         EXPECT_EQ(got, expected);
     }
+}
+
+// Art idle for the given ticks gives its unpacked pixels back, art in use keeps them, and art that
+// cannot unpack them again (no cache) never does; a look drawn from art unpacked again is the very
+// look drawn from art that never let go of its pixels.
+TEST_F(RenderPixelCache, IdleArtGivesItsPixelsBackAndDrawsTheSameAfter) {
+    WritePng(dir / "Used.png", 64, 48, 5);
+    WritePng(dir / "Idle.png", 64, 48, 6);
+    WritePng(dir / "Plain.png", 64, 48, 7);  // no cache beside it
+    WritePixelCache(dir / "Used.png");
+    WritePixelCache(dir / "Idle.png");
+    const auto used = LoadTexture(dir / "Used.png"), idle = LoadTexture(dir / "Idle.png"),
+               plain = LoadTexture(dir / "Plain.png");
+    const auto idlePixels = PixelsOf(*idle);
+    EXPECT_TRUE(idle->Unpacked());
+    size_t given = 0;
+    for (int tick = 0; tick < 3; ++tick) {
+        used->Pixels();
+        given += ReleaseIdlePixels(2);
+    }
+    EXPECT_TRUE(used->Unpacked());
+    EXPECT_FALSE(idle->Unpacked());
+    EXPECT_TRUE(plain->Unpacked());
+    EXPECT_EQ(given, 64u * 48u * 4u) << "the idle image's pixels, once";
+    EXPECT_EQ(PixelsOf(*idle), idlePixels);
+
+    // Drawn shrunk and tinted (a look built on the CPU from the texels): first by a renderer whose
+    // art never let go of its pixels, then by one whose art gave them back between two looks.
+    auto sprite = [&](const std::shared_ptr<Texture>& t) {
+        auto s = std::make_shared<Sprite>();
+        s->texture = t;
+        s->region = {3, 2, 50, 40};
+        s->pixelsPerUnit = 20;
+        return s;
+    };
+    auto frame = [](Renderer& r, const Sprite& s, float scale) {
+        r.BeginFrame({0, 0, 0, 1});
+        SpriteDraw d;
+        d.sprite = &s;
+        d.scale = {scale, scale};
+        d.color = {1, 0.5f, 0.75f, 0.9f};
+        d.rotationDeg = 30;
+        r.Submit(d);
+        r.EndFrame();
+        std::vector<Color> px;
+        for (int y = 0; y < 96; ++y)
+            for (int x = 0; x < 96; ++x) px.push_back(r.ReadPixel(x, y));
+        return px;
+    };
+    auto kept = Renderer::Offscreen(96, 96), released = Renderer::Offscreen(96, 96);
+    const auto keptSprite = sprite(LoadTexture(dir / "Idle.png"));
+    const auto keptFirst = frame(*kept, *keptSprite, 0.7f), keptSecond = frame(*kept, *keptSprite, 0.45f);
+    const auto releasedSprite = sprite(idle);
+    const auto releasedFirst = frame(*released, *releasedSprite, 0.7f);
+    ReleaseIdlePixels(0);
+    ASSERT_FALSE(idle->Unpacked());
+    EXPECT_EQ(releasedFirst, keptFirst);
+    EXPECT_EQ(frame(*released, *releasedSprite, 0.45f), keptSecond);
+    EXPECT_TRUE(idle->Unpacked());
+
+    // Preloaded for drawing (an advert about to show), the worker unpacks it too; preloaded ahead
+    // of any need, it is only read. The same pixels either way.
+    for (bool unpack : {false, true}) {
+        SCOPED_TRACE(unpack ? "unpacked ahead" : "read ahead");
+        PreloadImages({dir / "Idle.png"}, 1, unpack);
+        const auto t = LoadTexture(dir / "Idle.png");
+        EXPECT_EQ(t->Unpacked(), unpack);
+        EXPECT_EQ(PixelsOf(*t), idlePixels);
+    }
+    DropPreloadedImages();
 }
 
 }  // namespace
