@@ -105,7 +105,10 @@ if [ "$web" = 1 ]; then
   # there (the page takes its resources from it) the page itself.
   bash scripts/web/setup.sh
   rm -f build/debug-built
+  # A session of its own is an autogroup of its own where the kernel groups by session: there the
+  # group's niceness is what counts (/proc/self/autogroup).
   setsid nice -n 10 bash -c '
+    echo 10 >/proc/self/autogroup 2>/dev/null || true
     bash scripts/web/deps.sh >build/web-deps.log 2>&1 || exit 1
     while [ ! -e build/debug-built ]; do kill -0 "$1" 2>/dev/null || exit 1; sleep 1; done
     BRICKVOLLEY_WEB_HOST=build/debug bash scripts/web.sh >build/web-page.log 2>&1' web-build $$ &
