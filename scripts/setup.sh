@@ -14,7 +14,7 @@ PACKAGES=(
   xvfb xauth x11-utils x11-apps xdotool sox
   clang-format-14 python3 python3-matplotlib
   desktop-file-utils appstream dpkg-dev file
-  clang libclang-rt-14-dev sqlite3
+  clang libclang-rt-14-dev sqlite3 lld
 )
 
 missing=()
