@@ -35,7 +35,6 @@ namespace Engine {
 namespace {
 constexpr float HeadlessDelta = 1.f / 60.f;
 constexpr int ViewW = 540, ViewH = 960;
-constexpr int LargeBlockBytes = 128 * 1024;  // blocks this large or larger are mapped on their own
 // Per frame, the time a new scene may spend baking its images while the last frame stays up: with
 // the frame's own work (a scene's first frames also lay out and measure all its texts) it keeps
 // such frames inside a 60 Hz frame.
@@ -148,6 +147,7 @@ Vec2 FirstWindowSize(int displayW, int displayH) {
 namespace {
 void ReturnLargeBlocks() {
 #ifdef __GLIBC__
+    constexpr int LargeBlockBytes = 128 * 1024;  // blocks this large or larger are mapped on their own
     mallopt(M_MMAP_THRESHOLD, LargeBlockBytes);
 #endif
 }
