@@ -68,6 +68,7 @@ if [ "${1:-}" = "--record-checks" ]; then
   for name in "${!PACKAGE[@]}"; do
     pkg=${PACKAGE[$name]}
     cache=$(source_of "${pkg%%/*}")${pkg#"${pkg%%/*}"}/build-web/CMakeCache.txt
+    [ "$name" = freetype ] && cache=$PREFIX/freetype-src/build-web/CMakeCache.txt  # build_freetype
     [ -f "$cache" ] || { echo "web deps: no $cache (build the libraries first)" >&2; exit 1; }
     answers=$(grep -E '^[A-Za-z0-9_]+:INTERNAL=' "$cache" |
       grep -v -E '^(CMAKE_|_|FIND_PACKAGE_MESSAGE|PC_|__pkg|prefix_result)' | sort |
@@ -89,7 +90,7 @@ cmake_lib() {  # cmake_lib NAME [cmake options...]: configure, build, install in
   local name=$1 pkg=${PACKAGE[$1]}
   shift
   local dir
-  dir=$(source_of "${pkg%%/*}")${pkg#"${pkg%%/*}"}
+  dir=${LIB_SOURCE:-$(source_of "${pkg%%/*}")${pkg#"${pkg%%/*}"}}
   [ -d "$dir" ] || return 1
   local build=$dir/build-web preload=()
   if [ -f "$checks/$name.cmake" ] && [ "$(cat "$checks/EMCC_VERSION" 2>/dev/null)" = "$emcc_version" ]; then
@@ -127,7 +128,21 @@ build_zlib() {
     emmake make -j "$jobs" install >>"$LOG" 2>&1)
 }
 build_freetype() {
-  cmake_lib freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  # FreeType flattens a glyph's curves by forward differencing on x86-64 and 64-bit ARM, and by
+  # binary splits anywhere else, wasm included: the two approximations put a few edge pixels of a
+  # text a level apart (8 pixels of the main menu's title). The page's copy, patched in a copy of
+  # the sources of its own, takes the desktop's way (plain 64-bit integer code), so that its text
+  # has the desktop's very pixels.
+  local src=$PREFIX/freetype-src
+  rm -rf "$src"
+  cp -r "$(source_of freetype)" "$src"
+  rm -rf "$src/build-web"
+  sed -i 's/^    defined( _M_ARM64 )$/    defined( _M_ARM64 ) || defined( __wasm__ )/' "$src/src/smooth/ftgrays.c"
+  grep -q 'defined( _M_ARM64 ) || defined( __wasm__ )' "$src/src/smooth/ftgrays.c" || {
+    echo "web deps: FreeType's curve flattening switch is not where it was" >>"$LOG"
+    return 1
+  }
+  LIB_SOURCE=$src cmake_lib freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 build_ogg() { cmake_lib ogg -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF; }

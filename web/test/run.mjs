@@ -195,7 +195,7 @@ async function comparePictures(page, a, b, area = null) {
   }, a.toString('base64'), b.toString('base64'), area);
   if (r.size) return { same: false, differ: Infinity, text: 'picture sizes differ: ' + r.size };
   const share = (100 * r.differ) / r.total;
-  return { same: share <= 0.5, differ: r.differ,
+  return { same: share <= 0.5, differ: r.differ, any: r.any,
            text: `${r.any} of ${r.total} pixels differ at all, ${r.differ} (${share.toFixed(3)} %) by more than 2 levels (largest ${r.max})` +
                  (r.differ ? `, within x ${r.box.x0}..${r.box.x1}, y ${r.box.y0}..${r.box.y1}` : '') };
 }
@@ -217,7 +217,9 @@ const checks = {
            `memory: wasm heap ${mb(memory.wasm)}, JavaScript heap ${mb(memory.js)}`;
   },
 
-  // The main menu's picture is the desktop's headless one of the same frame.
+  // The main menu's picture is the desktop's headless one of the same frame, to the last pixel:
+  // the same drawing code and the same glyph rasteriser (scripts/web/deps.sh, build_freetype)
+  // leave no level of difference, so any at all is a fault to find.
   async picture() {
     const args = ['--input', '/input.txt', '--frames', '90', '--screenshot', '/shot.png'];
     const shot = path.join(tmp, 'native.png');
@@ -228,7 +230,7 @@ const checks = {
     const result = await comparePictures(page, fs.readFileSync(shot), pagePng);
     await page.browserContext().close();
     if (log.errors.length) throw new Error('console errors: ' + log.errors.join(' | '));
-    if (!result.same) throw new Error(result.text + `; pictures in ${tmp}`);
+    if (result.any !== 0) throw new Error(result.text + `; pictures in ${tmp}`);
     return result.text;
   },
 
