@@ -359,10 +359,11 @@ const checks = {
     const element = () => page.evaluate(() => (document.fullscreenElement ? document.fullscreenElement.id || document.fullscreenElement.tagName : ''));
     await page.mouse.click(20, 20);
     await page.keyboard.press('F11');
-    await page.waitForFunction(() => !!document.fullscreenElement, { timeout: 5000 }).catch(() => {});
+    // A loaded machine may take seconds to run the frame that reads the key.
+    await page.waitForFunction(() => !!document.fullscreenElement, { timeout: 15000 }).catch(() => {});
     const on = await element();
     await page.keyboard.press('F11');
-    await page.waitForFunction(() => !document.fullscreenElement, { timeout: 5000 }).catch(() => {});
+    await page.waitForFunction(() => !document.fullscreenElement, { timeout: 15000 }).catch(() => {});
     const off = await element();
     await page.browserContext().close();
     if (log.errors.length) throw new Error('console errors: ' + log.errors.join(' | '));
