@@ -580,14 +580,18 @@ void Runtime::Frame(float realDelta, Render::Renderer* renderer) {
     // needs it: a scene's atlases do not stay unpacked through the scenes that do not draw them.
     Render::ReleaseIdlePixels(IdleArtFrames);
 
+    const int loadBefore = rt.scene._loadIndex;
     rt.EndOfFrame();
+    // A scene built just now is drawn next frame for the first time, after its Start pass: bake
+    // ahead what it would draw as it stands, so that frame mostly finds its images cached.
+    if (renderer && rt.scene._loadIndex != loadBefore) PrepareNewScene(*renderer);
     ++rt.frameCount;
     rt.inFrame = false;
 }
 
-void Runtime::RenderPass(Render::Renderer& renderer) {
-    Impl& rt = *_impl;
-    Camera* cam = Camera::Main();
+namespace {
+// The renderer's camera follows the scene's main camera (a default view without one).
+void AimCamera(Render::Renderer& renderer, Camera* cam) {
     Render::Camera2D& rc = renderer.Camera();
     if (cam) {
         Render::Camera2D c2 = cam->ToCamera2D();
@@ -597,6 +601,14 @@ void Runtime::RenderPass(Render::Renderer& renderer) {
         rc.center = {0, 0};
         rc.halfHeight = 5;
     }
+}
+}  // namespace
+
+void Runtime::RenderPass(Render::Renderer& renderer) {
+    Impl& rt = *_impl;
+    Camera* cam = Camera::Main();
+    Render::Camera2D& rc = renderer.Camera();
+    AimCamera(renderer, cam);
     if (rt.scene._loadIndex != rt.drawnLoad || rt.holdDrawing) {
         // A new scene's images are many and all new: let the renderer bake them over a few frames
         // (if its host allows) rather than stall on the first one.
@@ -619,6 +631,28 @@ void Runtime::RenderPass(Render::Renderer& renderer) {
     }
     renderer.EndPrepare();
     renderer.EndFrame();
+}
+
+void Runtime::PrepareNewScene(Render::Renderer& renderer) {
+    Impl& rt = *_impl;
+    AimCamera(renderer, Camera::Main());
+    const Render::Camera2D& rc = renderer.Camera();
+    Vec2 view{float(rc.viewport.w), float(rc.viewport.h)};
+    RenderContext ctx{renderer, rc, view, view.y / 1920.f};
+    // Everything the scene shows and prepares, queued as prepared looks: baking them never
+    // changes a pixel, and a look its Start pass changes is simply made again when drawn.
+    renderer.BeginPrepare();
+    for (size_t i = 0, n = rt.renderables.size(); i < n; ++i) {
+        Renderable* r = rt.renderables[i];
+        if (r && !r->_removed && r->_enabled && r->_awoken && r->_gameObject->_activeInHierarchy)
+            rt.Guard(r, "Submit", [&] { r->Submit(ctx); });
+    }
+    for (size_t i = 0, n = rt.renderables.size(); i < n; ++i) {
+        Renderable* r = rt.renderables[i];
+        if (r && !r->_removed && r->_enabled && r->_awoken) rt.Guard(r, "Prepare", [&] { r->Prepare(ctx); });
+    }
+    renderer.EndPrepare();
+    renderer.BakePreparedNow(NewSceneBakeBudget);
 }
 
 void Runtime::HoldDrawingUntilReady() {

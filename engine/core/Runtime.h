@@ -60,6 +60,9 @@ public:
     // at most SceneWarmUpFrames frames); only a renderer given a warm-up budget does so.
     void RenderPass(Render::Renderer& renderer);
     static constexpr int SceneWarmUpFrames = 20;
+    // The frame that builds a new scene then queues what the scene draws as prepared looks and
+    // bakes them for at most this long, so that its first drawn frame finds most images cached.
+    static constexpr double NewSceneBakeBudget = 0.008;
     // The next render pass is held like a new scene's first: for a layer of new images over the
     // scene (a full-screen advert), whose look is then built over a few short frames instead of
     // one long one.
@@ -99,6 +102,9 @@ public:
     Impl& Internal() { return *_impl; }
 
 private:
+    // The frame that built a new scene: its looks, queued as prepared and baked ahead.
+    void PrepareNewScene(Render::Renderer& renderer);
+
     std::unique_ptr<Impl> _impl;
 };
 

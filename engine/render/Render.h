@@ -366,6 +366,9 @@ public:
     // 0 turns preparing off). A large sprite look is baked a band of rows at a time over several
     // frames (one look at a time); a text image is made whole, so a frame may overrun by one text.
     void SetPrepareBudget(double seconds) { _prepareBudget = seconds; }
+    // Between frames: bakes the looks prepared since the last frame now, for at most `seconds`
+    // (one band or text may overrun it), instead of after the next frame is drawn.
+    void BakePreparedNow(double seconds) { BakePrepared(seconds); }
 
     // For a new scene: the next frames (at most `maxFrames`) are drawn only once every image they
     // need is cached. Each of them first bakes the missing images for at most SetWarmUpBudget() of

@@ -376,13 +376,14 @@ void Renderer::Submit(const TextDraw& draw) {
 void Renderer::EndFrame() {
     _stats = {};
     SortQueue();
-    const bool warmingUp = _holdFrames > 0 && _warmUpBudget > 0;
+    const bool newScene = _holdFrames > 0;
     if (!HoldForScene() && !SkipUnchanged()) {
         std::vector<SDL_Rect> dirty;
         Present(DrawQueue(dirty));
-        // The frame that ends a new scene's warm-up has spent its time on the scene's own images:
-        // what is prepared for later frames waits for the next one.
-        BakePrepared(warmingUp ? 0 : _prepareBudget);
+        // A new scene's first drawn frame (the one that ends its warm-up, or the first of all when
+        // it is not held) has spent its time on the scene's own images: what is prepared for
+        // later frames waits for the next one.
+        BakePrepared(newScene ? 0 : _prepareBudget);
         RememberDrawn();
         Recycle();
     }

@@ -310,6 +310,39 @@ TEST_F(EngineIdle, ANewLayerHeldUntilReadyKeepsTheLastFrameWhileItsImagesBake) {
     EXPECT_GT(renderer->ReadPixel(270 + 144, 480).b, 0.9f);
 }
 
+// The frame that builds a new scene bakes ahead what the scene shows as it stands, so that its
+// first drawn frame finds the images cached; a look its Start pass changes is made when drawn,
+// and the picture is the one a direct draw gives.
+TEST_F(EngineIdle, TheFrameThatBuildsASceneBakesItsLooksAhead) {
+    RegisterScene("EngineBakeScene", [](Scene&) {
+        RedSquareOnBlack();
+        GameObject& o = CreateObject("Wide");
+        auto sprite = std::make_shared<Sprite>();
+        sprite->texture = Render::Texture::FromPixels(20, 20, std::vector<uint32_t>(400, 0xFF0000FFu));
+        sprite->region = {0, 0, 20, 20};
+        sprite->pixelsPerUnit = 20;
+        auto& sr = o.AddComponent<SpriteRenderer>();
+        sr.SetSprite(sprite);
+        o.GetTransform().SetPosition({0, 3, 0});
+        o.GetTransform().SetLocalScale({3, 1, 1});
+    });
+    auto renderer = Render::Renderer::Offscreen(540, 960);
+    auto frame = [&] {
+        runtime->Input().BeginFrame();
+        runtime->Frame(1.f / 60.f, renderer.get());
+    };
+    frame();
+    SceneManager::LoadScene("EngineBakeScene");
+    frame();  // builds the scene at its end
+    ASSERT_EQ(SceneManager::ActiveScene().Name(), "EngineBakeScene");
+    frame();
+    EXPECT_EQ(renderer->Stats().variantsBuilt, 0)
+        << "the scene's images were baked by the frame that built it";
+    EXPECT_GT(renderer->ReadPixel(270, 480).r, 0.9f);
+    EXPECT_GT(renderer->ReadPixel(270, 480 - 3 * 96).b, 0.9f);
+    EXPECT_GT(renderer->ReadPixel(270 + 120, 480 - 3 * 96).b, 0.9f) << "the wide look, not the square one";
+}
+
 TEST(EngineWindowChoices, FirstWindowFitsTheDisplayAtNinetyPercentOfItsHeight) {
     struct Case {
         int w, h;

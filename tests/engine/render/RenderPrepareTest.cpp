@@ -130,18 +130,23 @@ TEST_F(RenderPrepare, AnUnchangedFrameStillPrepares) {
     EXPECT_EQ(r->Stats().prepared, 1);
 }
 
-// The frame that ends a scene's warm-up has spent its time on the scene: looks prepared for later
-// frames are baked from the next one on.
-TEST_F(RenderPrepare, TheFrameThatEndsAWarmUpLeavesPreparingToTheNext) {
-    r->SetPrepareBudget(1);
-    r->SetWarmUpBudget(1);
-    r->HoldUntilReady(20);
-    Frame({Panel(200)}, {Panel(420)});
-    EXPECT_FALSE(r->Stats().held);
-    EXPECT_EQ(r->Stats().variantsBuilt, 1);
-    EXPECT_EQ(r->Stats().prepared, 0);
-    Frame({Panel(200)}, {Panel(420)});
-    EXPECT_EQ(r->Stats().prepared, 1);
+// A new scene's first drawn frame has spent its time on the scene, whether it ends a warm-up or is
+// not held at all: looks prepared for later frames are baked from the next one on.
+TEST_F(RenderPrepare, ANewScenesFirstDrawnFrameLeavesPreparingToTheNext) {
+    for (double warmUp : {1.0, 0.0}) {
+        SCOPED_TRACE("warm-up budget " + std::to_string(warmUp));
+        r = Renderer::Offscreen(540, 960);
+        r->SetFontFolder(BV_TEST_FONT_DIR);
+        r->SetPrepareBudget(1);
+        r->SetWarmUpBudget(warmUp);
+        r->HoldUntilReady(20);
+        Frame({Panel(200)}, {Panel(420)});
+        EXPECT_FALSE(r->Stats().held);
+        EXPECT_EQ(r->Stats().variantsBuilt, 1);
+        EXPECT_EQ(r->Stats().prepared, 0);
+        Frame({Panel(200)}, {Panel(420)});
+        EXPECT_EQ(r->Stats().prepared, 1);
+    }
 }
 
 TEST_F(RenderPrepare, AHeldSceneKeepsTheLastFrameUntilItsImagesAreBaked) {

@@ -240,6 +240,7 @@ TEST_F(UiDraw, AHiddenPanelIsBakedAheadAndShowsFromTheCache) {
     label.SetFontSize(120);
     panel.GetGameObject().SetActive(false);
     renderer->SetPrepareBudget(1);  // both in one frame, however slow the machine
+    Frame(renderer.get());          // the scene's first drawn frame leaves preparing to the next
     Frame(renderer.get());
     EXPECT_EQ(renderer->Stats().spriteDraws, 0);
     EXPECT_GE(renderer->Stats().prepared, 2) << "its background and label were baked while hidden";
