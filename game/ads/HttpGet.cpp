@@ -41,9 +41,10 @@ const Curl& TheCurl() {
             c.error = why ? why : "libcurl.so.4 cannot be opened";
             return c;
         }
+        const char* missing = nullptr;  // the first function the library lacks
         auto find = [&](auto& fn, const char* name) {
             fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
-            if (!fn && c.error.empty()) c.error = std::string("libcurl.so.4 has no ") + name;
+            if (!fn && !missing) missing = name;
         };
         decltype(&curl_global_init) globalInit = nullptr;
         find(globalInit, "curl_global_init");
@@ -60,7 +61,12 @@ const Curl& TheCurl() {
         find(c.multi_info_read, "curl_multi_info_read");
         find(c.multi_poll, "curl_multi_poll");
         find(c.multi_strerror, "curl_multi_strerror");
-        if (c.error.empty()) globalInit(CURL_GLOBAL_DEFAULT);
+        if (missing) {
+            c.error = "libcurl.so.4 has no ";
+            c.error += missing;
+        } else {
+            globalInit(CURL_GLOBAL_DEFAULT);
+        }
         return c;
     }();
     return curl;
