@@ -3,14 +3,20 @@
 scores, the curve's checks at their limits, which stages a fitting round moves (only those of a
 window that misses a check or comes within its margin), how a stage's scale and pickups move, and
 the tool's tables read and written back without touching the rest of the source."""
-import importlib.util
 import os
+import sys
+import types
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-SPEC = importlib.util.spec_from_file_location("calibrate_report", os.path.join(HERE, "..", "calibrate-report.py"))
-cal = importlib.util.module_from_spec(SPEC)
-SPEC.loader.exec_module(cal)
+# The script's name has a dash, so it is run from its path into a module of its own rather than
+# imported by name.
+SCRIPT = os.path.join(HERE, "..", "calibrate-report.py")
+cal = types.ModuleType("calibrate_report")
+cal.__file__ = SCRIPT
+sys.modules[cal.__name__] = cal
+with open(SCRIPT, encoding="utf-8") as f:
+    exec(compile(f.read(), SCRIPT, "exec"), cal.__dict__)
 DESIGNER = os.path.join(HERE, "..", "..", "tools", "stagedesign", "src", "StageDesigner.cpp")
 COUNT = {"OneBall": 100, "MultiStream": 40}
 
